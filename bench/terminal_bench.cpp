@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/pty.h"
 #include "platform/screen_encoder.h"
 #include "platform/terminal.h"
-#include "util/cp437.h"
 
 using namespace cdfkit;
 using namespace cdfkit::platform;

@@ -7,10 +7,10 @@
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
 #include "fields/calcfield.h"
+#include "platform/cp437.h"
 #include "screen/progerror.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
-#include "util/cp437.h"
 
 namespace cdfkit::tools {
 namespace {

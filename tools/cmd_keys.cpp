@@ -9,8 +9,8 @@
 #include "screen/input.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "startup/interactive.h"
 #include "tools/command.h"
-#include "tools/interactive.h"
 
 namespace cdfkit::tools {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "cdf/cdfstore.h"
+#include "platform/cp437.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
-#include "util/cp437.h"
 
 namespace cdfkit::tools {
 namespace {

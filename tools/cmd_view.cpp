@@ -5,11 +5,11 @@
 #include "dialog/colorlist.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
+#include "startup/interactive.h"
+#include "startup/toolkit.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
-#include "tools/interactive.h"
 #include "util/files.h"
-#include "util/toolkit.h"
 #include "viewer/viewer.h"
 
 namespace cdfkit::tools {

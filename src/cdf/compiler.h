@@ -12,7 +12,7 @@
 // Lines above the first command line describe the dialog itself, item 0.
 #pragma once
 
-#include "dialog/dialogitem.h"
+#include "cdf/dialogitem.h"
 #include "util/basic.h"
 
 namespace cdfkit {

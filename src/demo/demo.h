@@ -3,7 +3,7 @@
 // modules of its definition file.
 #pragma once
 
-#include "dialog/dialogitem.h"
+#include "cdf/dialogitem.h"
 #include "screen/window.h"
 #include "util/basic.h"
 

@@ -5,7 +5,7 @@
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
-#include "util/toolkit.h"
+#include "startup/toolkit.h"
 #include "viewer/viewer.h"
 
 namespace cdfkit {

@@ -5,7 +5,7 @@
 
 #include "demo/demo.h"
 #include "platform/keyscript.h"
-#include "tools/interactive.h"
+#include "startup/interactive.h"
 #include "util/basic.h"
 
 int main(int argc, char** argv) {
@@ -21,12 +21,12 @@ int main(int argc, char** argv) {
           "directory or, failing that, from its own directory, and writes changed settings\n"
           "back into it. CDFKIT_ADAPTER=mono|hercules|cga|ega|vga or NO_COLOR choose the display.\n\n"
           "options for scripted runs:\n%s",
-          tools::interactive_help().c_str());
+          interactive_help().c_str());
       return 0;
     }
-  tools::InteractiveOptions options;
+  InteractiveOptions options;
   std::string error;
-  if (!tools::take_interactive_options(args, options, error)) {
+  if (!take_interactive_options(args, options, error)) {
     std::fprintf(stderr, "dwxdemo: %s\n", error.c_str());
     return 2;
   }
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
   options.program = "dwxdemo";
   std::string failure;
-  int rc = tools::run_interactive(options, [&failure] {
+  int rc = run_interactive(options, [&failure] {
     try {
       return dwxdemo();
     } catch (const BasicError& e) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "util/cp437.h"
+#include "platform/cp437.h"
 
 namespace cdfkit::platform {
 

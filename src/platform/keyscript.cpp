@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/bios_keys.h"
-#include "util/cp437.h"
+#include "platform/cp437.h"
 
 namespace cdfkit::platform {
 

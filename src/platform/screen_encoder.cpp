@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "util/cp437.h"
+#include "platform/cp437.h"
 
 namespace cdfkit::platform {
 namespace {

@@ -5,7 +5,7 @@
 #include "screen/input.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
-#include "util/toolkit.h"
+#include "util/globals.h"
 
 namespace cdfkit {
 namespace {

@@ -8,10 +8,10 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "screen/screen.h"
+#include "startup/toolkit.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
 #include "util/strings.h"
-#include "util/toolkit.h"
 #include "viewer/markup.h"
 #include "viewer/viewer.h"
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "util/cp437.h"
+#include "platform/cp437.h"
 
 namespace cdfkit::platform {
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
-#include "util/cp437.h"
 
 namespace cdfkit {
 

@@ -6,7 +6,7 @@
 #include "screen/input.h"
 #include "support/screen_fixture.h"
 #include "support/tempdir.h"
-#include "util/toolkit.h"
+#include "util/globals.h"
 
 namespace cdfkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "util/toolkit.h"
+#include "startup/toolkit.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

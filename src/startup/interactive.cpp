@@ -1,4 +1,4 @@
-#include "tools/interactive.h"
+#include "startup/interactive.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include "platform/keyscript.h"
 #include "platform/terminal.h"
 
-namespace cdfkit::tools {
+namespace cdfkit {
 
 using namespace cdfkit::platform;
 
@@ -157,4 +157,4 @@ int run_interactive(const InteractiveOptions& o, const std::function<int()>& bod
   return rc;
 }
 
-}  // namespace cdfkit::tools
+}  // namespace cdfkit

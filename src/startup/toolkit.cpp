@@ -1,4 +1,4 @@
-#include "util/toolkit.h"
+#include "startup/toolkit.h"
 
 #include "cdf/cdfstore.h"
 #include "cdf/dconst.h"
@@ -9,13 +9,6 @@
 #include "util/files.h"
 
 namespace cdfkit {
-
-ToolkitState& toolkitstate() {
-  static ToolkitState s;
-  return s;
-}
-
-void reset_toolkitstate() { toolkitstate() = ToolkitState{}; }
 
 void initglobals() {
   auto& t = toolkitstate();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace cdfkit::tools {
+namespace cdfkit {
 
 struct InteractiveOptions {
   bool headless = false;
@@ -34,4 +34,4 @@ int run_interactive(const InteractiveOptions& o, const std::function<int()>& bod
 // syntax.
 std::string interactive_help();
 
-}  // namespace cdfkit::tools
+}  // namespace cdfkit

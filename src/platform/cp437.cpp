@@ -1,4 +1,4 @@
-#include "util/cp437.h"
+#include "platform/cp437.h"
 
 #include <array>
 #include <unordered_map>
