@@ -136,7 +136,10 @@ i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i
 
 i16 menuparse(const bstr& line, bstr& text, bstr& optionnames, i16& kind, i16& option, bstr& hotkeyname,
               bstr& hotkeytext, bstr& extra) {
-  const i16 start = option < 0 ? static_cast<i16>(-option) : 2;
+  // A resumed parse (option < 0) cannot tell which error it resumes after,
+  // so it takes the field it starts at as the one reported for its quotes.
+  const bool resuming = option < 0;
+  const i16 start = resuming ? static_cast<i16>(-option) : 2;
   text.clear(), optionnames.clear(), hotkeyname.clear(), hotkeytext.clear(), extra.clear();
   kind = 0, option = 0;
 
@@ -147,7 +150,7 @@ i16 menuparse(const bstr& line, bstr& text, bstr& optionnames, i16& kind, i16& o
   bool locked = false;
   for (i16 f = start; f <= n; ++f) {
     const bstr& field = fields(f);
-    const bool resumed = f == start && start > 2;
+    const bool resumed = resuming && f == start;
     if (!resumed && std::count(field.begin(), field.end(), '"') % 2 != 0) {
       kind = 1;
       option = static_cast<i16>(-f);
