@@ -92,12 +92,14 @@ int run_check(const std::vector<std::string>& argv) {
   if (!parse_arguments(argv, {"--menu"}, parsed, error)) return usage_error(error, kCheckUsage);
   const std::vector<std::string>& args = parsed.operands;
   if (args.empty()) return usage_error("expected a CDF file", kCheckUsage);
-  if (parsed.has("--menu") && args.size() < 2) return usage_error("expected the menu modules to check", kCheckUsage);
+  if (parsed.has("--menu") && args.size() < 2)
+    return usage_error("expected the menu modules to check", kCheckUsage);
   bstr text;
   if (!read_existing("check", args[0], text)) return end_command(2);
   if (parsed.has("--menu")) {
     int reports = 0;
-    for (std::size_t i = 1; i < args.size(); ++i) reports += build_menu_module(args[0], text, args[i], stdout).reports;
+    for (std::size_t i = 1; i < args.size(); ++i)
+      reports += build_menu_module(args[0], text, args[i], stdout).reports;
     return end_command(reports ? 1 : 0);
   }
   std::vector<bstr> names;

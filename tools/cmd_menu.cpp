@@ -58,7 +58,8 @@ int run_menu(const std::vector<std::string>& argv) {
   for (i16 k = 1; k <= m.itemcount; ++k)
     std::printf("item %d key=%s hot=%d rm=%s\n", k, keytext(m.itemkeys(k)).c_str(), menuhotcodes()(k),
                 menu_literal(m.itemmodes(k)).c_str());
-  for (i16 k = 1; k <= m.menucount; ++k) std::printf("list %d %s\n", k, menu_literal(m.displaylists(k)).c_str());
+  for (i16 k = 1; k <= m.menucount; ++k)
+    std::printf("list %d %s\n", k, menu_literal(m.displaylists(k)).c_str());
   return end_command(m.reports ? 1 : 0);
 }
 

@@ -35,7 +35,8 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
   // The file line of the module's first line.
   const std::size_t upto =
       std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max<i32>(startpos, 1) - 1));
-  const long first = 1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(upto), '\n'));
+  const long first =
+      1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(upto), '\n'));
   if (!m.found) {
     std::fprintf(out, "%s: Invalid Listname: %s\n", file.c_str(), cp437::to_utf8(name).c_str());
     m.reports = 1;

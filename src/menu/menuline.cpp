@@ -52,9 +52,9 @@ void dropcomma(bstr& s) {
 // The line index and key of every item the tree takes from the definition.
 using LineKeys = std::vector<std::pair<long, bstr>>;
 
-i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber, i16& menucount,
-             bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount, i16& topcount, i16 sizing,
-             LineKeys* linekeys) {
+i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber,
+             i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
+             i16& topcount, i16 sizing, LineKeys* linekeys) {
   const bool fill = sizing == 0;
   menunumber = wrap16(menucount + 1);
   menucount = menunumber;
@@ -80,7 +80,8 @@ i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i
     const bstr line = withoutstops(definition(position));
     const bool dropped = i >= kMaxMenuItems;
     if (dropped) {
-      if (fill && !reported) progerror("Menu has more than " + ltrim(numstr(kMaxMenuItems)) + " items at " + line);
+      if (fill && !reported)
+        progerror("Menu has more than " + ltrim(numstr(kMaxMenuItems)) + " items at " + line);
       reported = true;
     } else {
       if (menunumber == 1) ++topcount;
@@ -122,8 +123,8 @@ i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i
       }
       bstr subprefix = prefix + chr(i);
       i16 subnumber = 0;
-      i16 r = treecore(definition, position, menustrings, subnumber, menucount, subprefix, itemkeys, itemmodes,
-                       itemcount, topcount, sizing, linekeys);
+      i16 r = treecore(definition, position, menustrings, subnumber, menucount, subprefix, itemkeys,
+                       itemmodes, itemcount, topcount, sizing, linekeys);
       if (r == -1) return finish(-1);
       d = r;
     }
@@ -193,10 +194,11 @@ bstr menurmtext(const bstr& line) {
   return next == 0 ? mid(line, from) : mid(line, from, next - from);
 }
 
-i16 menutree(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber, i16& menucount,
-             bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount, i16& topcount, i16 sizing) {
-  return treecore(definition, position, menustrings, menunumber, menucount, prefix, itemkeys, itemmodes, itemcount,
-                  topcount, sizing, nullptr);
+i16 menutree(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber,
+             i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
+             i16& topcount, i16 sizing) {
+  return treecore(definition, position, menustrings, menunumber, menucount, prefix, itemkeys, itemmodes,
+                  itemcount, topcount, sizing, nullptr);
 }
 
 void buildmenutree(const StrArray& definition, StrArray& menustrings, StrArray& itemkeys, StrArray& itemmodes,
@@ -283,7 +285,8 @@ void menurewrite(bstr& line, i16& option, bstr& hotkeyname, bstr& hotkeytext, i1
   if (hotkeyname.empty()) hotkeyname = ownname;
   if (state == 0) state = result;
   hotkeytext = owntext;
-  bstr out = text + fieldsep() + (kind == 16 ? "HSUB" : "SUB") + numstr(option) + kQuote + optionnames + kQuote;
+  bstr out =
+      text + fieldsep() + (kind == 16 ? "HSUB" : "SUB") + numstr(option) + kQuote + optionnames + kQuote;
   if (!hotkeyname.empty()) {
     out += fieldsep() + "HK" + kQuote + hotkeyname + kQuote;
     if (!hotkeytext.empty()) out += kQuote + hotkeytext + kQuote;
@@ -331,8 +334,8 @@ void menuwriteback(const StrArray& menustrings, StrArray& definition) {
   StrArray unused;
   i16 position = 1, menunumber = 0, menucount = 0, itemcount = 1, topcount = 0;
   bstr prefix;
-  treecore(definition, position, unused, menunumber, menucount, prefix, unused, unused, itemcount, topcount, 1,
-           &linekeys);
+  treecore(definition, position, unused, menunumber, menucount, prefix, unused, unused, itemcount, topcount,
+           1, &linekeys);
   for (const auto& [index, key] : linekeys) {
     auto it = bykey.find(key);
     if (it == bykey.end()) continue;

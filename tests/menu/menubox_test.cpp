@@ -87,7 +87,7 @@ TEST_F(MenuBoxTest, DrawsHighlightHotLettersSeparatorsAndLocks) {
   EXPECT_EQ(attrs(6, 10, 13), "10 13 10 10");  // the capital is the hot letter
   EXPECT_EQ(attrs(7, 10, 13), "10 10 10 10");
   EXPECT_EQ(attrs(8, 10, 13), "14 14 14 14");  // locked
-  EXPECT_NE(wintop(), 0);                       // kept open
+  EXPECT_NE(wintop(), 0);                      // kept open
 
   // While it waits the current item is highlighted.
   host().key(0, 80);
