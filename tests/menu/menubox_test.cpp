@@ -143,6 +143,11 @@ TEST_F(MenuBoxTest, Mouse) {
   EXPECT_EQ(at(), 3);
   host().click(20, 50);
   EXPECT_EQ(vertical(list), 27);
+  // A bar finds the word under the pointer; a click beside it is no key.
+  host().click(3, 9);
+  host().click(3, 14);
+  EXPECT_EQ(bar("Alpha,Bravo,Charl", 60), 13);
+  EXPECT_EQ(at(), 2);
 }
 
 TEST_F(MenuBoxTest, BarGapsAndMoves) {
