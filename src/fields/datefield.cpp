@@ -60,6 +60,15 @@ bstr emptytemplate(const bstr& mask) {
   return t;
 }
 
+// The date in a layout with the separator. The calendar's zero filling of
+// layouts 0 to 2 turns every blank into "0", a blank separator too, so the
+// separator goes in afterwards.
+bstr datefield(i32 value, i16 layout, const bstr& separator) {
+  bstr t = datetext(value, layout, "\x01");
+  std::replace(t.begin(), t.end(), '\x01', separator[0]);
+  return t;
+}
+
 i32 today() {
   const platform::Date d = platform::today();
   return julianday(static_cast<i16>(d.month), static_cast<i16>(d.day), static_cast<i16>(d.year));
@@ -155,7 +164,7 @@ i16 editdate(WindowRec& win, bstr& text, i16 format, bstr separator, const bstr&
   i16 key = 0;
   for (;;) {
     // 4.
-    bstr field = value > 0 ? tonul(datetext(value, layout, separator), mask) : emptytemplate(mask);
+    bstr field = value > 0 ? tonul(datefield(value, layout, separator), mask) : emptytemplate(mask);
     // 5.
     i16 used = static_cast<i16>(mode & ~kFieldSysclock);
     key = editfield(win, field, mask, exitkeys + "+-", used, colour);
@@ -175,7 +184,7 @@ i16 editdate(WindowRec& win, bstr& text, i16 format, bstr separator, const bstr&
       continue;
     }
     if (value > 0 && !(mode & kFieldDisplay)) {
-      bstr shown = tonul(datetext(value, layout, separator), mask);
+      bstr shown = tonul(datefield(value, layout, separator), mask);
       i16 display = static_cast<i16>(mode | kFieldDisplay);
       editfield(win, shown, mask, exitkeys, display, colour);
     }
@@ -185,7 +194,7 @@ i16 editdate(WindowRec& win, bstr& text, i16 format, bstr separator, const bstr&
   if (!(format & kFormatText) || value < 0) {
     text = ltrim(numstr(static_cast<double>(value), 16));
   } else {
-    text = value > 0 ? datetext(value, layout, separator) : "";
+    text = value > 0 ? datefield(value, layout, separator) : "";
     std::replace(text.begin(), text.end(), kDatePlaceholder, ' ');
   }
   return key;
