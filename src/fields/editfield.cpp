@@ -331,8 +331,8 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
         }
         if (!any) text.clear();
         cursor = 1;
+        clearpending = false;
       }
-      clearpending = false;
       const bool overnow = (mode & kFieldOverstrike) != 0;
       putchar_at(text, cursor, ch[0], overnow);
       inserted = !overnow;
@@ -340,7 +340,6 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
       cursor = static_cast<i16>(cursor + 1);
     } else if (key == kKeyBackspace) {
       // 9.
-      clearpending = false;
       if (!(mode & kFieldNumeric))
         while (cursor > 1 && codeat(codes, cursor - 1) == kCodeLiteral) --cursor;
       const bool fulllast = !scroll && cursor == win.wide && len16(text) >= win.wide;
@@ -348,11 +347,9 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
       deleteat(text, cursor, literals && !(mode & kFieldNumeric));
     } else if (key == 0 && scan == kScanDelete) {
       // 10.
-      clearpending = false;
       deleteat(text, cursor, literals && !(mode & kFieldNumeric));
     } else if (key == 0 && !password) {
       // 11.
-      clearpending = false;
       switch (scan) {
         case kScanInsert:
           if (!hasliteral(codes)) mode = static_cast<i16>(mode ^ kFieldOverstrike);

@@ -105,7 +105,8 @@ TEST_F(EditField, TypingUnderMasks) {
       // separators stay.
       {"", "hello", kFieldClear, 10, "x{Enter}", "x"},
       {"##~/##", "12/34", kFieldClear, 5, "5{Enter}", "5_/__"},
-      {"", "hello", kFieldClear, 10, "{Left}x{Enter}", "hellxo"},
+      {"", "hello", kFieldClear, 10, "{Left}{Bs}x{Enter}", "x"},  // only a character clears
+      {"##~/##", "12/34", kFieldClear, 5, "/5{Enter}", "5_/__"},
       // Backspace and Delete keep separators in their places.
       {"##~/##", "12/34", 0, 5, "{Home}{Del}{Enter}", " 2/34"},
       {"##~/##", "12/34", 0, 5, "{Home}{Right}{Right}{Bs}{Enter}", "1 /34"},
