@@ -14,6 +14,7 @@
 #include "screen/window.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/literal.h"
 #include "tools/menucheck.h"
 #include "viewer/markup.h"
 
@@ -145,43 +146,6 @@ int run_check(const std::vector<std::string>& argv) {
   return end_command(reports ? 1 : 0);
 }
 
-// A C-style string literal of the bytes.
-std::string literal(const bstr& s) {
-  std::string r = "\"";
-  for (char ch : s) {
-    const u8 c = static_cast<u8>(ch);
-    switch (c) {
-      case '\r':
-        r += "\\r";
-        break;
-      case '\n':
-        r += "\\n";
-        break;
-      case 27:
-        r += "\\e";
-        break;
-      case 0:
-        r += "\\0";
-        break;
-      case '\\':
-        r += "\\\\";
-        break;
-      case '"':
-        r += "\\\"";
-        break;
-      default:
-        if (c < 32 || c > 126) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02X", c);
-          r += buf;
-        } else {
-          r += ch;
-        }
-    }
-  }
-  return r + "\"";
-}
-
 int run_compile(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
@@ -213,8 +177,8 @@ int run_compile(const std::vector<std::string>& argv) {
     const DialogItem& it = c.items(k);
     std::printf("%ld %d %d %d %d %d %d %d %d %d %d %d %d %s %s\n", k, it.type, it.win.row, it.win.col,
                 it.win.wide, it.win.high, it.win.style, it.place, it.opts, it.value, it.state, it.line,
-                it.msgitem, literal(c.labels.in_range(k) ? c.labels(k) : bstr()).c_str(),
-                literal(c.values.in_range(k) ? c.values(k) : bstr()).c_str());
+                it.msgitem, cliteral(c.labels.in_range(k) ? c.labels(k) : bstr()).c_str(),
+                cliteral(c.values.in_range(k) ? c.values(k) : bstr()).c_str());
   }
   return end_command(c.reports ? 1 : 0);
 }
