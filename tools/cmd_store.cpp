@@ -35,9 +35,9 @@ int run_list(const std::vector<std::string>& argv) {
   bstr text;
   if (!read_existing("list", args[0], text)) return end_command(2);
   StrArray names;
-  i16 n = 0;
+  i32 n = 0;
   modulenames(text, names, n);
-  for (i16 i = 1; i <= n; ++i) write_out(names(i) + "\n");
+  for (i32 i = 1; i <= n; ++i) write_out(names(i) + "\n");
   return end_command(0);
 }
 
@@ -94,7 +94,7 @@ int run_getparm(const std::vector<std::string>& argv) {
     std::fprintf(stderr, "cdf getparm: %s has no module 'Setparms'\n", args[0].c_str());
     return end_command(1);
   }
-  if (parmline(lines, static_cast<i16>(lines.ubound()), args[1]) == 0) {
+  if (parmline(lines, static_cast<i32>(lines.ubound()), args[1]) == 0) {
     std::fprintf(stderr, "cdf getparm: %s has no key '%s' in Setparms\n", args[0].c_str(), args[1].c_str());
     return end_command(1);
   }
