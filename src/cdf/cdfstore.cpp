@@ -204,11 +204,10 @@ i16 setparm(const bstr& key, const bstr& value) {
     return FALSE;
   }
   long n = lines.ubound();
-  long chosen = 0;
-  // The "=" is not compared: a line for a longer key that begins with this
-  // one is taken too.
-  for (long i = 1; i <= n && chosen == 0; ++i)
-    if (ucase(left(lines(i), static_cast<long>(key.size()))) == ucase(key)) chosen = i;
+  // The same line getparm reads: KEY followed by "=". A line for a longer key
+  // that only begins with this one (KEY10= for KEY1) is another setting and
+  // stays as it is.
+  long chosen = parmline(lines, static_cast<i32>(n), key);
   if (chosen == 0) {
     lines.redim(0, n + 1);
     comments.redim(0, n + 1);

@@ -179,11 +179,14 @@ TEST_F(CdfStore, SetparmReplacesOrAppends) {
   EXPECT_EQ(setparm("new", "a b"), TRUE);
   EXPECT_EQ(testing::read_host_file(p),
             before + E + "Setparms\r\nLCD=5 'cursor\r\nLCDX=9\r\nNEW=a b\r\n" + E + "\r\n" + after);
-  // The "=" is not compared: a key that is the beginning of a longer one
-  // takes the longer one's line.
+  // A key that is the beginning of a longer one is a setting of its own:
+  // the longer key's line and value stay.
   EXPECT_EQ(setparm("LC", "1"), TRUE);
   EXPECT_EQ(getparm("LC"), "1");
+  EXPECT_EQ(getparm("LCD"), "5");
   EXPECT_EQ(getparm("LCDX"), "9");
+  EXPECT_EQ(testing::read_host_file(p),
+            before + E + "Setparms\r\nLCD=5 'cursor\r\nLCDX=9\r\nNEW=a b\r\nLC=1\r\n" + E + "\r\n" + after);
   EXPECT_TRUE(reports.empty());
 }
 
@@ -237,8 +240,7 @@ TEST_F(CdfStore, SetparmRefusesWhatWouldNotReadBack) {
 // one that reports success has its key in the file.
 TEST_F(CdfStore, ConcurrentSetparmsAllLand) {
   constexpr int kWriters = 20;
-  // Two digits each: no key begins with another, which setparm would take
-  // for the same key.
+  // Two digits each, so that the keys also read well in a failure report.
   auto key = [](int i) {
     return "KEY" + bstr(1, static_cast<char>('0' + i / 10)) + static_cast<char>('0' + i % 10);
   };
