@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "cdf/cdfstore.h"
-#include "platform/dos.h"
 #include "dialog/colorlist.h"
+#include "platform/dos.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "startup/toolkit.h"

@@ -21,9 +21,9 @@ namespace {
 
 constexpr const char* kUsage =
     "cdf run FILE MODULE [--value K=TEXT]... [--var TEXT]... [--headless] [--keys KEYS] [--screen[=attr]]";
-constexpr i16 kColour = 7;       // the dialog colour sets
-constexpr i16 kDesktop = 1;      // the screen behind the dialog
-constexpr i16 kStyle = 0x060A;   // centred, raised frame: as the demonstration runs its dialogs
+constexpr i16 kColour = 7;      // the dialog colour sets
+constexpr i16 kDesktop = 1;     // the screen behind the dialog
+constexpr i16 kStyle = 0x060A;  // centred, raised frame: as the demonstration runs its dialogs
 constexpr i16 kStandardSlot = MAXCDF;
 
 // TEXT with its escapes \r \n \e \xHH \\ turned into bytes; false for an
@@ -54,7 +54,10 @@ bool unescape(const std::string& text, bstr& out, std::string& error) {
         break;
       case 'x': {
         auto hex = [](char c) {
-          return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+          return c >= '0' && c <= '9'   ? c - '0'
+                 : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                        : -1;
         };
         if (i + 2 >= text.size() + 0 || hex(text[i + 1]) < 0 || hex(text[i + 2]) < 0) {
           error = "'" + text + "': \\x needs two hex digits";
@@ -206,7 +209,8 @@ int run_run(const std::vector<std::string>& argv) {
     values(k) = v;
   }
   StrArray variables(0, static_cast<long>(run.variables.size()));
-  for (std::size_t i = 0; i < run.variables.size(); ++i) variables(static_cast<long>(i) + 1) = run.variables[i];
+  for (std::size_t i = 0; i < run.variables.size(); ++i)
+    variables(static_cast<long>(i) + 1) = run.variables[i];
 
   // Reports wait until the dialog has given the terminal back.
   std::vector<bstr> reports;
