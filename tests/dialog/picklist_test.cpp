@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cdf/cdfstore.h"
+#include "dialog/engine.h"
 #include "platform/headless.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -433,6 +434,161 @@ TEST_F(PickList, DeleteRemovesTheEntryAndItsCounter) {
   EXPECT_EQ(file(), module("Fruit", {"bread", "apple", "*CB"}));
 }
 
+// A question box like the toolkit's own: item 2's value 1 is "yes".
+const bstr kYesNo =
+    module("YESNO", {"\x1bTEXT", "\"Delete this entry?\"", "\x1bMENU", "\"Yes,No\"", "nextrow box",
+                     "\x1b"
+                     "EXIT"});
+
+TEST_F(PickList, InsertChangeAndDeleteAreWrittenBack) {
+  const u16 editing = kListInsert | kListDelete;
+  struct Case {
+    const char* name;
+    u16 mode;
+    std::vector<const char*> before;
+    std::vector<std::string> keys;
+    i16 key;
+    const char* text;
+    std::vector<const char*> after;
+  };
+  const Case cases[] = {
+      {"insert",
+       editing,
+       {"apple", "banana"},
+       {"<ins>", "cherry", "<enter>", "<enter>"},
+       13,
+       "cherry",
+       {"apple", "banana", "cherry"}},
+      {"insert an entry already there",
+       editing,
+       {"apple", "banana"},
+       {"<ins>", "banana", "<enter>", "<enter>"},
+       13,
+       "banana",
+       {"apple", "banana"}},
+      {"insert abandoned",
+       editing,
+       {"apple", "banana"},
+       {"<ins>", "cherry", "<esc>", "<enter>"},
+       13,
+       "apple",
+       {"apple", "banana"}},
+      {"insert nothing",
+       editing,
+       {"apple", "banana"},
+       {"<ins>", "<enter>", "<enter>"},
+       13,
+       "apple",
+       {"apple", "banana"}},
+      // In front of the usage line; the new entry gets a counter of its own.
+      {"insert into a learn list",
+       editing | kListLearn,
+       {"apple", "banana", "*@A"},
+       {"<ins>", "cherry", "<enter>", "<enter>"},
+       13,
+       "cherry",
+       {"banana", "apple", "cherry", "*A@A"}},
+      // Inside a dialog a wider list asks for the dialog to be laid out anew;
+      // the entry is in the module already.
+      {"insert widens a dialog's list",
+       editing | kListInDialog,
+       {"apple", "banana"},
+       {"<ins>", "a longer entry", "<enter>"},
+       kListRestart,
+       "a longer entry",
+       {"apple", "banana", "a longer entry"}},
+      {"change",
+       editing,
+       {"apple", "banana"},
+       {"<down>", "<chg>", "s", "<enter>", "<enter>"},
+       13,
+       "bananas",
+       {"apple", "bananas"}},
+      {"change abandoned",
+       editing,
+       {"apple", "banana"},
+       {"<chg>", "s", "<esc>", "<enter>"},
+       13,
+       "apple",
+       {"apple", "banana"}},
+      {"delete", editing, {"apple", "banana"}, {"<del>", "<enter>"}, 13, "banana", {"banana"}},
+      {"delete the last entry", editing, {"apple"}, {"<del>", "<esc>"}, 27, "", {}},
+      {"delverify, yes",
+       editing | kListDelVerify,
+       {"apple", "banana"},
+       {"<del>", "<enter>", "<enter>"},
+       13,
+       "banana",
+       {"banana"}},
+      {"delverify, no",
+       editing | kListDelVerify,
+       {"apple", "banana"},
+       {"<del>", "<right>", "<enter>", "<enter>"},
+       13,
+       "apple",
+       {"apple", "banana"}},
+      {"delverify, escape",
+       editing | kListDelVerify,
+       {"apple", "banana"},
+       {"<del>", "<esc>", "<enter>"},
+       13,
+       "apple",
+       {"apple", "banana"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bstr before =
+        "\x1b\x1b"
+        "Fruit\r\n";
+    for (const char* l : c.before) before += bstr(l) + "\r\n";
+    open(before + "\x1b\x1b\r\n" + kYesNo);
+    for (const std::string& k : c.keys) {
+      if (k == "<ins>")
+        host.key(0, kIns);
+      else if (k == "<chg>")
+        host.key(0, kChange);
+      else if (k == "<del>")
+        host.key(0, kDel);
+      else if (k == "<down>")
+        host.key(0, kDown);
+      else if (k == "<right>")
+        host.key(0, kRight);
+      else if (k == "<enter>")
+        host.key(13);
+      else if (k == "<esc>")
+        host.key(27);
+      else
+        host.text(k);
+    }
+    WindowRec w = window(3, 5, 0, 0);
+    u16 value = 0;
+    bstr text;
+    EXPECT_EQ(picklistitem(w, "Fruit", value, text, kExit, c.mode, 11), c.key);
+    EXPECT_EQ(text, c.text);
+    bstr after =
+        "\x1b\x1b"
+        "Fruit\r\n";
+    for (const char* l : c.after) after += bstr(l) + "\r\n";
+    if (c.after.empty()) after += "\r\n";  // the store writes an empty module as one empty line
+    EXPECT_EQ(file(), after + "\x1b\x1b\r\n" + kYesNo);
+    EXPECT_TRUE(host.script_done());
+    EXPECT_TRUE(reports.empty());
+    cdfclose();
+  }
+}
+
+TEST_F(PickList, DelverifyBeepsBeforeItAsks) {
+  open(module("Fruit", {"apple"}) + kYesNo);
+  host.key(0, kDel);
+  host.key(27);
+  host.key(27);
+  WindowRec w = window(3, 5, 0, 0);
+  u16 value = 0;
+  bstr text;
+  picklistitem(w, "Fruit", value, text, kExit, kListDelete | kListDelVerify, 11);
+  EXPECT_FALSE(host.tones().empty());
+}
+
 // ---------------------------------------------------------------------------
 // The copy step
 
@@ -495,6 +651,21 @@ TEST_F(PickListCopy, WithoutAPasteListNothingIsWritten) {
   labels(3) = "Nowhere\r";
   EXPECT_EQ(picklistcopy(items, labels, 1, "two", 2, target, list), 0);
   EXPECT_EQ(file(), before);
+}
+
+TEST_F(PickList, CutAndPasteBetweenTwoListsOfADialog) {
+  open(module("CUTDLG", {"\x1bPICKLIST", "\"Src\"", "cut box high 3 wide 10", "\x1bPICKLIST", "\"Dst\"",
+                         "paste box high 3 wide 10 nextcol"}) +
+       module("Src", {"one", "two", "three"}) + module("Dst", {"a"}));
+  host.key(13);  // "one" goes over; the focus stays on the source
+  host.key(13);  // and "two"
+  host.key(27);
+  DialogItems items;
+  EXPECT_EQ(rundialog(items, "CUTDLG", 7), 27);
+  EXPECT_TRUE(host.script_done());
+  bstr text = file();
+  EXPECT_NE(text.find(module("Src", {"three"})), bstr::npos) << text;
+  EXPECT_NE(text.find(module("Dst", {"a", "one", "two"})), bstr::npos) << text;
 }
 
 }  // namespace
