@@ -42,6 +42,15 @@ const std::string kText =
     module("TEXTS", {"row 3 col 5 wide 30 high 5", ESC + "TEXT", "\"one\"", "\"two\"", "\"three\"",
                      "row 1 col 2", ESC + "TEXT", "\"one\"", "\"two\"", "\"three\"", "row 1 col 10 store 2"});
 
+// Edit fields: a name, a date and a currency amount, then an exit item;
+// and the notice the engine shows for a wrong date.
+const std::string kEdits =
+    module("EDITS", {"row 3 col 5 wide 40 high 6", ESC + "EDIT", "\"Name \"", "row 1 col 2 wide 20",
+                     ESC + "EDIT", "\"Born \"", "row 2 col 2 date 0", ESC + "EDIT", "\"Paid \"",
+                     "row 3 col 2 wide 3 currency 1", ESC + "EXIT"});
+const std::string kDelayMess =
+    module("DELAYMESS", {ESC + "TEXT", "\"|V\"", "\"Bad date\"", "\"Bad time\"", "delay 1", ESC + "EXIT"});
+
 class Engine : public testing::HeadlessTest {
  protected:
   void SetUp() override {
@@ -50,7 +59,7 @@ class Engine : public testing::HeadlessTest {
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 40);
     for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>(k / 16 % 8);
-    path = dir.write("T.CDF", kBoxes + kOne + kExternal + kText);
+    path = dir.write("T.CDF", kBoxes + kOne + kExternal + kText + kEdits + kDelayMess);
     cdfopen(path);
     mousereset();
     screenstate().mouseinuse = TRUE;
@@ -157,6 +166,36 @@ TEST_F(Engine, DisplayOnlyDialogWaitsForEnterOrEscape) {
   EXPECT_EQ(run("TEXTS"), 13);
 }
 
+TEST_F(Engine, EditItemsByDataTypeAndTheWrongDateNotice) {
+  host.text("Ann");
+  host.key(13);
+  host.text("12312020");  // no such month as 13: December 31st is typed as 12312020
+  host.key(13);
+  EXPECT_EQ(run("EDITS"), 27) << "Escape given when the keys ran out";
+  EXPECT_EQ(values(1), "Ann\r") << "Escape in the amount field keeps the other entries";
+  EXPECT_EQ(values(3), "\r#,##") << "a field of width 3 widened to 4: one digit, the separator, two";
+  EXPECT_GT(val(values(2)), 0);
+}
+
+TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {
+  // The notice two rows below the field (the screen taken while it is
+  // shown), the field keeping the focus.
+  host.key(9);
+  host.text("13452020");
+  host.key(13);
+  EXPECT_EQ(run("EDITS"), 27);
+  EXPECT_EQ(host.final_text()[5].substr(10, 8), "Bad date");
+
+  // Enter on the field emptied by the notice: no date, and the focus goes on.
+  host.key(9);
+  host.text("13452020");
+  host.key(13);
+  host.key(13);
+  host.key(13);
+  EXPECT_EQ(run("EDITS"), 0) << "through the amount onto the exit item";
+  EXPECT_EQ(values(2), "0\r");
+  EXPECT_TRUE(host.script_done());
+}
 
 // "store" write-back: the module compiled from a file, the item given a new
 // result, the module line as it is written back.
@@ -187,24 +226,24 @@ TEST_P(Store, WritesTheResultIntoTheLine) {
   EXPECT_EQ(testing::read_host_file(file), module("S", {"row 3 col 5", ESC + c.command, c.written}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, Store,
-    ::testing::Values(
-        // Digits behind the word, the blanks in front of them gone.
-        StoreCase{"CHECKBOX", "store 0", "1", "store1"},
-        StoreCase{"CHECKBOX", "\"Keep\" store 1 row 2", "0", "\"Keep\" store0 row 2"},
-        StoreCase{"MENU", "store", "12", "store12"},
-        // Exactly the quoted text behind the word, however it is written.
-        StoreCase{"EDIT", "row 2 store \"John\" wide 20", "Johnny", "row 2 store \"Johnny\" wide 20"},
-        StoreCase{"EDIT", "store\"John\"", "Jo", "store\"Jo\""},
-        StoreCase{"EDIT", "store \"\"", "Ann", "store \"Ann\""},
-        StoreCase{"EDIT", "store \"Ann\"", "", "store \"\""},
-        StoreCase{"EDIT", "integer store", "42", "integer store \"42\""},
-        // "store" only as a word outside quoted texts.
-        StoreCase{"EDIT", "\"Restore\" store \"a\"", "b", "\"Restore\" store \"b\""},
-        // Never written: a password, and a text that cannot stand in quotes.
-        StoreCase{"EDIT", "password store \"x\"", "secret", "password store \"x\""},
-        StoreCase{"EDIT", "store \"x\"", "say \"hi\"", "store \"x\""}));
+INSTANTIATE_TEST_SUITE_P(Lines, Store,
+                         ::testing::Values(
+                             // Digits behind the word, the blanks in front of them gone.
+                             StoreCase{"CHECKBOX", "store 0", "1", "store1"},
+                             StoreCase{"CHECKBOX", "\"Keep\" store 1 row 2", "0", "\"Keep\" store0 row 2"},
+                             StoreCase{"MENU", "store", "12", "store12"},
+                             // Exactly the quoted text behind the word, however it is written.
+                             StoreCase{"EDIT", "row 2 store \"John\" wide 20", "Johnny",
+                                       "row 2 store \"Johnny\" wide 20"},
+                             StoreCase{"EDIT", "store\"John\"", "Jo", "store\"Jo\""},
+                             StoreCase{"EDIT", "store \"\"", "Ann", "store \"Ann\""},
+                             StoreCase{"EDIT", "store \"Ann\"", "", "store \"\""},
+                             StoreCase{"EDIT", "integer store", "42", "integer store \"42\""},
+                             // "store" only as a word outside quoted texts.
+                             StoreCase{"EDIT", "\"Restore\" store \"a\"", "b", "\"Restore\" store \"b\""},
+                             // Never written: a password, and a text that cannot stand in quotes.
+                             StoreCase{"EDIT", "password store \"x\"", "secret", "password store \"x\""},
+                             StoreCase{"EDIT", "store \"x\"", "say \"hi\"", "store \"x\""}));
 
 }  // namespace
 }  // namespace cdfkit
