@@ -51,6 +51,11 @@ const std::string kEdits =
 const std::string kDelayMess =
     module("DELAYMESS", {ESC + "TEXT", "\"|V\"", "\"Bad date\"", "\"Bad time\"", "delay 1", ESC + "EXIT"});
 
+// A pick list that takes new entries, from a list module.
+const std::string kPick =
+    module("PICK", {"row 3 col 5", ESC + "PICKLIST", "\"FRUIT\"", "row 1 col 2 insert box", ESC + "EXIT"}) +
+    module("FRUIT", {"apple", "fig", "pear"});
+
 class Engine : public testing::HeadlessTest {
  protected:
   void SetUp() override {
@@ -59,7 +64,7 @@ class Engine : public testing::HeadlessTest {
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 40);
     for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>(k / 16 % 8);
-    path = dir.write("T.CDF", kBoxes + kOne + kExternal + kText + kEdits + kDelayMess);
+    path = dir.write("T.CDF", kBoxes + kOne + kExternal + kText + kEdits + kDelayMess + kPick);
     cdfopen(path);
     mousereset();
     screenstate().mouseinuse = TRUE;
@@ -195,6 +200,21 @@ TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {
   EXPECT_EQ(run("EDITS"), 0) << "through the amount onto the exit item";
   EXPECT_EQ(values(2), "0\r");
   EXPECT_TRUE(host.script_done());
+}
+
+TEST_F(Engine, APickListThatGrowsRestartsTheDialogAtItself) {
+  host.key(0, 82);  // Insert
+  host.text("blackcurrants");
+  host.key(13);
+  host.text("a");  // the list has the focus again, in a wider dialog
+  host.key(13);
+  EXPECT_EQ(run("PICK"), 0);
+  EXPECT_EQ(items(1).value, 1);
+  EXPECT_EQ(values(1), "apple");
+  EXPECT_GE(items(1).win.wide, 13);
+  EXPECT_GE(items(0).win.wide, items(1).win.wide + 2);
+  EXPECT_TRUE(host.script_done());
+  EXPECT_EQ(wintop(), 0);
 }
 
 // "store" write-back: the module compiled from a file, the item given a new
