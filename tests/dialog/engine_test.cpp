@@ -30,6 +30,13 @@ std::string module(const std::string& name, std::initializer_list<std::string> l
 const std::string kBoxes =
     module("BOXES", {"row 3 col 5 wide 30 high 8", ESC + "CHECKBOX", "\"First\"", "row 1 col 2 store 0",
                      ESC + "CHECKBOX", "\"Second\"", "row 5 col 2", ESC + "EXIT"});
+// A message item, then three check boxes (marks at 4,7, 8,7 and 12,7); the
+// middle one beeps and, as the first item with "usemessage", shows item 1
+// while it has the focus.
+const std::string kThree = module(
+    "THREE", {"row 3 col 5 wide 40 high 12", ESC + "MESSAGE", "\"About B\"", "row 1 col 20 wide 10 high 1",
+              ESC + "CHECKBOX", "\"A\"", "row 1 col 2", ESC + "CHECKBOX", "\"B\"",
+              "row 5 col 2 beep usemessage", ESC + "CHECKBOX", "\"C\"", "row 9 col 2"});
 // One check box only, no exit item.
 const std::string kOne =
     module("ONE", {"row 3 col 5 wide 30 high 5", ESC + "CHECKBOX", "\"Only\"", "row 1 col 2"});
@@ -64,7 +71,7 @@ class Engine : public testing::HeadlessTest {
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 40);
     for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>(k / 16 % 8);
-    path = dir.write("T.CDF", kBoxes + kOne + kExternal + kText + kEdits + kDelayMess + kPick);
+    path = dir.write("T.CDF", kBoxes + kOne + kExternal + kText + kEdits + kDelayMess + kPick + kThree);
     cdfopen(path);
     mousereset();
     screenstate().mouseinuse = TRUE;
@@ -215,6 +222,18 @@ TEST_F(Engine, APickListThatGrowsRestartsTheDialogAtItself) {
   EXPECT_GE(items(0).win.wide, items(1).win.wide + 2);
   EXPECT_TRUE(host.script_done());
   EXPECT_EQ(wintop(), 0);
+}
+
+TEST_F(Engine, AClickFurtherAwayRedrawsTheItemsOnTheWay) {
+  host.click(12, 7);  // from the first box to the third: toggled once
+  host.click(4, 7);   // back up to the first, round the end of the dialog
+  host.key(13);       // on to the second: it beeps and shows its message
+  EXPECT_EQ(run("THREE"), 27);
+  EXPECT_EQ(items(2).value, 1);
+  EXPECT_EQ(items(3).value, 0);
+  EXPECT_EQ(items(4).value, 1);
+  EXPECT_EQ(host.tones().size(), 1u);
+  EXPECT_NE(host.final_text()[2].find("┌─┐               About B"), std::string::npos);
 }
 
 // "store" write-back: the module compiled from a file, the item given a new
