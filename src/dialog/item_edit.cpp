@@ -93,14 +93,17 @@ i16 edititem(ItemCall& call) {
   const i16 fieldcolour = wrap16(c + 3);
   i16 key = 0;
   if (type == TYPE_DATE || type == TYPE_TIME) {
-    if (type == TYPE_DATE) {
-      key = editdate(win, text, format, bstr(), call.exitkeys, mode, fieldcolour);
-    } else {
-      key = edittime(win, text, format, call.exitkeys, mode, fieldcolour);
-      item.opts &= static_cast<u16>(~OPT_KEEPCURSOR);
-    }
+    const bstr before = text;
+    auto edit = [&](i16& m) {
+      return type == TYPE_DATE ? editdate(win, text, format, bstr(), call.exitkeys, m, fieldcolour)
+                               : edittime(win, text, format, call.exitkeys, m, fieldcolour);
+    };
+    key = edit(mode);
+    if (type == TYPE_TIME) item.opts &= static_cast<u16>(~OPT_KEEPCURSOR);
     // 5. A field left empty holds no date or time; anything else that does
-    // not read as one is told, and the field keeps the focus on Enter.
+    // not read as one is told, and the field keeps the focus on Enter. The
+    // item keeps the value it had rather than the reader's error number,
+    // and the field shows that value again.
     if (call.phase == 0 && key != 27 && val(text) < 0) {
       if (holdsnothing(fieldonscreen(win))) {
         text = "0";
@@ -111,6 +114,10 @@ i16 edititem(ItemCall& call) {
         i16 number = type == TYPE_DATE ? MESSAGE_BADDATE : MESSAGE_BADTIME;
         i16 colour = c;
         delaymessno(box, number, colour);
+        text = before;
+        i16 show = static_cast<i16>(PHASE_DRAW | (item.opts & ~OPT_KEEPCURSOR));
+        edit(show);
+        text = before;
         if (key == 13) {
           key = KEY_STAY;
           item.opts |= OPT_KEEPCURSOR;

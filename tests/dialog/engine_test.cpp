@@ -207,6 +207,19 @@ TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {
   EXPECT_EQ(run("EDITS"), 0) << "through the amount onto the exit item";
   EXPECT_EQ(values(2), "0\r");
   EXPECT_TRUE(host.script_done());
+
+  // A wrong date typed over a good one, left with Tab: the item keeps the
+  // good one, not the reader's error number.
+  host.key(9);
+  host.text("12312020");
+  host.key(13);
+  host.key(0, 15);
+  host.text("13452020");
+  host.key(9);
+  host.key(13);
+  EXPECT_EQ(run("EDITS"), 0);
+  EXPECT_GT(val(values(2)), 0);
+  EXPECT_TRUE(host.script_done());
 }
 
 TEST_F(Engine, APickListThatGrowsRestartsTheDialogAtItself) {
