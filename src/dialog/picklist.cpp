@@ -606,7 +606,13 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
           i16 number = 1;
           i16 askcolour = wrap16(colour - 5);
           answer = 0;
+          // The question is a dialog of its own: the list's dialog gets its
+          // mouse areas and engine state back afterwards.
+          BArray<WindowRec> areas = screenstate().mouseareas;
+          DialogEngineState engine = dialogengine();
           if (yesno(ask, number, answer, askcolour) == kEscape) answer = 0;
+          screenstate().mouseareas = std::move(areas);
+          dialogengine() = std::move(engine);
         }
         if (answer == 1) deleteentry(list, current, mode);
       }
