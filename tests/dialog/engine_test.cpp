@@ -37,6 +37,11 @@ const std::string kThree = module(
     "THREE", {"row 3 col 5 wide 40 high 12", ESC + "MESSAGE", "\"About B\"", "row 1 col 20 wide 10 high 1",
               ESC + "CHECKBOX", "\"A\"", "row 1 col 2", ESC + "CHECKBOX", "\"B\"",
               "row 5 col 2 beep usemessage", ESC + "CHECKBOX", "\"C\"", "row 9 col 2"});
+// A multi-entry table's items: its rows module, an external item for each
+// row and the caption behind it; and a result.
+const std::string kTable = module(
+    "TABLE", {"row 3 col 5 wide 40 high 6", ESC + "MULTIENTRY", "\"ROWS\"", ESC + "EXTERNAL", "row 1 col 2",
+              ESC + "TEXT", "\"Caption\"", "row 1 col 10", ESC + "RESULT", "row 3 col 2 wide 12"});
 // One check box only, no exit item.
 const std::string kOne =
     module("ONE", {"row 3 col 5 wide 30 high 5", ESC + "CHECKBOX", "\"Only\"", "row 1 col 2"});
@@ -71,7 +76,8 @@ class Engine : public testing::HeadlessTest {
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 40);
     for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>(k / 16 % 8);
-    path = dir.write("T.CDF", kBoxes + kOne + kExternal + kText + kEdits + kDelayMess + kPick + kThree);
+    path =
+        dir.write("T.CDF", kBoxes + kOne + kExternal + kText + kEdits + kDelayMess + kPick + kThree + kTable);
     cdfopen(path);
     mousereset();
     screenstate().mouseinuse = TRUE;
@@ -247,6 +253,22 @@ TEST_F(Engine, AClickFurtherAwayRedrawsTheItemsOnTheWay) {
   EXPECT_EQ(items(4).value, 1);
   EXPECT_EQ(host.tones().size(), 1u);
   EXPECT_NE(host.final_text()[2].find("┌─┐               About B"), std::string::npos);
+}
+
+TEST_F(Engine, MultiEntryGathersItsCaptionsAndAResultShowsItsValue) {
+  values.redim(0, 4);
+  values(4) = "Total 42";
+  StrArray vars;
+  items.redim(0, 0);
+  // Enter from the table's item moves onto the external item, where the
+  // dialog is left, drawn.
+  EXPECT_EQ(rundialogv(items, "TABLE", values, vars, 7), 13);
+  EXPECT_EQ(values(1), "ROWS\rCaption\r");
+  EXPECT_EQ(row(5).substr(5, 8), "Total 42");
+  auto attr = platform::HeadlessHost::screen_attr()[4].substr(5 * 3, 2);
+  char buf[4];
+  std::snprintf(buf, sizeof buf, "%02X", back(10) * 16 + fore(10));
+  EXPECT_EQ(attr, buf) << "in the dialog's field colours";
 }
 
 // "store" write-back: the module compiled from a file, the item given a new
