@@ -65,6 +65,17 @@ void displaysetup(bstr& listname) {
   }
 }
 
+bstr datadir() {
+#ifdef CDFKIT_DATA_RELDIR
+  bstr rel = CDFKIT_DATA_RELDIR;
+#else
+  bstr rel = "../share/cdfkit";
+#endif
+  for (auto& c : rel)
+    if (c == '/') c = '\\';
+  return programdir() + rel + "\\";
+}
+
 void toolkitinit(bstr& deffile, bstr& listname, i16& mouse, i16& fore, i16& back) {
   screencolor(10, 70, fore, back);
   initglobals();
@@ -79,6 +90,14 @@ void toolkitinit(bstr& deffile, bstr& listname, i16& mouse, i16& fore, i16& back
   dirlist(found, deffile);
   if (found.ubound() < 1) {
     dir = programdir();
+    dirlist(found, dir + deffile);
+    if (found.ubound() < 1) {
+      // An installed program keeps its files in the toolkit's data directory;
+      // when they are not there either, the message names the program's own.
+      bstr data = datadir();
+      dirlist(found, data + deffile);
+      if (found.ubound() >= 1) dir = data;
+    }
     deffile = dir + deffile;
   }
   cdfopen(deffile);
