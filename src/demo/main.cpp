@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   for (auto& a : args)
     if (a == "--help" || a == "-h") {
       std::printf(
-          "usage: dwxdemo [--headless] [--keys KEYS] [--screen[=attr]]\n"
+          "usage: dwxdemo [--headless] [--keys KEYS] [--screen[=attr|svg|html]]\n"
           "The toolkit's demonstration: its frame and logo, for three seconds or until a\n"
           "key is pressed (the menu of demonstrations that is to follow is not built yet).\n"
           "It reads DWXDEMO.CDF (and MONOCOL.CDF on monochrome displays) from the working\n"
