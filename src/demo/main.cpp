@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
           "The toolkit's demonstration: its frame and logo, for three seconds or until a\n"
           "key is pressed (the menu of demonstrations that is to follow is not built yet).\n"
           "It reads DWXDEMO.CDF (and MONOCOL.CDF on monochrome displays) from the working\n"
-          "directory or, failing that, from its own directory, and writes changed settings\n"
+          "directory or, failing that, from its own directory or the installed data\n"
+          "directory (share/cdfkit beside its bin directory), and writes changed settings\n"
           "back into it. CDFKIT_ADAPTER=mono|hercules|cga|ega|vga or NO_COLOR choose the display.\n\n"
           "options for scripted runs:\n%s",
           interactive_help().c_str());
