@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
       std::printf(
           "usage: dwxdemo [--headless] [--keys KEYS] [--screen[=attr|svg|html]]\n"
           "The toolkit's demonstration: its frame and logo, for three seconds or until a\n"
-          "key is pressed (the menu of demonstrations that is to follow is not built yet).\n"
+          "key is pressed, then the menu of demonstrations (the demonstrations themselves\n"
+          "are not built yet). Escape or the menu's fourth entry ends the program.\n"
           "It reads DWXDEMO.CDF (and MONOCOL.CDF on monochrome displays) from the working\n"
           "directory or, failing that, from its own directory or the installed data\n"
           "directory (share/cdfkit beside its bin directory), and writes changed settings\n"

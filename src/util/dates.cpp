@@ -272,4 +272,16 @@ i16 timewidth(i16 format) {
   return static_cast<i16>(timetext("00:00:00.00", f, flag(f < 4), flag(f < 4)).size());
 }
 
+i16 datefieldwidth(i16 format) {
+  static constexpr i16 kWidths[] = {10, 8, 8, 9, 11};
+  const i16 layout = static_cast<i16>(format & 7);
+  return layout < 5 ? kWidths[layout] : kWidths[0];
+}
+
+i16 timefieldwidth(i16 format) {
+  static constexpr i16 kWidths[] = {8, 11, 8, 5, 9, 6};
+  const i16 layout = static_cast<i16>(format & 7);
+  return layout < 6 ? kWidths[layout] : kWidths[0];
+}
+
 }  // namespace cdfkit

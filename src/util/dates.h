@@ -48,4 +48,13 @@ bstr hmstext(i16 hours, i16 minutes, float seconds);
 bstr elapsedtext(float seconds);
 i16 timewidth(i16 format);
 
+// Columns of the date and time edit fields of a layout (format AND 7; bit 8,
+// the kind of result, does not count). These are the editor's masks, which
+// differ from the display texts: time layouts 0 and 2 both edit hh:mm:ss.
+// Date layouts: 0 mm/dd/yyyy 10, 1 and 2 8, 3 dd MON yy 9, 4 dd MON yyyy 11;
+// time layouts: 1 hh:mm:ss.ff 11, 0 and 2 8, 3 5, 4 9, 5 6. Layouts beyond
+// the tables are edited as layout 0.
+i16 datefieldwidth(i16 format);
+i16 timefieldwidth(i16 format);
+
 }  // namespace cdfkit

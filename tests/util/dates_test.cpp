@@ -145,6 +145,19 @@ TEST(Clock, TimeTextsInEveryFormat) {
   EXPECT_EQ(timewidth(3 | 8), 5);
 }
 
+TEST(Clock, EditFieldWidthsOfEveryLayout) {
+  // The result-kind bit 8 does not change a width; time layout 0 edits
+  // hh:mm:ss although its display text carries hundredths.
+  const i16 dates[] = {10, 8, 8, 9, 11, 10, 10, 10};
+  const i16 times[] = {8, 11, 8, 5, 9, 6, 8, 8};
+  for (i16 f = 0; f < 8; ++f) {
+    EXPECT_EQ(datefieldwidth(f), dates[f]) << f;
+    EXPECT_EQ(datefieldwidth(static_cast<i16>(f | 8)), dates[f]) << f;
+    EXPECT_EQ(timefieldwidth(f), times[f]) << f;
+    EXPECT_EQ(timefieldwidth(static_cast<i16>(f | 8)), times[f]) << f;
+  }
+}
+
 TEST(Clock, TimecheckNormalisesOrReports) {
   struct Case {
     const char* text;

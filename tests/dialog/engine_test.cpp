@@ -1,0 +1,160 @@
+#include "dialog/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "cdf/cdfstore.h"
+#include "cdf/compiler.h"
+#include "platform/headless.h"
+#include "screen/input.h"
+#include "screen/screen.h"
+#include "support/headless_fixture.h"
+#include "support/tempdir.h"
+
+namespace cdfkit {
+namespace {
+
+const bstr ESC = "\x1b";
+
+// A module of a definition file: header, lines, end line.
+std::string module(const std::string& name, std::initializer_list<std::string> lines) {
+  std::string m = "\x1b\x1b" + name + "\r\n";
+  for (const auto& l : lines) m += l + "\r\n";
+  return m + "\x1b\x1b\r\n";
+}
+
+// Two check boxes at fixed places (marks on screen at 4,7 and 8,7), then an
+// exit item; the dialog window's interior starts at row 3, column 5.
+const std::string kBoxes =
+    module("BOXES", {"row 3 col 5 wide 30 high 8", ESC + "CHECKBOX", "\"First\"", "row 1 col 2 store 0",
+                     ESC + "CHECKBOX", "\"Second\"", "row 5 col 2", ESC + "EXIT"});
+// One check box only, no exit item.
+const std::string kOne =
+    module("ONE", {"row 3 col 5 wide 30 high 5", ESC + "CHECKBOX", "\"Only\"", "row 1 col 2"});
+// A check box and an external item behind it.
+const std::string kExternal =
+    module("EXTERNAL", {"row 3 col 5 wide 30 high 5", ESC + "TEXT", "\"Hello |V\"", "row 4 col 2",
+                        ESC + "CHECKBOX", "\"Box\"", "row 1 col 2", ESC + "EXTERNAL", "row 2 col 20"});
+// Text only: shown until Enter or Escape.
+const std::string kText =
+    module("TEXTS", {"row 3 col 5 wide 30 high 5", ESC + "TEXT", "\"one\"", "\"two\"", "\"three\"",
+                     "row 1 col 2", ESC + "TEXT", "\"one\"", "\"two\"", "\"three\"", "row 1 col 10 store 2"});
+
+class Engine : public testing::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    reset_dialogengine();
+    auto& t = screenstate().colortable;
+    t.redim(0, 1, 0, 40);
+    for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>(k / 16 % 8);
+    path = dir.write("T.CDF", kBoxes + kOne + kExternal + kText);
+    cdfopen(path);
+    mousereset();
+    screenstate().mouseinuse = TRUE;
+  }
+  i16 run(const bstr& name) {
+    items.redim(0, 0);
+    values.redim(0, 0);
+    return rundialogv(items, name, values, variables, 7);
+  }
+  static std::string row(int r) { return platform::HeadlessHost::row_text(r); }
+
+  testing::TempDir dir;
+  std::string path;
+  DialogItems items;
+  StrArray values, variables;
+};
+
+TEST_F(Engine, SingleInputItemTabIsNoExitKeyAndEnterWraps) {
+  // Tab does nothing; Enter moves on, wraps onto the same box, which then
+  // toggles again.
+  host.key(' ');
+  host.key(9);
+  host.key(13);
+  host.key(' ');
+  host.key(13);
+  host.key(' ');
+  host.key(27);
+  EXPECT_EQ(run("ONE"), 27);
+  EXPECT_EQ(items(1).value, 1);
+  EXPECT_EQ(screenstate().mouseareas.ubound(), 0);
+  EXPECT_EQ(wintop(), 0) << "every window closed";
+}
+
+TEST_F(Engine, TabPassesOverAnExitItemAnyOtherKeyEndsThere) {
+  host.key(9);      // to the second box
+  host.key(9);      // past the exit item, round to the first
+  host.key(' ');    // first box set
+  host.key(13);     // second box
+  host.key(0, 15);  // Shift+Tab: back to the first
+  host.key(13);     // second box
+  host.key(13);     // onto the exit item: the dialog ends
+  EXPECT_EQ(run("BOXES"), 0);
+  EXPECT_EQ(items(1).value, 1);
+  EXPECT_EQ(items(2).value, 0);
+  EXPECT_TRUE(host.script_done());
+}
+
+TEST_F(Engine, ClicksOnAnotherItemOutsideAndOnTheMark) {
+  // The dialog as drawn: the first box's mark at 4,7, the second's at 8,7.
+  host.click(8, 7);  // onto the second box: it takes the focus and toggles once
+  host.click(4, 7);  // back to the first, which toggles once
+  host.click(4, 7);  // and once more
+  host.click(1, 1);  // outside the dialog: Escape
+  EXPECT_EQ(run("BOXES"), 27);
+  EXPECT_EQ(items(1).value, 0);
+  EXPECT_EQ(items(2).value, 1);
+}
+
+TEST_F(Engine, EscapeMovesOntoAnExternalItemAndLeavesTheDialogOpen) {
+  StrArray labels, lines, comments;
+  DialogState state;
+  ASSERT_TRUE(loaddialog(items, "EXTERNAL", lines, comments, labels, values, state, 7));
+  StrArray vars(0, 1);
+  vars(1) = "world";
+  bstr exitkeys = bstr{27, 10, 9, 15, 13};
+  host.key(27);
+  dialogloop(items, labels, values, vars, exitkeys, state, 7);
+  EXPECT_EQ(state.key, 27);
+  EXPECT_EQ(state.current, 3);
+  EXPECT_EQ(state.relitem, 3);
+  EXPECT_NE(wintop(), 0) << "the dialog stays on the screen";
+  EXPECT_EQ(labels(1), "Hello |V\r") << "the variable text gives way to its marker again";
+  EXPECT_EQ(items(3).win.row, 3 + 2 - 1) << "the external item's place on the screen";
+  EXPECT_NE(row(6).find("Hello world"), std::string::npos);
+
+  // Called again with the key the caller chose, the dialog goes on: the
+  // external item's place is relative again until the dialog is left there
+  // once more.
+  state.key = 13;
+  host.key(' ');
+  host.key(27);
+  dialogloop(items, labels, values, vars, exitkeys, state, 7);
+  EXPECT_EQ(items(2).value, 1);
+  EXPECT_EQ(state.key, 27);
+  EXPECT_EQ(items(3).win.row, 3 + 2 - 1);
+}
+
+TEST_F(Engine, DisplayOnlyDialogWaitsForEnterOrEscape) {
+  // A text item shows all its texts with value 0, only the chosen one
+  // otherwise; a click inside does nothing, one outside is Escape.
+  host.click(4, 7);
+  EXPECT_EQ(run("TEXTS"), 27);  // given when the script has run out
+  const auto& screen = host.final_text();
+  ASSERT_FALSE(screen.empty());
+  EXPECT_EQ(screen[2].substr(5, 14), "one     two   ");
+  EXPECT_EQ(screen[3].substr(5, 14), "two           ");
+  EXPECT_EQ(screen[4].substr(5, 14), "three         ");
+
+  host.click(1, 1);
+  host.key(13);
+  EXPECT_EQ(run("TEXTS"), 27);
+  EXPECT_FALSE(host.script_done()) << "the click ended the dialog, not the Enter behind it";
+  host.key(13);
+  EXPECT_EQ(run("TEXTS"), 13);
+}
+
+}  // namespace
+}  // namespace cdfkit
