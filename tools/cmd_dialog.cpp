@@ -6,18 +6,27 @@
 
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
+#include "cdf/placement.h"
+#include "cdf/sizing.h"
 #include "fields/calcfield.h"
 #include "platform/cp437.h"
 #include "screen/progerror.h"
+#include "screen/window.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/menucheck.h"
+#include "viewer/markup.h"
 
 namespace cdfkit::tools {
 namespace {
 
-constexpr const char* kCheckUsage = "cdf check FILE [MODULE...]";
-constexpr const char* kCompileUsage = "cdf compile FILE MODULE";
+constexpr const char* kCheckUsage = "cdf check [--menu] FILE [MODULE...]";
+constexpr const char* kCompileUsage = "cdf compile [--placed] FILE MODULE";
 constexpr const char* kCalcUsage = "cdf calc EXPRESSION";
+
+// The dialog colour base that `cdf compile` gives the compiler and the
+// markup conversion, as the demonstration's dialogs use it.
+constexpr i16 kCompileColour = 7;
 
 // Compiles one module, printing each report as FILE:LINE: MESSAGE on `out`,
 // LINE being the line of the file. Returns the number of reports.
@@ -54,9 +63,28 @@ Compiled compile_module(const std::string& file, const bstr& text, const bstr& n
       std::fprintf(out, "%s:%ld: %s\n", file.c_str(), std::max(1L, first_line() - 1), msg.c_str());
     }
   });
-  c.found = loaddialog(c.items, name, lines, comments, c.labels, c.values, state, 7) == TRUE;
+  c.found = loaddialog(c.items, name, lines, comments, c.labels, c.values, state, kCompileColour) == TRUE;
   set_progerror_sink(nullptr);
   return c;
+}
+
+// Sizes and places compiled items as the dialog engine does before it opens
+// the dialog window: the labels measured with their markup converted (in the
+// colour the module was compiled for), the dialog window normalised on the
+// screen before the items are placed and again as it opens.
+void place_compiled(Compiled& c, const std::string& file) {
+  StrArray shown = c.labels;
+  for (long k = shown.lbound(); k <= shown.ubound(); ++k) convertmarkup(shown(k), kCompileColour);
+  set_progerror_sink([&](const bstr& m) {
+    ++c.reports;
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), cp437::to_utf8(m).c_str());
+  });
+  const i16 n = static_cast<i16>(c.items.ubound());
+  sizeitems(c.items, n, shown, c.values);
+  winfit(c.items(0).win);
+  placeitems(c.items, n);
+  winfit(c.items(0).win);
+  set_progerror_sink(nullptr);
 }
 
 // A module is checked when one of its lines is a command line, and when it
@@ -80,16 +108,27 @@ int run_check(const std::vector<std::string>& argv) {
         "Compiles the dialog modules of FILE (the named MODULEs, or else every module\n"
         "that holds a command line) and prints each report as FILE:LINE: MESSAGE,\n"
         "LINE being the line of FILE. Exit 0 when nothing was reported, 1 when\n"
-        "something was, 2 for usage and file errors.\n",
+        "something was, 2 for usage and file errors.\n"
+        "With --menu the named MODULEs are built as menus instead: every menu\n"
+        "line is parsed and the menu tree built, with the same reports.\n",
         kCheckUsage);
     return 0;
   }
-  std::vector<std::string> args;
-  int code = 0;
-  if (!operands_only(argv, kCheckUsage, args, code)) return code;
+  Arguments parsed;
+  std::string error;
+  if (!parse_arguments(argv, {"--menu"}, parsed, error)) return usage_error(error, kCheckUsage);
+  const std::vector<std::string>& args = parsed.operands;
   if (args.empty()) return usage_error("expected a CDF file", kCheckUsage);
+  if (parsed.has("--menu") && args.size() < 2)
+    return usage_error("expected the menu modules to check", kCheckUsage);
   bstr text;
   if (!read_existing("check", args[0], text)) return end_command(2);
+  if (parsed.has("--menu")) {
+    int reports = 0;
+    for (std::size_t i = 1; i < args.size(); ++i)
+      reports += build_menu_module(args[0], text, args[i], stdout).reports;
+    return end_command(reports ? 1 : 0);
+  }
   std::vector<bstr> names;
   if (args.size() > 1) {
     names.assign(args.begin() + 1, args.end());
@@ -153,20 +192,26 @@ int run_compile(const std::vector<std::string>& argv) {
         "Compiles dialog module MODULE of FILE and prints its items, one line per\n"
         "element k from 0 (the dialog itself) on:\n"
         "  k type row col wide high style place opts value state line msgitem \"label\" \"value\"\n"
-        "the texts as C-style strings (\\r \\n \\e \\0 \\\\ \\\" and \\xHH). Reports go to\n"
-        "stderr as FILE:LINE: MESSAGE. Exit 1 when something was reported or the\n"
-        "module is missing, 2 for usage and file errors.\n",
+        "the texts as C-style strings (\\r \\n \\e \\0 \\\\ \\\" and \\xHH). With --placed\n"
+        "the items are first sized and placed as the dialog runs them: the rows,\n"
+        "columns and sizes of the windows it opens (items relative to the dialog,\n"
+        "the dialog on an 80 x 25 screen), pick lists sized from their list modules\n"
+        "in FILE. Reports go to stderr as FILE:LINE: MESSAGE (FILE: MESSAGE when\n"
+        "sizing). Exit 1 when something was reported or the module is missing,\n"
+        "2 for usage and file errors.\n",
         kCompileUsage);
     return 0;
   }
-  std::vector<std::string> args;
-  int code = 0;
-  if (!operands_only(argv, kCompileUsage, args, code)) return code;
+  Arguments a;
+  std::string error;
+  if (!parse_arguments(argv, {"--placed"}, a, error)) return usage_error(error, kCompileUsage);
+  const std::vector<std::string>& args = a.operands;
   if (args.size() != 2) return usage_error("expected a CDF file and a module name", kCompileUsage);
   bstr text;
   if (!read_existing("compile", args[0], text)) return end_command(2);
   Compiled c = compile_module(args[0], text, args[1], stderr);
   if (!c.found) return end_command(1);
+  if (a.has("--placed")) place_compiled(c, args[0]);
   for (long k = 0; k <= c.items.ubound(); ++k) {
     const DialogItem& it = c.items(k);
     std::printf("%ld %d %d %d %d %d %d %d %d %d %d %d %d %s %s\n", k, it.type, it.win.row, it.win.col,

@@ -16,6 +16,9 @@ namespace cdfkit {
 bstr labelpart(const bstr& label, u16 value);
 
 // Sets `wide`, `high` and, by frame inheritance, `style` of items 1..n.
+// Labels are measured as they are shown, with their markup converted: an ESC
+// NUL sequence takes no room. A menu bar gets a column for each comma of its
+// choices, so that a blank stands between two of them.
 // Pick lists name list modules looked up in the current slot; a missing one
 // is reported ("Invalid Listname") and sized as an empty list.
 void sizeitems(DialogItems& items, i16 n, StrArray& labels, StrArray& values);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 
 #include "cdf/cdfstore.h"
@@ -155,6 +156,55 @@ TEST_F(Engine, DisplayOnlyDialogWaitsForEnterOrEscape) {
   host.key(13);
   EXPECT_EQ(run("TEXTS"), 13);
 }
+
+
+// "store" write-back: the module compiled from a file, the item given a new
+// result, the module line as it is written back.
+struct StoreCase {
+  const char* command;
+  const char* line;
+  const char* result;  // edit items: the text; others: the value
+  const char* written;
+};
+
+class Store : public Engine, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(Store, WritesTheResultIntoTheLine) {
+  const StoreCase& c = GetParam();
+  const std::string text = module("S", {"row 3 col 5", ESC + c.command, c.line});
+  const std::string file = dir.write("S.CDF", text);
+  cdfclose();
+  cdfopen(file);
+  StrArray lines, comments, labels;
+  DialogState state;
+  ASSERT_TRUE(loaddialog(items, "S", lines, comments, labels, values, state, 7));
+  ASSERT_EQ(items(1).line, 3);
+  if (items(1).type == 3)
+    values(1) = bstr(c.result) + "\r" + "mask";
+  else
+    items(1).value = static_cast<u16>(std::atoi(c.result));
+  storeresults(items, lines, comments, values, state);
+  EXPECT_EQ(testing::read_host_file(file), module("S", {"row 3 col 5", ESC + c.command, c.written}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Store,
+    ::testing::Values(
+        // Digits behind the word, the blanks in front of them gone.
+        StoreCase{"CHECKBOX", "store 0", "1", "store1"},
+        StoreCase{"CHECKBOX", "\"Keep\" store 1 row 2", "0", "\"Keep\" store0 row 2"},
+        StoreCase{"MENU", "store", "12", "store12"},
+        // Exactly the quoted text behind the word, however it is written.
+        StoreCase{"EDIT", "row 2 store \"John\" wide 20", "Johnny", "row 2 store \"Johnny\" wide 20"},
+        StoreCase{"EDIT", "store\"John\"", "Jo", "store\"Jo\""},
+        StoreCase{"EDIT", "store \"\"", "Ann", "store \"Ann\""},
+        StoreCase{"EDIT", "store \"Ann\"", "", "store \"\""},
+        StoreCase{"EDIT", "integer store", "42", "integer store \"42\""},
+        // "store" only as a word outside quoted texts.
+        StoreCase{"EDIT", "\"Restore\" store \"a\"", "b", "\"Restore\" store \"b\""},
+        // Never written: a password, and a text that cannot stand in quotes.
+        StoreCase{"EDIT", "password store \"x\"", "secret", "password store \"x\""},
+        StoreCase{"EDIT", "store \"x\"", "say \"hi\"", "store \"x\""}));
 
 }  // namespace
 }  // namespace cdfkit
