@@ -21,7 +21,8 @@ namespace cdfkit::tools {
 namespace {
 
 constexpr const char* kUsage =
-    "cdf run FILE MODULE [--value K=TEXT]... [--var TEXT]... [--headless] [--keys KEYS] [--screen[=attr]]";
+    "cdf run FILE MODULE [--value K=TEXT]... [--var TEXT]... [--headless] [--keys KEYS] "
+    "[--screen[=attr|svg|html]]";
 constexpr i16 kColour = 7;      // the dialog colour sets
 constexpr i16 kDesktop = 1;     // the screen behind the dialog
 constexpr i16 kStyle = 0x060A;  // centred, raised frame: as the demonstration runs its dialogs
