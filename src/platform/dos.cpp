@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -173,6 +174,31 @@ void split_last(const std::string& path, std::string& dir, std::string& name) {
   std::size_t p = path.find_last_of("\\/:");
   dir = p == std::string::npos ? "" : path.substr(0, p + 1);
   name = p == std::string::npos ? path : path.substr(p + 1);
+}
+
+// A replace writes "." NAME "." PID ".XXXXXX" beside the file. A writer
+// killed before its rename leaves that temporary behind; the next replace of
+// the same file removes every one whose writer is no longer running.
+std::string temp_prefix(const std::string& name) { return "." + name.substr(0, 200) + "."; }
+
+void remove_orphans(const std::string& dir, const std::string& name) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  const std::string prefix = temp_prefix(name);
+  while (dirent* e = readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.size() <= prefix.size() || n.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = n.substr(prefix.size());
+    const std::size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string::npos || dot > 9 || rest.size() != dot + 7) continue;
+    if (!std::all_of(rest.begin(), rest.begin() + static_cast<long>(dot),
+                     [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dot)));
+    if (pid <= 0 || pid == getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    unlinkat(dirfd(d), n.c_str(), 0);
+  }
+  closedir(d);
 }
 
 bool lock_fd(int fd) {
@@ -462,8 +488,35 @@ bool file_read_all(std::int16_t number, std::string& out) {
   return file_read(number, 1, n, out);
 }
 
+namespace {
+
+// When another program replaced the file (an editor or a writer that renames
+// a new file over it), the number is opened again on the file now at its
+// path, so that what is read next is current. A file deleted meanwhile stays
+// readable as it was.
+void follow_replaced(DosFile& f) {
+  struct stat held, now;
+  if (fstat(f.fd, &held) != 0 || stat(f.host.c_str(), &now) != 0) return;
+  if (now.st_dev == held.st_dev && now.st_ino == held.st_ino) return;
+  // Read-only as file_open sees it: no write permission for anyone.
+  if ((now.st_mode & 0222) == 0) f.writable = false;
+  int nfd = f.writable ? ::open(f.host.c_str(), O_RDWR | O_CLOEXEC) : -1;
+  if (nfd < 0) {
+    // The new file may refuse writing that the old one allowed.
+    nfd = ::open(f.host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (nfd < 0) return;
+    f.writable = false;
+  }
+  ::close(f.fd);
+  f.fd = nfd;
+}
+
+}  // namespace
+
 std::int32_t file_read_into(std::int16_t number, std::string& buffer) {
   DosFile* f = file(number);
+  // Under a lock the file is the one locked, and already current.
+  if (f && f->locks == 0) follow_replaced(*f);
   std::int32_t n = file_length(number);
   if (!f || n < 0) return -1;
   if (buffer.size() < static_cast<std::size_t>(n)) buffer.resize(static_cast<std::size_t>(n));
@@ -507,7 +560,7 @@ bool file_replace_all(std::int16_t number, const std::string& content) {
   std::string dir, name;
   split_last(target, dir, name);
   if (dir.empty()) dir = "./";
-  std::string tmpl = dir + "." + name.substr(0, 200) + ".XXXXXX";
+  std::string tmpl = dir + temp_prefix(name) + std::to_string(getpid()) + ".XXXXXX";
   int fd = mkstemp(tmpl.data());
   if (fd < 0) return false;
   fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -520,10 +573,13 @@ bool file_replace_all(std::int16_t number, const std::string& content) {
   if (ok && f->locks > 0) ok = lock_fd(fd);
   ok = ok && fsync(fd) == 0 && rename(tmpl.c_str(), target.c_str()) == 0;
   if (!ok) {
+    const int err = errno;  // the reason, for the caller's report
     ::close(fd);
     unlink(tmpl.c_str());
+    errno = err;
     return false;
   }
+  remove_orphans(dir, name);
   // The rename is made durable too, so that after a crash the directory
   // names the new file.
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -120,7 +120,9 @@ bool file_read(std::int16_t number, std::int32_t pos, std::int32_t length, std::
 bool file_read_all(std::int16_t number, std::string& out);
 // Reads the whole file into the front of `buffer` and returns its length (-1
 // on error). The buffer keeps its memory from call to call and may be longer
-// than the file: for reading the same file often without allocating.
+// than the file: for reading the same file often without allocating. A file
+// that another program replaced since the last read (renamed a new file over
+// it) is opened again first, so the content is the file's at its path now.
 std::int32_t file_read_into(std::int16_t number, std::string& buffer);
 // Writes in place at `pos` (1-based). False on error.
 bool file_write(std::int16_t number, std::int32_t pos, const std::string& bytes);
@@ -128,8 +130,10 @@ bool file_write(std::int16_t number, std::int32_t pos, const std::string& bytes)
 // old content or the new, never a mix: the new content goes to a temporary
 // file in the same directory, is flushed to disk and renamed over the old
 // one (the target of a symbolic link), keeping its permissions; the number
-// then stands for the new file. False, with the old file untouched, when any
-// step fails (no write access, disk full).
+// then stands for the new file. False, with the old file untouched and the
+// reason in errno, when any step fails (no write access, disk full). The
+// temporary of a writer killed before its rename is removed by the next
+// replace of the same file.
 bool file_replace_all(std::int16_t number, const std::string& content);
 // Writes `content` as the whole file at `path` (a DOS or host path) the way
 // file_replace_all replaces an open file: a unique temporary file beside the
