@@ -1,5 +1,7 @@
 #include "cdf/cdfstore.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "platform/dos.h"
@@ -112,7 +114,13 @@ i16 readmodule(const bstr& name, StrArray& lines, StrArray& comments, i32& start
   static bstr buffer;
   i32 length = f > 0 ? platform::file_read_into(f, buffer) : -1;
   if (length < 0) return FALSE;
-  std::string_view text(buffer.data(), static_cast<std::size_t>(length));
+  return findmodule(std::string_view(buffer.data(), static_cast<std::size_t>(length)), name, lines, comments,
+                    startpos, endpos);
+}
+
+i16 findmodule(std::string_view text, const bstr& name, StrArray& lines, StrArray& comments, i32& startpos,
+               i32& endpos) {
+  if (name.empty()) return FALSE;
   const bstr key = kMarker + name;
   std::size_t at = find_marker(text, key);
   if (at == std::string_view::npos) return FALSE;
@@ -127,13 +135,21 @@ i16 readmodule(const bstr& name, StrArray& lines, StrArray& comments, i32& start
   // of headers of the same name is still searched in one pass.
   std::size_t end_at = end_marker(body);  // in the file, npos when none
   for (;;) {
-    std::size_t next = find_marker(text.substr(body), key);
+    // Without an end marker behind this header there is none behind a later
+    // one either.
+    if (end_at == npos) return FALSE;
+    // Only a header whose name ends within the blocks that reach the end
+    // marker takes over: the search goes no further (the byte behind that
+    // reach included, which decides whether a name ends there), so that a
+    // lookup in a large file does not scan all of it.
+    const std::size_t reach = covering(block, end_at - body + kMarker.size());
+    std::size_t next = find_marker(text.substr(body, reach + 1), key);
     if (next == npos) break;
     std::size_t next_in = covering(block, next + key.size());
-    if (end_at != npos && covering(block, end_at - body + kMarker.size()) < next_in) break;
+    if (reach < next_in) break;
     body += next + key.size();
     block = next_in;
-    if (end_at != npos && end_at < body) {
+    if (end_at < body) {
       end_at = end_marker(body);
     } else {
       // Behind the new name only an end marker after nothing but blanks
@@ -257,7 +273,12 @@ i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, 
       return FALSE;
     }
   }
-  if (filereplace(f, text, startpos, endpos - 1) != 0) return FALSE;
+  if (filereplace(f, text, startpos, endpos - 1) != 0) {
+    // The values the user chose are not kept: say so, and why.
+    const char* why = platform::file_writable(f) ? std::strerror(errno) : "the file is read-only";
+    progerror("Cannot write " + platform::file_host_path(f) + ": " + why);
+    return FALSE;
+  }
   endpos += platform::file_length(f) - before;
   return TRUE;
 }
@@ -280,6 +301,9 @@ void modulenames(const bstr& text, StrArray& names, i32& count) {
     std::size_t to = t.find_first_of(" \r\n", from);
     if (to == std::string_view::npos) to = t.size();
     if (to == from) continue;  // an end line
+    // A name ended by LF alone is no header a lookup finds (lines end in
+    // CR LF), so it is not listed either: an LF-only file holds no modules.
+    if (to < t.size() && t[to] == '\n') continue;
     found.emplace_back(t.substr(from, to - from));
     p = to - 1;
   }

@@ -12,6 +12,8 @@
 // files may be larger than 32,767 bytes.
 #pragma once
 
+#include <string_view>
+
 #include "cdf/dconst.h"
 #include "util/basic.h"
 
@@ -40,6 +42,11 @@ void cdfclose();
 // over if it lies within the 4,096-byte blocks searched for the earlier
 // module's end marker.
 i16 readmodule(const bstr& name, StrArray& lines, StrArray& comments, i32& startpos, i32& endpos);
+// readmodule's search in a file's text already read. Searched from a line
+// start at which the first header of `name` stands, it finds what the whole
+// text gives (positions then relative to that start).
+i16 findmodule(std::string_view text, const bstr& name, StrArray& lines, StrArray& comments, i32& startpos,
+               i32& endpos);
 // `marker` standing at a line start (blanks may come first) and followed by
 // a blank, a CR or the end of `block`. `at` is its position, or the length of
 // `block` + 1 when there is none.
@@ -63,8 +70,10 @@ i16 setparm(const bstr& key, const bstr& value);
 // Puts lines(1..) with their comments in place of the file bytes startpos to
 // endpos - 1 (both 0: in front of the file, which is how a module is added).
 // endpos moves with the change in length. TRUE on success; FALSE when nothing
-// was written (the file is unchanged), also when startpos does not follow a
-// line break (reported: a module whose end marker stands in its header line).
+// was written (the file is unchanged): a file that refuses the write
+// (read-only, in a directory that cannot be written, disk full) is reported
+// with the reason, and so is a startpos that does not follow a line break (a
+// module whose end marker stands in its header line).
 i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos);
 
 // The names of the modules of a file's text, in file order, names(1..count).
