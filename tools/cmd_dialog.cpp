@@ -38,16 +38,45 @@ struct Compiled {
   StrArray labels, values;
 };
 
-Compiled compile_module(const std::string& file, const bstr& text, const bstr& name, FILE* out) {
+// A module already found in the file's text, with its positions in the file.
+struct FoundModule {
+  bool found = false;
+  StrArray lines, comments;
+  i32 startpos = 0, endpos = 0;
+};
+
+// Counts the line breaks in front of a file position, going on from the last
+// count when the positions come in file order (as `cdf check` takes the
+// modules), so that a file of many modules is counted through once.
+struct LineCounter {
+  const bstr& text;
+  std::size_t upto = 0;
+  long breaks = 0;
+  long line_of(i32 pos) {
+    const std::size_t to = std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(pos, 1) - 1));
+    if (to < upto) upto = 0, breaks = 0;
+    breaks += static_cast<long>(
+        std::count(text.begin() + static_cast<long>(upto), text.begin() + static_cast<long>(to), '\n'));
+    upto = to;
+    return 1 + breaks;
+  }
+};
+
+// Compiles module `name` as loaddialog does (read from the file, unless
+// `module` holds it already), printing each report as FILE:LINE: MESSAGE on
+// `out`, LINE being the line of the file.
+Compiled compile_module(const std::string& file, LineCounter& counter, const bstr& name, FILE* out,
+                        FoundModule* module = nullptr) {
   Compiled c;
   StrArray lines, comments;
   DialogState state;
+  if (module) state.startpos = module->startpos;
   // The file line of the module's first line: one more than the line breaks
   // in front of it.
+  long first = 0;
   auto first_line = [&]() -> long {
-    const std::size_t upto =
-        std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(state.startpos, 1) - 1));
-    return 1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(upto), '\n'));
+    if (first == 0) first = counter.line_of(state.startpos);
+    return first;
   };
   set_progerror_sink([&](const bstr& m) {
     ++c.reports;
@@ -64,7 +93,17 @@ Compiled compile_module(const std::string& file, const bstr& text, const bstr& n
       std::fprintf(out, "%s:%ld: %s\n", file.c_str(), std::max(1L, first_line() - 1), msg.c_str());
     }
   });
-  c.found = loaddialog(c.items, name, lines, comments, c.labels, c.values, state, kCompileColour) == TRUE;
+  if (module && module->found) {
+    // loaddialog's steps behind its lookup.
+    const i16 count = compilemodule(module->lines, c.items, c.labels, c.values);
+    reset_dialogengine();
+    if (count == 0) progerror("Invalid dialog box module name: " + name);
+    c.found = true;
+  } else if (module) {
+    progerror("Invalid Listname: " + name);
+  } else {
+    c.found = loaddialog(c.items, name, lines, comments, c.labels, c.values, state, kCompileColour) == TRUE;
+  }
   set_progerror_sink(nullptr);
   return c;
 }
@@ -91,15 +130,40 @@ void place_compiled(Compiled& c, const std::string& file) {
 // A module is checked when one of its lines is a command line, and when it
 // cannot be read at all (no end line): a file with a broken module is not
 // clean.
-bool wants_check(const bstr& name) {
-  StrArray lines, comments;
-  i32 startpos = 0, endpos = 0;
-  if (!readmodule(name, lines, comments, startpos, endpos)) return true;
-  for (long i = 1; i <= lines.ubound(); ++i) {
-    const bstr l = ltrim(lines(i));
+bool wants_check(const FoundModule& m) {
+  if (!m.found) return true;
+  for (long i = 1; i <= m.lines.ubound(); ++i) {
+    const bstr l = ltrim(m.lines(i));
     if (!l.empty() && l[0] == 27) return true;
   }
   return false;
+}
+
+// Finds the first header of each of `names` (given in file order, each once)
+// in `text`, going on from the last one, and reads the module from there:
+// one pass over a file however many modules it holds. A name no header
+// stands for is not found. Each module goes to `use` as it is read.
+template <typename Use>
+void find_in_order(const bstr& text, const std::vector<bstr>& names, Use use) {
+  const std::string_view all(text);
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    FoundModule m;
+    const bstr key = "\x1b\x1b" + names[k];
+    for (std::size_t p = all.find(key, from); p != std::string_view::npos; p = all.find(key, p + 1)) {
+      std::size_t q = p;
+      while (q > 0 && all[q - 1] == ' ') --q;
+      if (q != 0 && !(q >= 2 && all[q - 2] == '\r' && all[q - 1] == '\n')) continue;
+      const std::size_t after = p + key.size();
+      if (after != all.size() && all[after] != ' ' && all[after] != '\r') continue;
+      m.found = findmodule(all.substr(q), names[k], m.lines, m.comments, m.startpos, m.endpos) == TRUE;
+      m.startpos += static_cast<i32>(q);
+      m.endpos += static_cast<i32>(q);
+      from = q;
+      break;
+    }
+    use(names[k], m);
+  }
 }
 
 int run_check(const std::vector<std::string>& argv) {
@@ -130,19 +194,23 @@ int run_check(const std::vector<std::string>& argv) {
       reports += build_menu_module(args[0], text, args[i], stdout).reports;
     return end_command(reports ? 1 : 0);
   }
-  std::vector<bstr> names;
-  if (args.size() > 1) {
-    names.assign(args.begin() + 1, args.end());
-  } else {
-    StrArray all;
-    i32 n = 0;
-    modulenames(text, all, n);
-    std::set<bstr> seen;  // a name held twice is one module: the later one
-    for (i32 i = 1; i <= n; ++i)
-      if (seen.insert(all(i)).second && wants_check(all(i))) names.push_back(all(i));
-  }
+  LineCounter counter{text};
   int reports = 0;
-  for (const auto& name : names) reports += compile_module(args[0], text, name, stdout).reports;
+  if (args.size() > 1) {
+    for (std::size_t i = 1; i < args.size(); ++i)
+      reports += compile_module(args[0], counter, args[i], stdout).reports;
+    return end_command(reports ? 1 : 0);
+  }
+  StrArray all;
+  i32 n = 0;
+  modulenames(text, all, n);
+  std::vector<bstr> names;
+  std::set<bstr> seen;  // a name held twice is one module: the later one
+  for (i32 i = 1; i <= n; ++i)
+    if (seen.insert(all(i)).second) names.push_back(all(i));
+  find_in_order(text, names, [&](const bstr& name, FoundModule& m) {
+    if (wants_check(m)) reports += compile_module(args[0], counter, name, stdout, &m).reports;
+  });
   return end_command(reports ? 1 : 0);
 }
 
@@ -170,7 +238,8 @@ int run_compile(const std::vector<std::string>& argv) {
   if (args.size() != 2) return usage_error("expected a CDF file and a module name", kCompileUsage);
   bstr text;
   if (!read_existing("compile", args[0], text)) return end_command(2);
-  Compiled c = compile_module(args[0], text, args[1], stderr);
+  LineCounter counter{text};
+  Compiled c = compile_module(args[0], counter, args[1], stderr);
   if (!c.found) return end_command(1);
   if (a.has("--placed")) place_compiled(c, args[0]);
   for (long k = 0; k <= c.items.ubound(); ++k) {
