@@ -174,7 +174,8 @@ int run_run(const std::vector<std::string>& argv) {
         "from FILE when it holds them, else from DWXDEMO.CDF beside cdf. A headless\n"
         "run ends when the keys run out (with Escape).\n"
         "Exit 0 when the dialog ended with any key but Escape, 1 with Escape, 2 when\n"
-        "it could not run (usage, file errors, no such module).\n\n"
+        "it could not run (usage, file errors, no such module) or its results could\n"
+        "not be written back (a read-only file; the reason is told).\n\n"
         "%s",
         kUsage, interactive_help().c_str());
     return 0;
@@ -216,12 +217,14 @@ int run_run(const std::vector<std::string>& argv) {
 
   // Reports wait until the dialog has given the terminal back.
   std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  auto collect = [&reports](const bstr& msg) { reports.push_back(msg); };
+  set_progerror_sink(collect);
   openstandardfile(file);
   DialogItems items;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
     reset_screenstate();
+    set_progerror_sink(collect);  // the screen state held it
     initglobals();
     mousesetup();
     load_display_colours(file);
@@ -234,7 +237,11 @@ int run_run(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) std::fprintf(stderr, "cdf run: %s\n", msg.c_str());
+  bool unwritten = false;
+  for (auto& msg : reports) {
+    std::fprintf(stderr, "cdf run: %s\n", msg.c_str());
+    unwritten = unwritten || msg.rfind("Cannot write ", 0) == 0;
+  }
   if (rc != 0) return end_command(rc);
   std::printf("key=%d\n", key);
   for (long k = 1; k <= items.ubound(); ++k) {
@@ -242,6 +249,8 @@ int run_run(const std::vector<std::string>& argv) {
     std::printf("%ld %d %d %s\n", k, it.type, static_cast<i16>(it.value),
                 cliteral(values.in_range(k) ? values(k) : bstr()).c_str());
   }
+  // Results that were to be stored and are not: no success.
+  if (unwritten) return end_command(2);
   return end_command(key == 27 ? 1 : 0);
 }
 
