@@ -4,6 +4,7 @@
 // arrive as keys, and closing gives the terminal back.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -165,12 +166,34 @@ void megabyte_paste(Session& t) {
   EXPECT_EQ(wrong, 0u);
 }
 
+// A sequence that never ends: a CSI with a megabyte of parameters, then an
+// SGR mouse report as long, sent while the program reads.
+void endless_sequences(Session& t) {
+  for (const std::string& start : {std::string("\x1b["), std::string("\x1b[<0;")}) {
+    std::atomic<bool> sent{false};
+    std::thread writer([&] {
+      std::string chunk;
+      for (int i = 0; i < 4096; ++i) chunk += "12;";
+      t.pty.send(start);
+      for (int i = 0; i < 80; ++i) t.pty.send(chunk);
+      sent = true;
+    });
+    while (!sent) {
+      t.host.take_input();
+      Key k;
+      while (key_waiting() && read_key(k)) {
+      }
+      t.pty.drain();
+    }
+    writer.join();
+  }
+}
+
 TEST(TerminalStorm, NothingStuckAfterAnyStorm) {
   const Storm storms[] = {
-      {"bursts of random bytes", random_bursts},
-      {"1,000 resizes", thousand_resizes},
-      {"mouse reports outside the screen", mouse_outside},
-      {"a 1 MB paste", megabyte_paste},
+      {"bursts of random bytes", random_bursts},           {"1,000 resizes", thousand_resizes},
+      {"mouse reports outside the screen", mouse_outside}, {"a 1 MB paste", megabyte_paste},
+      {"sequences that never end", endless_sequences},
   };
   for (const Storm& s : storms) {
     SCOPED_TRACE(s.what);
