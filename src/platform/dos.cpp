@@ -2,7 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/cp437.h"
+#include "platform/pc.h"
+
+extern char** environ;
 
 namespace cdfkit::platform {
 
@@ -533,6 +541,68 @@ bool file_replace_all(std::int16_t number, const std::string& content) {
   ::close(f->fd);
   f->fd = fd;
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Running a command
+
+int spawn_shell(const std::string& command, int in, int out, int err) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const int fds[3] = {in, out, err};
+  for (int i = 0; i < 3; ++i)
+    if (fds[i] >= 0 && fds[i] != i) posix_spawn_file_actions_adddup2(&actions, fds[i], i);
+
+  // As the C library's system(): while the command runs, the keys that
+  // interrupt or quit go to it alone, not to the program waiting for it.
+  struct sigaction ignore {}, old_int {}, old_quit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults, mask;
+  sigemptyset(&defaults);
+  // A signal this program was started with ignored (nohup) stays so.
+  if (old_int.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
+  if (old_quit.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
+  sigemptyset(&mask);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &mask);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  std::string sh = "sh", dash_c = "-c", text = command;
+  char* argv[] = {sh.data(), dash_c.data(), text.data(), nullptr};
+  pid_t pid = 0;
+  int result = -1;
+  if (posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ) == 0) {
+    int status = 0;
+    pid_t r;
+    while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (r == pid && WIFEXITED(status))
+      result = WEXITSTATUS(status);
+    else if (r == pid && WIFSIGNALED(status))
+      result = 128 + WTERMSIG(status);
+  }
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  return result;
+}
+
+int run_command(const std::string& command) {
+  // The definition files hold code page 437; the host's shell reads UTF-8.
+  // Control codes (a tab) stay as they are.
+  std::string text;
+  for (char c : command) {
+    auto b = static_cast<std::uint8_t>(c);
+    text += b < 128 ? std::string(1, c) : cp437::encode_utf8(cp437::to_unicode(b));
+  }
+  return host().run_command(text);
 }
 
 }  // namespace cdfkit::platform

@@ -131,6 +131,20 @@ bool file_write(std::int16_t number, std::int32_t pos, const std::string& bytes)
 bool file_replace_all(std::int16_t number, const std::string& content);
 
 // ---------------------------------------------------------------------------
+// Running a command
+
+// Runs `command` as `/bin/sh -c command`: the text is the shell's one command
+// argument, nothing is put around it. It runs in the working directory with
+// `in`, `out` and `err` as its standard input, output and error (-1: this
+// process's own). Waits for it to end; meanwhile Ctrl+C and Ctrl+\ reach only
+// the command. Its exit status, 128 + the signal's number when a signal ended
+// it, -1 when it could not be started.
+int spawn_shell(const std::string& command, int in = -1, int out = -1, int err = -1);
+// The command interpreter's service: `command` (code page 437 text) runs on
+// the host's screen (Host::run_command), which is handed to it for the time.
+int run_command(const std::string& command);
+
+// ---------------------------------------------------------------------------
 
 struct DosState {
   std::array<std::string, 26> roots;  // host directory of each drive
