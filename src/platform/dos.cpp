@@ -555,7 +555,8 @@ int spawn_shell(const std::string& command, int in, int out, int err) {
 
   // As the C library's system(): while the command runs, the keys that
   // interrupt or quit go to it alone, not to the program waiting for it.
-  struct sigaction ignore {}, old_int {}, old_quit {};
+  struct sigaction ignore {
+  }, old_int{}, old_quit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &old_int);

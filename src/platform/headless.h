@@ -28,8 +28,8 @@ struct ToneRecord {
 // A program run through the command interpreter, as the headless host saw it.
 struct ProgramRecord {
   std::string command;
-  std::string dir;     // the host working directory it ran in
-  bool cursor_shown;   // the cursor as the program found it
+  std::string dir;    // the host working directory it ran in
+  bool cursor_shown;  // the cursor as the program found it
   int cursor_row, cursor_col;
   std::string output;  // what it wrote (standard output and error)
   int status;
