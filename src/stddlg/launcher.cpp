@@ -31,8 +31,7 @@ bool fitsquotes(const bstr& text) { return !breaksline(text) && text.find('"') =
 
 void addprogram(const bstr& menumodule, i16 anchor, const bstr& itemtext, const bstr& directory,
                 const bstr& command) {
-  if (itemtext.empty() || command.empty()) return;
-  if (!fitsitem(itemtext) || !fitsquotes(directory) || !fitsquotes(command)) return;
+  if (!programfits(itemtext, directory, command)) return;
 
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
@@ -144,6 +143,11 @@ void runprogram(const bstr& protect, i16 line, bstr& directory, bstr& command) {
 }
 
 }  // namespace
+
+i16 programfits(const bstr& itemtext, const bstr& directory, const bstr& command) {
+  return flag(!itemtext.empty() && !command.empty() && fitsitem(itemtext) && fitsquotes(directory) &&
+              fitsquotes(command));
+}
 
 bstr shellentry(const bstr& directory, const bstr& command) {
   return kQuote + directory + kQuote + kQuote + command + kQuote;

@@ -30,6 +30,9 @@ namespace cdfkit {
 void menushell(bstr& protect, bstr& menumodule, i16& anchor, bstr& itemtext, bstr& directory, bstr& command,
                i16& first, i16& second);
 
+// TRUE when menushell adds a program with these texts (see above).
+i16 programfits(const bstr& itemtext, const bstr& directory, const bstr& command);
+
 // The line of "SHELL" for a directory and a command.
 bstr shellentry(const bstr& directory, const bstr& command);
 
