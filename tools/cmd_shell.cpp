@@ -14,6 +14,7 @@
 #include "stddlg/launcher.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/literal.h"
 #include "util/files.h"
 #include "util/strings.h"
 
@@ -88,8 +89,8 @@ int list(const std::vector<std::string>& args) {
     return end_command(1);
   }
   for (long i = 1; i <= n; ++i)
-    std::printf("%ld %s %s\n", i, cstring(quoted(lines(i), 1, "\"")).c_str(),
-                cstring(quoted(lines(i), 2, "\"")).c_str());
+    std::printf("%ld %s %s\n", i, cliteral(quoted(lines(i), 1, "\"")).c_str(),
+                cliteral(quoted(lines(i), 2, "\"")).c_str());
   return end_command(0);
 }
 
