@@ -21,8 +21,8 @@ i16 linelevel(const bstr& line) {
 
 bool breaksline(const bstr& text) { return text.find_first_of("\r\n") != bstr::npos; }
 
-// Texts that would not read back as written: the item text as a menu line,
-// the others inside the quotes of a "SHELL" line.
+// Whether a text reads back as it was written: the item text as a menu line,
+// the directory and the command inside the quotes of a "SHELL" line.
 bool fitsitem(const bstr& text) {
   return !breaksline(text) && text.find(',') == bstr::npos && linelevel(text) == 0 &&
          unquotedpos(text, "'") == 0;

@@ -204,6 +204,14 @@ TEST_F(Launcher, ProgramWhoseDirectoryCannotBeEnteredIsNotStarted) {
   EXPECT_TRUE(platform::pc().video.memory == before);
 }
 
+TEST_F(Launcher, CommandReachesTheShellAsUtf8) {
+  open(module("SHELL", {"\"\"\"echo caf\x82\tbar\""}));
+  run(1);
+  ASSERT_EQ(host.programs().size(), 1u);
+  EXPECT_EQ(host.programs()[0].command, "echo caf\xC3\xA9\tbar") << "a tab stays a tab";
+  EXPECT_EQ(host.programs()[0].output, "caf\xC3\xA9 bar\n");
+}
+
 TEST_F(Launcher, AMissingShellLineIsReportedAndRunsNothing) {
   open(module("SHELL", {"\"\"\"true\""}));
   run(2);
