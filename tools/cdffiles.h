@@ -22,6 +22,11 @@ bool open_existing(const char* command, const std::string& file);
 // open_existing, then the whole file into `text`.
 bool read_existing(const char* command, const std::string& file, bstr& text);
 
+// Colours from the open file's own colour list when it has one, else from
+// the demonstration's files beside the program; without either every set
+// shows black on light grey. Nothing is created or written.
+void load_colours(const bstr& file);
+
 // Closes the definition files, drops the report sink and flushes standard
 // output. Returns `code`, or 2 when the output could not be written.
 int end_command(int code);
