@@ -35,6 +35,8 @@ class TerminalHost : public Host {
   Date date() override;
   void beep(int hz, double seconds) override;
   bool has_mouse() override;
+  int text_rows_available() override;
+  void screen_resized() override;
 
   // Bytes written to the terminal so far (for measurements).
   std::size_t bytes_written() const;
