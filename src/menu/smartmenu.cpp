@@ -210,7 +210,9 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     std::size_t d = openkey.size();
     if (jumped && jumprm == 6) d = path.size() - 1;  // the menus above the item are not shown
     jumped = false;
-    if (path.size() > d + 1) boxmode = static_cast<i16>(boxmode | kBoxAutoChoice);
+    // Passed through on the way down the path: the box takes the path's
+    // item even where an earlier item has the same hot letter.
+    if (path.size() > d + 1) boxmode = static_cast<i16>(boxmode | kBoxAutoChoice | kBoxAutoExact);
 
     // 6: the menu of the open key.
     bool found = false;
@@ -293,7 +295,7 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
       d = 0;
       menu = toplines;
       current = path.substr(0, 1);
-      boxmode = static_cast<i16>(boxmode & ~kBoxAutoChoice);
+      boxmode = static_cast<i16>(boxmode & ~(kBoxAutoChoice | kBoxAutoExact));
     }
 
     // 9: place and style the box.
@@ -301,7 +303,7 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
       progerror("SmartMenu: menu deeper than its levels array");
       path = openkey;
       openkey.pop_back();
-      boxmode = static_cast<i16>(boxmode & ~kBoxAutoChoice);
+      boxmode = static_cast<i16>(boxmode & ~(kBoxAutoChoice | kBoxAutoExact));
       continue;
     }
     WindowRec& level = levels(static_cast<long>(d));
@@ -337,7 +339,7 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     menulist(menu, display, sublists, kinds, openkey);
     listed = true;
     if ((flags & kMenuPassiveBar) && !leftright && d == 0 && path.size() == 1)
-      boxmode = static_cast<i16>(boxmode | kBoxNoHighlight | kBoxAutoDrawn);
+      boxmode = static_cast<i16>(boxmode | kBoxNoHighlight | kBoxAutoDrawn | kBoxAutoExact);
     else
       boxmode = static_cast<i16>(boxmode & ~(kBoxNoHighlight | kBoxAutoDrawn));
     box.style = static_cast<i16>(box.style | kStyleSelfOpen);
@@ -359,7 +361,7 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     // 12: passed through on the way down the path.
     if (boxmode & (kBoxAutoChoice | kBoxAutoDrawn)) {
       openkey = path.substr(0, d + 1);
-      boxmode = static_cast<i16>(boxmode & ~(kBoxAutoChoice | kBoxAutoDrawn));
+      boxmode = static_cast<i16>(boxmode & ~(kBoxAutoChoice | kBoxAutoDrawn | kBoxAutoExact));
       continue;
     }
     // 13: a hot key or a click on the bar while the box waited.
@@ -384,7 +386,7 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
         continue;
       }
       if (d > 0 && menuleftright(topstring, openkey, path, r, st.topcount)) {
-        boxmode = static_cast<i16>(boxmode | kBoxAutoChoice);
+        boxmode = static_cast<i16>(boxmode | kBoxAutoChoice | kBoxAutoExact);
         leftright = true;
         continue;
       }

@@ -195,6 +195,16 @@ TEST_F(SmartMenuTest, LeafAfterLeftRightIsChosen) {
   EXPECT_EQ(where(), "0:2./2.1.");
 }
 
+TEST_F(SmartMenuTest, PullDownStandsUnderItsItemWhenLettersRepeat) {
+  def = definition({"File", ".Open", "Format", ".Bold"});
+  enter(), right();  // Format's pull-down, through the bar by the path
+  EXPECT_EQ(run(), kMenuEscape);
+  const auto& shot = host.final_text();
+  ASSERT_GE(shot.size(), 3u);
+  EXPECT_EQ(shot[1].substr(0, 12), std::string(9, ' ') + "┌");  // under "Format", not "File"
+  EXPECT_NE(shot[2].find("Bold"), std::string::npos);
+}
+
 TEST_F(SmartMenuTest, HsubCyclesAndIsWrittenBack) {
   enter(), down(), down(), down();  // File, Wrap
   enter(), enter();                 // On -> Off -> Auto
