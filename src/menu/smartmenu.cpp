@@ -68,14 +68,15 @@ void closetop(BArray<WindowRec>& levels) {
 }
 
 // The tree and tables of the definition, kept from the last call when it
-// handed back these very lines.
-void menubuild(const StrArray& definition) {
+// handed back these very lines. True when they were kept.
+bool menubuild(const StrArray& definition) {
   auto& st = menustate();
   const auto& hot = menuhotcodes();
   if (st.built && hot.lbound() == -st.topcount && hot.ubound() == st.itemcount && definition == st.builtfrom)
-    return;
+    return true;
   st.built = false;
   buildmenutree(definition, st.menustrings, st.itemkeys, st.itemmodes, st.menucount, st.itemcount, st.topcount);
+  return false;
 }
 
 }  // namespace
@@ -129,7 +130,8 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     item = 0;
     return kMenuEscape;
   }
-  menubuild(definition);
+  const bool kept = menubuild(definition);
+  bool optionset = false;  // the menu strings differ from the definition
   const bstr& topstring = st.menustrings(1);
   const bstr toplines = topstring.substr(std::min<std::size_t>(1, topstring.size()));
   menutopcodes(topstring, st.itemkeys, st.topcount);
@@ -144,8 +146,11 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
   }
 
   auto finish = [&](i16 result) {
-    menuwriteback(st.menustrings, definition);
-    st.builtfrom = definition;
+    // Until an option is picked the menu strings are the definition's own.
+    if (optionset || !kept) {
+      menuwriteback(st.menustrings, definition);
+      st.builtfrom = definition;
+    }
     st.built = true;
     state = chr(wrap8(mode)) + openkey + chr(static_cast<u8>(kStateSep)) + path;
     return result;
@@ -394,6 +399,7 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     if (optionlist) {
       const i16 option = static_cast<i16>(asc(current));
       menusetoption(st.menustrings, option, openkey);
+      optionset = true;
       i16 q = 0;
       item = menufindkey(openkey, st.itemkeys, st.itemcount, st.itemmodes, q);
       chosen = item;
