@@ -167,7 +167,8 @@ StrArray barmenu() {
   std::vector<bstr> lines;
   for (int t = 1; t <= 4; ++t) {
     lines.push_back("Menu" + num(t));
-    for (int i = 1; i <= 6; ++i) lines.push_back(".Entry " + num(t) + "." + num(i) + "\x1bHK\"F" + num(i) + "\"");
+    for (int i = 1; i <= 6; ++i)
+      lines.push_back(".Entry " + num(t) + "." + num(i) + "\x1bHK\"F" + num(i) + "\"");
   }
   StrArray d(0, static_cast<long>(lines.size()));
   for (std::size_t k = 0; k < lines.size(); ++k) d(static_cast<long>(k) + 1) = lines[k];
@@ -200,7 +201,6 @@ void barframes(const std::vector<platform::Key>& keys, std::size_t& bytes, std::
   smartmenu(levels, def, st, item, 0, 16);
   // The frame of the last key: the one before the wait on the hot key.
   const std::size_t n = host.frames.size();
-  for (std::size_t i = 0; i < n; ++i) fprintf(stderr, "frame %zu %zu %zu\n", i, host.frames[i], host.least[i]);
   bytes = n >= 1 ? host.frames[n - 1] : 0;
   least = n >= 1 ? host.least[n - 1] : 0;
   platform::set_host(nullptr);

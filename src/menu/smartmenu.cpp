@@ -75,7 +75,8 @@ bool menubuild(const StrArray& definition) {
   if (st.built && hot.lbound() == -st.topcount && hot.ubound() == st.itemcount && definition == st.builtfrom)
     return true;
   st.built = false;
-  buildmenutree(definition, st.menustrings, st.itemkeys, st.itemmodes, st.menucount, st.itemcount, st.topcount);
+  buildmenutree(definition, st.menustrings, st.itemkeys, st.itemmodes, st.menucount, st.itemcount,
+                st.topcount);
   return false;
 }
 
@@ -365,9 +366,15 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
 
     // 12: passed through on the way down the path.
     if (boxmode & (kBoxAutoChoice | kBoxAutoDrawn)) {
-      openkey = path.substr(0, d + 1);
       boxmode = static_cast<i16>(boxmode & ~(kBoxAutoChoice | kBoxAutoDrawn | kBoxAutoExact));
-      continue;
+      if (r == 0 && !current.empty() && current[0] == path[d]) {
+        openkey = path.substr(0, d + 1);
+        continue;
+      }
+      // The path's item is locked: the walk stops in this menu, on the item
+      // the box went to (or with what the user did there).
+      path = path.substr(0, d) + current;
+      if (r == 0) continue;
     }
     // 13: a hot key or a click on the bar while the box waited.
     if (ss.hotfrommenu) continue;

@@ -95,12 +95,12 @@ TEST_F(SmartMenuTest, FirstCallWaitsOnTheBar) {
   ASSERT_FALSE(host.final_text().empty());
   EXPECT_EQ(host.final_text()[0].substr(0, 30), " File     Edit     Help     Vi");
   EXPECT_EQ(host.final_attr()[0].substr(0, 14), "10 12 12 12 12");  // File current
-  EXPECT_EQ(where(), "0:/0.");  // NUL: the first item
-  EXPECT_NE(levels(0).number, 0);  // the bar stays open
+  EXPECT_EQ(where(), "0:/0.");                                      // NUL: the first item
+  EXPECT_NE(levels(0).number, 0);                                   // the bar stays open
 }
 
 TEST_F(SmartMenuTest, PullDownOpensAndClosesOnItsBarItem) {
-  right(), enter();  // Edit's pull-down
+  right(), enter();               // Edit's pull-down
   EXPECT_EQ(run(), kMenuEscape);  // Escape closes it, then Escape on the bar
   EXPECT_EQ(where(), "0:/2.");    // Edit still current
   EXPECT_EQ(levels(1).number, 0);
@@ -153,8 +153,8 @@ TEST_F(SmartMenuTest, Rm1ResumesOneLevelUp) {
 
 TEST_F(SmartMenuTest, AltLetterOpensATopItemFromAnywhere) {
   right(), enter(), down(), enter();  // deep in Edit, More
-  alt('F', 33);                               // Alt+F
-  down(), enter();                            // Save
+  alt('F', 33);                       // Alt+F
+  down(), enter();                    // Save
   EXPECT_EQ(run(), kMenuChosen);
   EXPECT_EQ(item, 2);
   // Alt+V: the first capital of "View Menu" is V.
@@ -203,6 +203,18 @@ TEST_F(SmartMenuTest, PullDownStandsUnderItsItemWhenLettersRepeat) {
   ASSERT_GE(shot.size(), 3u);
   EXPECT_EQ(shot[1].substr(0, 12), std::string(9, ' ') + "┌");  // under "Format", not "File"
   EXPECT_NE(shot[2].find("Bold"), std::string::npos);
+}
+
+TEST_F(SmartMenuTest, LockedTopItemIsNotOpened) {
+  def = definition({"File", ".Open", "Edit\x1bLOCK", ".Cut", "Help"});
+  alt('E', 18);  // Alt+E: nothing
+  enter();       // File's pull-down
+  right();       // onto Edit, locked: the bar waits on Help
+  enter();
+  EXPECT_EQ(run(), kMenuChosen);
+  EXPECT_EQ(item, 3);
+  EXPECT_EQ(menuhotcodes()(-2), 0);
+  EXPECT_EQ(levels(1).number, 0);
 }
 
 TEST_F(SmartMenuTest, HsubCyclesAndIsWrittenBack) {
@@ -319,9 +331,9 @@ TEST_F(SmartMenuTest, ClosedLevelsForgetTheirWindows) {
 TEST_F(SmartMenuTest, BarClickFromAPullDown) {
   ASSERT_GT(mousereset(), 0);
   screenstate().mouseinuse = TRUE;
-  enter();                 // File's pull-down
-  host.click(1, 30);       // "Menu" of "View Menu", a label with a blank and an ID
-  enter();                 // Zoom
+  enter();            // File's pull-down
+  host.click(1, 30);  // "Menu" of "View Menu", a label with a blank and an ID
+  enter();            // Zoom
   EXPECT_EQ(run(), kMenuChosen);
   EXPECT_EQ(item, 10);
 }
