@@ -53,7 +53,8 @@ bstr barlabels(const bstr& lines) {
     bstr text, names, hkname, hktext, extra;
     i16 kind = 0, option = 0;
     const i16 r = menuparse(items(i), text, names, kind, option, hkname, hktext, extra);
-    labels += (i > 1 ? "," : "") + (r == 2 ? bstr() : text);
+    if (i > 1) labels += ',';
+    if (r != 2) labels += text;
   }
   return labels;
 }
