@@ -285,6 +285,20 @@ TEST_F(SmartMenuTest, ApplicationHotKeyReturns3) {
   EXPECT_EQ(item, 2);
 }
 
+TEST_F(SmartMenuTest, HotKeyInAnOptionListResumesInTheList) {
+  auto& hk = screenstate().hotkeys;
+  hk.redim(0, 1);
+  hk(1) = 'N' + 84;
+  enter(), down(), down(), enter();  // Mode's list
+  host.key(14, 49, platform::kCtrl);
+  EXPECT_EQ(run(), kMenuHotKey);
+  // The next call shows the list again, not the option item chosen.
+  host.set_escape_when_done(false);
+  down(), enter(), escape(), escape();
+  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_EQ(def(4), ".Mode\x1bSUB 2\"Text:Binary\"");
+}
+
 TEST_F(SmartMenuTest, PassiveBarIsShownAndLeft) {
   EXPECT_EQ(run(kMenuPassiveBar), kMenuChosen);
   EXPECT_EQ(item, 255);  // afresh: nothing chosen yet
