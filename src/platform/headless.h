@@ -53,6 +53,10 @@ class HeadlessHost : public Host {
   // Whether the machine has a mouse (it has by default, so that mouse paths
   // can be tested).
   void set_mouse(bool on) { mouse_ = on; }
+  // The rows the host shows (25 by default, like a terminal of 80 x 25), so
+  // that a switch to 43 or 50 lines works only when set higher.
+  void set_text_rows(int rows) { rows_ = rows; }
+  int text_rows_available() override { return rows_; }
   // What happens when the script has run out: Escape keys (the default, so a
   // program always ends) or nothing at all.
   void set_escape_when_done(bool on) { escape_when_done_ = on; }
@@ -98,6 +102,7 @@ class HeadlessHost : public Host {
   bool escape_when_done_ = true;
   bool snapped_ = false;
   bool mouse_ = true;
+  int rows_ = 25;
   long idle_waits_ = 0;     // waits in a row that delivered nothing
   long escapes_given_ = 0;  // Escapes since the script ran out
   std::vector<std::string> final_text_, final_attr_;

@@ -93,6 +93,23 @@ void set_video_mode(std::uint8_t mode) {
   v.cursor_row = v.cursor_col = 0;
 }
 
+bool set_text_rows(int rows) {
+  if (rows < 1 || (rows > 25 && rows > host().text_rows_available())) return false;
+  auto& v = pc().video;
+  v.rows = rows;
+  set_video_mode(v.mode);
+  // The driver's virtual screen follows the number of rows, as after a reset
+  // in that mode.
+  auto& m = pc().mouse;
+  int cw, ch;
+  mouse_cell_units(v.mode, cw, ch);
+  m.min_y = 0;
+  m.max_y = rows * ch - 1;
+  m.y = std::clamp(m.y, m.min_y, m.max_y);
+  host().screen_resized();
+  return true;
+}
+
 std::uint8_t read_char(int row, int col) {
   auto& v = pc().video;
   if (row < 1 || row > v.rows || col < 1 || col > v.cols) return 0;

@@ -585,6 +585,19 @@ int TerminalHost::run_command(const std::string& command) {
   return status;
 }
 
+int TerminalHost::text_rows_available() {
+  if (!impl_->open) return 25;
+  impl_->query_size();
+  return impl_->term_rows;
+}
+
+// The screen goes to the middle of the terminal again, drawn whole.
+void TerminalHost::screen_resized() {
+  if (!impl_->open) return;
+  impl_->query_size();
+  g.redraw = 1;
+}
+
 std::size_t TerminalHost::bytes_written() const { return impl_->written; }
 
 bool start_terminal(TerminalHost& terminal, std::string& error, std::string* warning) {

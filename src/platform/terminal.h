@@ -41,6 +41,8 @@ class TerminalHost : public Host {
   // alternate screen and raw mode again, the whole screen drawn afresh at
   // the next present.
   int run_command(const std::string& command) override;
+  int text_rows_available() override;
+  void screen_resized() override;
 
   // Bytes written to the terminal so far (for measurements).
   std::size_t bytes_written() const;

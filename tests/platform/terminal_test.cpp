@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -218,6 +219,29 @@ TEST_F(Terminal, SmallTerminalGetsANotice) {
   out = pty.drain();
   EXPECT_TRUE(has(out, "\x1b[2J"));
   EXPECT_TRUE(has(out, "\x1b[3;11H"));  // drawn whole, centred
+}
+
+TEST_F(Terminal, MoreTextRowsWhereTheTerminalIsTallEnough) {
+  open(45, 80);
+  host.present();
+  pty.drain();
+  EXPECT_FALSE(set_text_rows(50));  // 45 rows cannot show 50
+  EXPECT_EQ(pc().video.rows, 25);
+  ASSERT_TRUE(set_text_rows(43));
+  EXPECT_EQ(pc().video.rows, 43);
+  EXPECT_EQ(pc().video.memory.size(), 80u * 43 * 2);
+  locate(43, 1);
+  print("bottom");
+  host.present();
+  std::string out = pty.drain();
+  EXPECT_TRUE(has(out, "\x1b[2J"));  // drawn whole
+  // Row 43 is on the screen: the terminal's row 44, below the one row
+  // above the centred screen and 42 row steps.
+  const std::size_t at = out.find("bottom");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(std::count(out.begin(), out.begin() + static_cast<long>(at), '\n'), 43);
+  EXPECT_TRUE(set_text_rows(25));
+  EXPECT_EQ(pc().video.rows, 25);
 }
 
 TEST_F(Terminal, LinuxConsoleGetsOnlyWhatItUnderstands) {
