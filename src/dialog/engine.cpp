@@ -303,7 +303,9 @@ restart:
       finish();
       return;
     }
-    if (phase == 0 && item.type == ITEM_EXTERNAL) {
+    // An external item is the caller's in every phase: it measures, draws
+    // and runs it itself, then calls the loop again to go on.
+    if (item.type == ITEM_EXTERNAL) {
       state.current = static_cast<u8>(k);
       state.relitem = static_cast<u8>(k);
       item.win.row = wrap8(item.win.row + items(0).win.row - 1);

@@ -398,6 +398,15 @@ int file_open(std::int16_t number, const std::string& path, FileAccess access) {
   return 0;
 }
 
+int file_create_new(const std::string& path) {
+  std::string host;
+  if (!host_path(path, host)) return -1;
+  const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? 1 : -1;
+  ::close(fd);
+  return 0;
+}
+
 void file_close(std::int16_t number) {
   if (DosFile* f = file(number)) {
     ::close(f->fd);

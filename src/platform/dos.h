@@ -130,6 +130,11 @@ bool file_write(std::int16_t number, std::int32_t pos, const std::string& bytes)
 // step fails (no write access, disk full).
 bool file_replace_all(std::int16_t number, const std::string& content);
 
+// Creates an empty file only when none of that name exists: the test and the
+// creation are one step, so a file made in between is never truncated. 0
+// when it was created, 1 when it exists already, -1 on failure.
+int file_create_new(const std::string& path);
+
 // ---------------------------------------------------------------------------
 
 struct DosState {
