@@ -133,7 +133,7 @@ u8 showhint(Selection& s, const WindowRec& list, i16 number, i16 colour) {
   bstr text = s.hints(number);
   convertmarkup(text, colour);
   WindowRec w;
-  w.row = wrap8(list.row - 2 - ((list.style & kStyleBox) ? 1 : 0));
+  w.row = wrap8(list.row - 2);
   w.col = list.col;
   w.wide = wrap8(std::max(1L, visiblelength(text)));
   w.high = 1;
@@ -403,7 +403,9 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
     const u8 hintwin = phase == PHASE_DRAW ? 0 : showhint(s, lw, hint, colour);
     sortentries(s.list);
     u16 mode = static_cast<u16>(phase | s.items(kSelectList).opts | (describing ? 0 : kListFourColumns));
-    const bstr keys = describing ? exitkeys + " " : exitkeys;
+    // Space switches both ways: it stays an exit key while names are shown.
+    const bool switchable = (s.flags & FLAG_EXTENSION) && (s.flags & FLAG_MATCHES);
+    const bstr keys = switchable ? exitkeys + " " : exitkeys;
     i16 result = 0;
     do result = listnavigator(lw, s.list, s.current, s.scroll, keys, mode, wrap16(colour + 5));
     while (result == -13);
@@ -415,7 +417,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
       state.key = 0;  // only drawn: the dialog goes on drawing
       continue;
     }
-    if (result == ' ' && (s.flags & FLAG_EXTENSION)) {
+    if (result == ' ' && switchable) {
       s.flags ^= FLAG_DESCRIBE;
       bool described = false;
       if (s.flags & FLAG_DESCRIBE) {
@@ -465,6 +467,15 @@ i16 filenew(WindowRec& window, bstr& file, bstr& extension, i16& create, i16& co
   bstr hd, hp, hn, he;
   splitpath(here(), hd, hp, hn, he);
   const bstr ext = ucase(extension);
+  // Without its entry box the loop below would ask for ever.
+  {
+    StrArray lines, comments;
+    i32 a = 0, b = 0;
+    if (!inslot("FILEENTER", [&] { return readmodule("FILEENTER", lines, comments, a, b); })) {
+      progerror("Invalid Listname: FILEENTER");
+      return 0;
+    }
+  }
   i16 result = 0;
   for (;;) {
     // 2.
