@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kUsage =
     "cdf field [--mask MASK] [--text TEXT] [--wide N] [--mode N] [--date FORMAT [--sep C] | --time FORMAT]\n"
-    "                 [--headless] [--keys KEYS] [--screen[=attr]]";
+    "                 [--headless] [--keys KEYS] [--screen[=attr|svg|html]]";
 
 // Colour sets of the run: the screen behind, the field (its window is opened
 // in the same set) and the frame.
@@ -93,6 +93,11 @@ bool takeoptions(const std::vector<std::string>& args, FieldOptions& o, std::str
         return false;
       }
       if (name == "--mask") o.mask = converted, o.hasmask = true;
+      // Cursor positions are 16-bit.
+      if (converted.size() > 32767) {
+        error = name + " is longer than 32767 characters";
+        return false;
+      }
       if (name == "--text") o.text = converted, o.hastext = true;
       if (name == "--sep") {
         if (converted.size() != 1) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/dos.h"
 #include "platform/headless.h"
 
 namespace cdfkit::platform {
@@ -81,6 +82,8 @@ void apply_adapter(std::uint8_t code) {
 void set_host(Host* h) { state().host = h; }
 
 Host& host() { return state().host ? *state().host : default_host(); }
+
+int Host::run_command(const std::string& command) { return spawn_shell(command); }
 
 void set_video_mode(std::uint8_t mode) {
   auto& v = pc().video;

@@ -207,6 +207,11 @@ class Host {
   virtual int live_shift_state() { return -1; }
   // Whether a pointing device is there: the mouse driver's reset answers so.
   virtual bool has_mouse() { return false; }
+  // Runs `command` through the command interpreter in the working directory
+  // (spawn_shell, platform/dos.h) and waits for it, the screen handed to it
+  // for the time. Its exit status; -1 when it could not be started. Without
+  // a screen of its own the program gets this process's descriptors.
+  virtual int run_command(const std::string& command);
   // The display adapter of the machine; reset_pc() installs it.
   std::uint8_t adapter() const { return adapter_; }
   void set_adapter(std::uint8_t code) { adapter_ = code; }
