@@ -417,7 +417,10 @@ i16 rundialogv(DialogItems& items, const bstr& name, StrArray& values, StrArray&
   DialogState state;
   if (!loaddialog(items, name, lines, comments, labels, values, state, colour)) return 0;
   bstr exitkeys = bstr{27, 10, 9, SCAN_SHIFTTAB, 13};
-  dialogloop(items, labels, values, variables, exitkeys, state, colour);
+  // No caller here measures or draws an external item: the loop goes on
+  // past it until the user reaches one (or the dialog ends).
+  do dialogloop(items, labels, values, variables, exitkeys, state, colour);
+  while (state.current != 0 && items(0).state != 0);
   storeresults(items, lines, comments, values, state);
   return state.key;
 }
