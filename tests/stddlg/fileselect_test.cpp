@@ -269,6 +269,19 @@ TEST_F(FileSelect, SpaceShowsNamesWithTheirHint) {
   EXPECT_FALSE(shown(screen, "My notes"));
 }
 
+TEST_F(FileSelect, WithoutItsModuleTheSelectionReturnsZero) {
+  reset_cdfstate();
+  cdfopen(tree.write("EMPTY.CDF", "\x1B\x1BOTHER\r\n\x1B\x1B\r\n"));
+  file = "UNCHANGED";
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file, "UNCHANGED");
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), "Invalid Listname: FILESELECT");
+  WindowRec at{5, 10, 0, 0, 0, 0x000A, ""};
+  i16 colour = 7, create = 0;
+  EXPECT_EQ(filenew(at, file, extension, create, colour), 0) << "no entry box: no endless asking";
+}
+
 TEST_F(FileSelect, FileNewMakesNumberedNamesFromDescriptions) {
   extension = ".txt";
   WindowRec at{5, 10, 0, 0, 0, 0x000A, ""};
