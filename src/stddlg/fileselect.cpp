@@ -332,6 +332,9 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
       auto refuse = [&] {
         errorbeep();
         gotodir(start);
+        // While the dialog is drawn it draws on (going back to the field
+        // would bring it here again for ever); the field comes first anyway.
+        if (phase == PHASE_DRAW) return;
         state.current = kSelectName;
         state.key = KEY_STAY;
       };

@@ -225,6 +225,12 @@ TEST_F(FileSelect, MissingDriveOrDirectoryBeepsAndKeepsTheText) {
     bstr drive;
     EXPECT_EQ(curdir(drive), work) << "back in the starting directory";
   }
+  // The same names passed by the caller: the dialog opens with them.
+  for (const char* given : {"Q:X.TXT", "NOSUCH\\X.TXT"}) {
+    file = given;
+    host.text("*");
+    EXPECT_EQ(run(), 27) << given;
+  }
 }
 
 TEST_F(FileSelect, AnEmptyFirstListOpensWithTheFocusInTheNameField) {
