@@ -164,6 +164,11 @@ int spawn_shell(const std::string& command, int in = -1, int out = -1, int err =
 // the host's screen (Host::run_command), which is handed to it for the time.
 int run_command(const std::string& command);
 
+// Creates an empty file only when none of that name exists: the test and the
+// creation are one step, so a file made in between is never truncated. 0
+// when it was created, 1 when it exists already, -1 on failure.
+int file_create_new(const std::string& path);
+
 // ---------------------------------------------------------------------------
 
 struct DosState {
