@@ -233,6 +233,9 @@ KeyDecoder::Result KeyDecoder::decode(std::string_view b, double quiet, InputEve
       }
       e.kind = InputEvent::kIgnored;
       r = kEvent;
+    } else if (c == '\r' && b.size() == 1 && quiet < kEscapeTimeout) {
+      // Its LF may be in the next read: a CR LF split there is still one Enter.
+      return kNeedMore;
     } else if (c == '\r' || c == '\n') {
       // Pasted lines end in Enter, whatever the line ending.
       used = c == '\r' && b.size() > 1 && b[1] == '\n' ? 2 : 1;
@@ -347,6 +350,9 @@ KeyDecoder::Result KeyDecoder::decode_escape(std::string_view b, double quiet, I
     return kEvent;
   }
   if (c1 == 0x1b) {
+    // Escape typed twice, or rxvt's Alt prefix whose sequence is still on
+    // its way: only the quiet time tells them apart.
+    if (b.size() == 2 && !timed_out) return kNeedMore;
     // Escape typed twice: the first one now.
     used = 1;
     e.kind = InputEvent::kKey;
