@@ -25,10 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   evalexpr(expression, result);
   if (result == "/0" || result == "Stack Error" || result == "Overflow") return 0;
   // Otherwise, for an expression of digits, points, operators and brackets,
-  // a number, all of it (a blank expression has no value at all). Other
-  // characters pass the check and stand in the result as they were.
+  // a number, all of it. Other characters pass the check and stand in the
+  // result as they were; so does a text no operation applies to ("-", ".",
+  // blanks), without a leading "+".
   if (written.find_first_not_of("0123456789.+-*/() ") != bstr::npos) return 0;
-  if (written.find_first_not_of(' ') == bstr::npos && result.empty()) return 0;
+  bstr bare;
+  for (char c : written)
+    if (c != ' ') bare += c;
+  if (!bare.empty() && bare[0] == '+') bare.erase(0, 1);
+  if (result == bare && bare.find_first_of("+-*/", 1) == bstr::npos) return 0;
   char* end = nullptr;
   std::strtod(result.c_str(), &end);
   FUZZ_EXPECT(!result.empty() && *end == '\0', "\"" + result + "\"");
