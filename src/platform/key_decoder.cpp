@@ -418,7 +418,11 @@ KeyDecoder::Result KeyDecoder::decode_csi(std::string_view b, InputEvent& e, std
     } else if (ch == ':') {
       // Sub-parameters (kitty's alternate keys, event types): skip them.
       only_digits = false;
-      while (i + 1 < b.size() && (std::isdigit(static_cast<unsigned char>(b[i + 1])) || b[i + 1] == ':')) ++i;
+      // Not past the length limit below, so that an overlong sequence is cut
+      // at the same byte however it was split between reads.
+      while (i + 1 < b.size() && i <= 64 &&
+             (std::isdigit(static_cast<unsigned char>(b[i + 1])) || b[i + 1] == ':'))
+        ++i;
     } else {
       break;
     }

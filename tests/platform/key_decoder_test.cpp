@@ -222,6 +222,17 @@ TEST(KeyDecoder, LoneEscapeWaitsBrieflyForTheRestOfASequence) {
   EXPECT_EQ(e.key.scan, 152);  // Alt+Up
   EXPECT_EQ(d.decode("", 0.0, e, used), KeyDecoder::kEmpty);
 
+  // An overlong sequence is cut at the same byte whether it came at once or
+  // a byte at a time.
+  const std::string overlong = "\x1b[4444444" + std::string(60, ':') + "4A";
+  KeyDecoder whole;
+  ASSERT_EQ(whole.decode(overlong, 0.0, e, used), KeyDecoder::kEvent);
+  const std::size_t cut = used;
+  std::size_t n = 1;
+  while (d.decode(std::string_view(overlong).substr(0, n), 0.0, e, used) == KeyDecoder::kNeedMore) ++n;
+  EXPECT_EQ(used, cut);
+  EXPECT_EQ(e.kind, InputEvent::kIgnored);
+
   // Escape twice, Escape then a key, a broken sequence given up.
   auto ev = decode_all("\x1b\x1b");
   ASSERT_EQ(ev.size(), 2u);
