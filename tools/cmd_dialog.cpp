@@ -95,10 +95,10 @@ int run_check(const std::vector<std::string>& argv) {
     names.assign(args.begin() + 1, args.end());
   } else {
     StrArray all;
-    i16 n = 0;
+    i32 n = 0;
     modulenames(text, all, n);
     std::set<bstr> seen;  // a name held twice is one module: the later one
-    for (i16 i = 1; i <= n; ++i)
+    for (i32 i = 1; i <= n; ++i)
       if (seen.insert(all(i)).second && wants_check(all(i))) names.push_back(all(i));
   }
   int reports = 0;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +173,12 @@ void split_last(const std::string& path, std::string& dir, std::string& name) {
   std::size_t p = path.find_last_of("\\/:");
   dir = p == std::string::npos ? "" : path.substr(0, p + 1);
   name = p == std::string::npos ? path : path.substr(p + 1);
+}
+
+bool lock_fd(int fd) {
+  while (flock(fd, LOCK_EX) != 0)
+    if (errno != EINTR) return false;
+  return true;
 }
 
 bool part_match(const char* p, const char* s) {
@@ -504,6 +511,9 @@ bool file_replace_all(std::int16_t number, const std::string& content) {
   if (ok && fchown(fd, st.st_uid, st.st_gid) != 0) {
     // Not the owner: the file becomes ours, which a non-root writer cannot avoid.
   }
+  // The lock goes to the new file before it takes the name, so that a writer
+  // waiting on the old one finds the new one locked until we are done.
+  if (ok && f->locks > 0) ok = lock_fd(fd);
   ok = ok && fsync(fd) == 0 && rename(tmpl.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::close(fd);
@@ -533,6 +543,38 @@ bool file_replace_all(std::int16_t number, const std::string& content) {
   ::close(f->fd);
   f->fd = fd;
   return true;
+}
+
+bool file_lock(std::int16_t number) {
+  DosFile* f = file(number);
+  if (!f) return false;
+  if (f->locks > 0) {
+    ++f->locks;
+    return true;
+  }
+  for (;;) {
+    if (!lock_fd(f->fd)) return false;
+    // The file we waited on may have been replaced by then: the lock must be
+    // on the file that the path names now, or our write would undo that one.
+    struct stat held, now;
+    if (fstat(f->fd, &held) != 0) {
+      flock(f->fd, LOCK_UN);
+      return false;
+    }
+    if (stat(f->host.c_str(), &now) != 0 || (now.st_dev == held.st_dev && now.st_ino == held.st_ino)) break;
+    int nfd = ::open(f->host.c_str(), (f->writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (nfd < 0) break;  // keep the file we have
+    ::close(f->fd);      // and its lock
+    f->fd = nfd;
+  }
+  f->locks = 1;
+  return true;
+}
+
+void file_unlock(std::int16_t number) {
+  DosFile* f = file(number);
+  if (!f || f->locks == 0) return;
+  if (--f->locks == 0) flock(f->fd, LOCK_UN);
 }
 
 }  // namespace cdfkit::platform

@@ -100,6 +100,7 @@ struct DosFile {
   int fd = -1;
   std::string host;  // the host path it was opened under
   bool writable = false;
+  int locks = 0;  // file_lock calls not yet undone by file_unlock
 };
 
 // The lowest free file number, 0 when all are in use.
@@ -129,6 +130,15 @@ bool file_write(std::int16_t number, std::int32_t pos, const std::string& bytes)
 // then stands for the new file. False, with the old file untouched, when any
 // step fails (no write access, disk full).
 bool file_replace_all(std::int16_t number, const std::string& content);
+// An exclusive lock (flock) on the file, for a read, change and replace that
+// no other process may interleave with. Waits for the lock; when the file was
+// replaced meanwhile (a writer renamed a new one over it), the number is
+// opened again on the file now at its path, so what is read next is current.
+// A replace made while the lock is held keeps it on the new file. Calls nest;
+// each needs its file_unlock. False when the file is not open or cannot be
+// locked. A file open under two numbers must be locked through one only.
+bool file_lock(std::int16_t number);
+void file_unlock(std::int16_t number);
 
 // ---------------------------------------------------------------------------
 
