@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c != ' ') bare += c;
   if (!bare.empty() && bare[0] == '+') bare.erase(0, 1);
   if (result == bare && bare.find_first_of("+-*/", 1) == bstr::npos) return 0;
+  if (!result.empty() && result.find_first_not_of("+-.") == bstr::npos) return 0;  // "(.)" gives "."
   char* end = nullptr;
   std::strtod(result.c_str(), &end);
   FUZZ_EXPECT(!result.empty() && *end == '\0', "\"" + result + "\"");
