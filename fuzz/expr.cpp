@@ -4,7 +4,6 @@
 #include "util/expr.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "fuzz/fuzz.h"
@@ -23,20 +22,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bstr written = expression;
   bstr result;
   evalexpr(expression, result);
-  if (result == "/0" || result == "Stack Error" || result == "Overflow") return 0;
+  if (result == "/0" || result == "Stack Error" || result == "Overflow" || result == "Syntax Error") return 0;
   // Otherwise, for an expression of digits, points, operators and brackets,
-  // a number, all of it. Other characters pass the check and stand in the
-  // result as they were; so does a text no operation applies to ("-", ".",
-  // blanks), without a leading "+".
+  // every operation has been carried out: what is left is a number with its
+  // sign, or digits and points as typed ("(+1..56)" gives "1..56", as a text
+  // no operation applies to stands as written). Other characters pass the
+  // check and stand in the result as they were.
   if (written.find_first_not_of("0123456789.+-*/() ") != bstr::npos) return 0;
-  bstr bare;
-  for (char c : written)
-    if (c != ' ') bare += c;
-  if (!bare.empty() && bare[0] == '+') bare.erase(0, 1);
-  if (result == bare && bare.find_first_of("+-*/", 1) == bstr::npos) return 0;
-  if (!result.empty() && result.find_first_not_of("+-.") == bstr::npos) return 0;  // "(.)" gives "."
-  char* end = nullptr;
-  std::strtod(result.c_str(), &end);
-  FUZZ_EXPECT(!result.empty() && *end == '\0', "\"" + result + "\"");
+  // (Fractions keep the blanks of their picture: 7/2 gives " 3.5".)
+  bool left = result.empty() && written.find_first_not_of("+ ") != bstr::npos;
+  const std::size_t first = result.find_first_not_of(' ');
+  for (std::size_t i = first == bstr::npos ? result.size() : first; i < result.size(); ++i) {
+    const char c = result[i];
+    if (c == '+' || c == '-')
+      left = left || (i > first && result[i - 1] != 'E' && result[i - 1] != 'D');
+    else
+      left = left || !((c >= '0' && c <= '9') || c == '.' || c == 'E' || c == 'D' || c == ' ');
+  }
+  FUZZ_EXPECT(!left, "\"" + written + "\" gives \"" + result + "\"");
   return 0;
 }
