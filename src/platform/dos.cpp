@@ -392,7 +392,11 @@ int file_open(std::int16_t number, const std::string& path, FileAccess access) {
   if (!host_path(path, host) || is_dir(host)) return -1;
   DosFile f;
   f.host = host;
-  if (access == FileAccess::kBinary) {
+  struct stat st;
+  // Read-only is the absence of every write permission (see get_attr); it
+  // holds for a privileged user too, as the attribute did under DOS.
+  const bool readonly = stat(host.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+  if (access == FileAccess::kBinary && !readonly) {
     f.fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     f.writable = f.fd >= 0;
     if (f.fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
@@ -575,6 +579,38 @@ void file_unlock(std::int16_t number) {
   DosFile* f = file(number);
   if (!f || f->locks == 0) return;
   if (--f->locks == 0) flock(f->fd, LOCK_UN);
+}
+
+bool write_file_atomic(const std::string& path, const std::string& content, std::string& why) {
+  std::string host;
+  if (!host_path(path, host)) {
+    why = "no such drive";
+    return false;
+  }
+  struct stat st;
+  const bool existed = stat(host.c_str(), &st) == 0;
+  if (existed && !S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+    return false;
+  }
+  if (!existed && lstat(host.c_str(), &st) == 0) {
+    why = "a symbolic link that points nowhere";
+    return false;
+  }
+  std::int16_t n = freefile();
+  if (n == 0 || file_open(n, host, FileAccess::kBinary) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  bool ok = file_writable(n);
+  if (!ok) why = "read-only";
+  if (ok && !file_lock(n)) ok = false, why = "cannot lock";
+  if (ok && !file_replace_all(n, content)) ok = false, why = std::strerror(errno);
+  file_unlock(n);
+  file_close(n);
+  // The empty file that opening created is not left behind a failure.
+  if (!ok && !existed) unlink(host.c_str());
+  return ok;
 }
 
 }  // namespace cdfkit::platform
