@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "cdf/cdfstore.h"
@@ -27,6 +28,14 @@ const std::string& file_path() {
     if (!mkdtemp(tmpl.data())) fuzz::fail("mkdtemp", tmpl);
     return tmpl + "/F.CDF";
   }();
+  // libFuzzer ends a run with exit(): the directory goes with it.
+  static bool cleanup = [] {
+    return std::atexit([] {
+             unlink(path.c_str());
+             rmdir(path.substr(0, path.rfind('/')).c_str());
+           }) == 0;
+  }();
+  (void)cleanup;
   return path;
 }
 
