@@ -4,8 +4,12 @@
 #include <filesystem>
 
 #include "cdf/cdfstore.h"
+#include "dialog/colorlist.h"
 #include "platform/dos.h"
 #include "screen/progerror.h"
+#include "screen/screen.h"
+#include "startup/toolkit.h"
+#include "util/files.h"
 
 namespace cdfkit::tools {
 
@@ -38,6 +42,31 @@ bool read_existing(const char* command, const std::string& file, bstr& text) {
     return false;
   }
   return true;
+}
+
+void load_display_colours(const std::string& file) {
+  auto& s = screenstate();
+  bstr listname;
+  displaysetup(listname);
+  StrArray lines, comments;
+  i32 startpos = 0, endpos = 0;
+  if (readmodule(listname, lines, comments, startpos, endpos)) {
+    loadcolorlist(listname);
+    return;
+  }
+  bstr dir = programdir();
+  bstr other = dir + (s.displaytype == 0 ? "MONOCOL.CDF" : "DWXDEMO.CDF");
+  StrArray found;
+  dirlist(found, other);
+  if (found.ubound() < 1 || other == file) return;
+  auto& cdf = cdfstate();
+  const i16 saved = cdf.CDFno;
+  cdf.CDFno = 1;
+  const i16 wasopen = cdf.cdffile(1);
+  if (wasopen == 0) cdfopen(other);
+  if (readmodule(listname, lines, comments, startpos, endpos)) loadcolorlist(listname);
+  if (wasopen == 0) cdfclose();
+  cdf.CDFno = saved;
 }
 
 int end_command(int code) {

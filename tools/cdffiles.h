@@ -22,6 +22,16 @@ bool open_existing(const char* command, const std::string& file);
 // open_existing, then the whole file into `text`.
 bool read_existing(const char* command, const std::string& file, bstr& text);
 
+// Loads the colour sets for an interactive command on `file` (open in slot
+// 0): the file's own colour list when it has one, else the one of the
+// demonstration's files beside cdf; without either every set shows black on
+// light grey. Nothing is created or written.
+void load_display_colours(const std::string& file);
+
+// A C-style string literal of the bytes (\r \n \e \0 \\ \" and \xHH), as
+// cdf compile and cdf run print texts.
+std::string cstring(const bstr& s);
+
 // Closes the definition files, drops the report sink and flushes standard
 // output. Returns `code`, or 2 when the output could not be written.
 int end_command(int code);

@@ -133,8 +133,9 @@ int run_check(const std::vector<std::string>& argv) {
   return end_command(reports ? 1 : 0);
 }
 
-// A C-style string literal of the bytes.
-std::string literal(const bstr& s) {
+}  // namespace
+
+std::string cstring(const bstr& s) {
   std::string r = "\"";
   for (char ch : s) {
     const u8 c = static_cast<u8>(ch);
@@ -170,6 +171,8 @@ std::string literal(const bstr& s) {
   return r + "\"";
 }
 
+namespace {
+
 int run_compile(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
@@ -201,8 +204,8 @@ int run_compile(const std::vector<std::string>& argv) {
     const DialogItem& it = c.items(k);
     std::printf("%ld %d %d %d %d %d %d %d %d %d %d %d %d %s %s\n", k, it.type, it.win.row, it.win.col,
                 it.win.wide, it.win.high, it.win.style, it.place, it.opts, it.value, it.state, it.line,
-                it.msgitem, literal(c.labels.in_range(k) ? c.labels(k) : bstr()).c_str(),
-                literal(c.values.in_range(k) ? c.values(k) : bstr()).c_str());
+                it.msgitem, cstring(c.labels.in_range(k) ? c.labels(k) : bstr()).c_str(),
+                cstring(c.values.in_range(k) ? c.values(k) : bstr()).c_str());
   }
   return end_command(c.reports ? 1 : 0);
 }

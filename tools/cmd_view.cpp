@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "cdf/cdfstore.h"
-#include "dialog/colorlist.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
 #include "startup/interactive.h"
@@ -17,32 +16,6 @@ namespace {
 
 constexpr const char* kUsage = "cdf view FILE MODULE [--headless] [--keys KEYS] [--screen[=attr]]";
 constexpr i16 kColour = 25;  // the colour sets of module listings
-
-// Colours from the file's own colour list when it has one, else from the
-// demonstration's files beside the program; without either every set shows
-// black on light grey. Nothing is created or written.
-void loadcolours(const bstr& file) {
-  auto& s = screenstate();
-  bstr listname;
-  displaysetup(listname);
-  StrArray lines, comments;
-  i32 startpos = 0, endpos = 0;
-  if (readmodule(listname, lines, comments, startpos, endpos)) {
-    loadcolorlist(listname);
-    return;
-  }
-  bstr dir = programdir();
-  bstr other = dir + (s.displaytype == 0 ? "MONOCOL.CDF" : "DWXDEMO.CDF");
-  StrArray found;
-  dirlist(found, other);
-  if (found.ubound() < 1 || other == file) return;
-  auto& cdf = cdfstate();
-  cdf.CDFno = 1;
-  cdfopen(other);
-  if (readmodule(listname, lines, comments, startpos, endpos)) loadcolorlist(listname);
-  cdfclose();
-  cdf.CDFno = 0;
-}
 
 int run_view(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
@@ -86,7 +59,7 @@ int run_view(const std::vector<std::string>& argv) {
     reset_screenstate();
     initglobals();
     mousesetup();
-    loadcolours(file);
+    load_display_colours(file);
     WindowRec win;
     win.row = 2, win.col = 2, win.wide = 78, win.high = 23;
     win.style = 0x0122;  // double frame with the scroll bar

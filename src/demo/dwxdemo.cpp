@@ -1,6 +1,8 @@
 #include "cdf/cdfstore.h"
 #include "cdf/dconst.h"
 #include "demo/demo.h"
+#include "dialog/engine.h"
+#include "dialog/messages.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "screen/input.h"
@@ -13,6 +15,19 @@ namespace {
 
 constexpr i16 kMainStyle = 0x0022;  // double-line frame
 constexpr double kLogoSeconds = 3;
+constexpr i16 kMenuStyle = 0x060A;  // centred, raised frame
+constexpr i16 kMenuColour = 7;
+constexpr i16 kChoiceLeave = 4;
+
+// The demonstrations that are still to come say so for a moment.
+void notbuilt(i16 choice) {
+  static const char* const names[] = {"menu", "dialog-box", "feature browser"};
+  WindowRec w;
+  w.style = 0x060A;
+  bstr message = bstr("The ") + names[choice - 1] + " demonstration is not built yet.";
+  i16 colour = kMenuColour;
+  delaymess(w, message, colour);
+}
 
 // The whole screen in the current colour.
 void clearscreen() {
@@ -86,9 +101,20 @@ void showfirstscreen() {
 
 void demomenuloop() {
   auto& d = demostate();
-  // The demonstration menu runs here, drawing the main screen on every pass
-  // but the first; until it exists the program ends after the logo.
-  d.firstscreen = false;
+  for (i16 pass = 0;; ++pass) {
+    if (pass != 0 || !d.firstscreen) drawmainscreen();
+    d.firstscreen = false;
+    d.menuitems.redim(0, 0);
+    d.menuitems(0).win.style = kMenuStyle;
+    const i16 key = rundialog(d.menuitems, "CDFDEMOMENU", kMenuColour);
+    if (key == 27) break;
+    // A menu that could not be run leaves nothing to choose from: the
+    // program ends rather than asking again.
+    if (!d.menuitems.in_range(2)) break;
+    const i16 choice = static_cast<i16>(d.menuitems(2).value);
+    if (choice == kChoiceLeave) break;
+    if (choice >= 1 && choice <= 3) notbuilt(choice);
+  }
 }
 
 int demoshutdown() {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # dwxdemo in a real terminal (tmux, 80 x 25): the frame and the logo appear, a
 # key ends the logo pause at once (and without a key it ends after 3 seconds),
-# the program exits with 0 and leaves the terminal on its normal screen with
-# the cursor visible. Once in colour, once with NO_COLOR=1. The program runs
+# the demonstration menu follows; Escape or its fourth entry ends the program
+# with 0, the terminal left on its normal screen with the cursor visible. Once in colour, once with NO_COLOR=1. The program runs
 # on copies of the definition files in a scratch directory.
 set -euo pipefail
 build=$(cd "${1:?usage: dwxdemo_start.sh BUILD_DIR}" && pwd)
@@ -60,6 +60,16 @@ wait_logo() {
   done
 }
 
+# Waits until the demonstration menu is on the screen; fails after $1 seconds.
+wait_menu() {
+  local limit=$1 t0
+  t0=$(now)
+  until tmux -L "$sock" capture-pane -p -t demo 2>/dev/null | grep -q "Feature browser"; do
+    (($(awk -v e="$(elapsed "$t0")" -v l="$limit" 'BEGIN { print (e > l) }'))) && fail "no menu after ${limit} s"
+    sleep 0.02
+  done
+}
+
 # Waits for the exit code; fails when it takes longer than $1 seconds.
 wait_exit() {
   local limit=$1 t0
@@ -94,15 +104,27 @@ for env in "CDFKIT_TEST=1" "NO_COLOR=1"; do
   fi
   t0=$(now)
   tmux -L "$sock" send-keys -t demo x
-  wait_exit 1.2
-  echo "ok: $env: frame and logo, a key ended the pause after $(elapsed "$t0") s, exit 0, terminal restored"
+  wait_menu 1.2
+  took=$(elapsed "$t0")
+  if [[ $env == NO_COLOR=1 ]]; then
+    # The fourth entry: Right three times from the first, then Enter.
+    tmux -L "$sock" send-keys -t demo Right Right Right Enter
+    how="the fourth entry"
+  else
+    tmux -L "$sock" send-keys -t demo Escape
+    how="Escape"
+  fi
+  wait_exit 2
+  echo "ok: $env: frame and logo, a key brought the menu after $took s, $how ended it, exit 0, terminal restored"
 done
 
 # Without a key the logo stays for 3 seconds.
 start "CDFKIT_TEST=1"
 wait_logo
 t0=$(now)
-wait_exit 5
+wait_menu 5
 took=$(elapsed "$t0")
+tmux -L "$sock" send-keys -t demo Escape
+wait_exit 2
 (($(awk -v e="$took" 'BEGIN { print (e >= 2.5) }'))) || fail "the logo pause ended after only $took s"
 echo "ok: the logo pause ends by itself after $took s"

@@ -1,0 +1,47 @@
+// The dialog engine: runs a compiled dialog module. It measures and places
+// the items, opens the dialog window, lets every item draw itself, hands the
+// focus from item to item until the user leaves, and writes the results back
+// (into the item records for the caller and, for items marked "store", into
+// the module's own text).
+#pragma once
+
+#include "cdf/dialogitem.h"
+#include "screen/window.h"
+#include "util/basic.h"
+
+namespace cdfkit {
+
+// Keys of the run loop.
+constexpr i16 KEY_CLICKED = 1;  // a click on another item (hitarea tells which)
+constexpr i16 KEY_RESTART = 4;  // a pick list asks for the dialog to be laid out anew
+constexpr i16 KEY_STAY = 255;   // the item keeps the focus
+constexpr i16 SCAN_SHIFTTAB = 15;
+
+// Runs dialog module `name` of the current definition file. `items` is an
+// empty array whose element 0 may carry a preset style. Returns 0 when the
+// module is missing, else the key that ended the dialog: 27, 10, 13, 2 or 3,
+// 0 for an exit item, or the key that led onto an external item.
+i16 rundialog(DialogItems& items, const bstr& name, i16 colour);
+// The same with the caller's values (initial values in, results out) and the
+// texts for the "|V" markers of the labels, in order.
+i16 rundialogv(DialogItems& items, const bstr& name, StrArray& values, StrArray& variables, i16 colour);
+
+// The run loop. `exitkeys` holds the key codes that end an item's input;
+// Tab and Shift+Tab are taken out of it when fewer than two items take
+// input.
+void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray& variables, bstr& exitkeys,
+                DialogState& state, i16 colour);
+
+// Writes the results of "store" items back into the module lines and the
+// module into its file.
+void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrArray& values,
+                  DialogState& state);
+
+// Item k's window; for k > 0 in screen coordinates.
+void itemwindow(const DialogItems& items, i16 k, WindowRec& window);
+
+// The mouse areas of the dialog: element 0 the dialog window, element k item
+// k's window for the items that take clicks.
+void setmouseareas(const DialogItems& items);
+
+}  // namespace cdfkit

@@ -1,0 +1,167 @@
+// Edit items: a label and a field after it, edited with the field editor
+// for the item's data type; calculator fields show "SYNTAXERR" when their
+// expression has a fault.
+#include "cdf/cdfstore.h"
+#include "dialog/engine.h"
+#include "dialog/items.h"
+#include "dialog/messages.h"
+#include "fields/datefield.h"
+#include "fields/editfield.h"
+#include "platform/pc.h"
+#include "screen/window.h"
+#include "util/strings.h"
+#include "viewer/markup.h"
+#include "viewer/viewer.h"
+
+namespace cdfkit {
+namespace {
+
+enum : u16 {
+  TYPE_INTEGER = 0x0020,
+  TYPE_DATE = 0x0040,
+  TYPE_DECIMAL = 0x0080,
+  TYPE_CURRENCY = 0x0100,
+  TYPE_TIME = 0x0200,
+  TYPE_LOGICAL = 0x0400,
+};
+constexpr u16 OPT_BEEP = 0x0010;
+constexpr u16 OPT_KEEPCURSOR = 0x0020;
+constexpr u16 OPT_CALC = 0x0100;
+constexpr i16 MESSAGE_BADDATE = 2, MESSAGE_BADTIME = 3;
+
+bstr hashes(long n) { return repeat_char(std::max(0L, n), '#'); }
+
+// The date field as it stands on the screen: what the user typed, the
+// layout's separators included.
+bstr fieldonscreen(const WindowRec& win) {
+  bstr s;
+  for (int c = win.col; c < win.col + win.wide; ++c) s += static_cast<char>(platform::read_char(win.row, c));
+  return s;
+}
+
+bool holdsnothing(const bstr& field) {
+  for (char ch : field)
+    if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) return false;
+  return true;
+}
+
+// The "SYNTAXERR" dialog for a calculator field whose expression has a
+// fault; true when the field is to be cleared, else `text` holds the
+// expression to go on editing.
+bool syntaxerror(bstr& text, i16 colour) {
+  DialogItems items;
+  items(0).win.style = 0x060A;
+  StrArray values, variables(0, 2);
+  variables(1) = fieldof(text, 1, "\r");
+  variables(2) = fieldof(text, 2, "\r");
+  auto& cdf = cdfstate();
+  i16 slot = standardslot("SYNTAXERR");
+  std::swap(cdf.CDFno, slot);
+  const i16 key = rundialogv(items, "SYNTAXERR", values, variables, colour);
+  std::swap(cdf.CDFno, slot);
+  if (key == 27 || (items.in_range(2) && items(2).value == 2)) return true;
+  text = variables(1);
+  return false;
+}
+
+}  // namespace
+
+i16 edititem(ItemCall& call) {
+  DialogItem& item = call.item();
+  const i16 c = call.colour;
+  WindowRec& win = call.win;
+  // 1. The label, and the field behind it.
+  if (!call.label.empty()) {
+    if (call.phase != PHASE_SIZE) {
+      platform::show_cursor(false);
+      platform::locate(win.row, win.col);
+      printmarked(call.label, bstr(), bstr(), c);
+    }
+    const long length = visiblelength(call.label) + ((win.style & 0x0002) ? 1 : 0);
+    win.col = wrap8(win.col + length);
+    win.wide = wrap8(std::max(0L, win.wide - length));
+  }
+  // 2. - 3.
+  bstr& entry = call.value();
+  bstr text = fieldof(entry, 1, "\r");
+  bstr mask = entry.find('\r') == bstr::npos ? bstr() : entry.substr(entry.find('\r') + 1);
+  if (item.state & STATE_BEEP) item.opts |= OPT_BEEP;
+  // 4.
+  const u16 type = item.value & 0xFFF0;
+  const i16 format = static_cast<i16>(item.value & 0x000F);
+  i16 mode = static_cast<i16>(call.phase | item.opts);
+  const i16 fieldcolour = wrap16(c + 3);
+  i16 key = 0;
+  if (type == TYPE_DATE || type == TYPE_TIME) {
+    if (type == TYPE_DATE) {
+      key = editdate(win, text, format, bstr(), call.exitkeys, mode, fieldcolour);
+    } else {
+      key = edittime(win, text, format, call.exitkeys, mode, fieldcolour);
+      item.opts &= static_cast<u16>(~OPT_KEEPCURSOR);
+    }
+    // 5. A field left empty holds no date or time; anything else that does
+    // not read as one is told, and the field keeps the focus on Enter.
+    if (call.phase == 0 && key != 27 && val(text) < 0) {
+      if (holdsnothing(fieldonscreen(win))) {
+        text = "0";
+      } else {
+        WindowRec box;
+        box.col = win.col;
+        box.row = wrap8(item.win.row < 20 ? win.row + 2 : win.row - 3);
+        i16 number = type == TYPE_DATE ? MESSAGE_BADDATE : MESSAGE_BADTIME;
+        i16 colour = c;
+        delaymessno(box, number, colour);
+        if (key == 13) {
+          key = KEY_STAY;
+          item.opts |= OPT_KEEPCURSOR;
+        }
+        setmouseareas(call.items);
+      }
+    }
+  } else {
+    switch (type) {
+      case TYPE_LOGICAL:
+        mask = "G";
+        win.wide = 1;
+        mode |= 0x0001;
+        break;
+      case TYPE_INTEGER:
+        mask = hashes(win.wide);
+        mode |= 0x0001;
+        break;
+      case TYPE_DECIMAL:
+        mask = hashes(win.wide);
+        if (format != 0 && static_cast<long>(mask.size()) - format >= 1)
+          mask[static_cast<std::size_t>(static_cast<long>(mask.size()) - format - 1)] = '.';
+        mode |= 0x0201;
+        break;
+      case TYPE_CURRENCY:
+        if (win.wide < 4) win.wide = 4;
+        mask = hashes(win.wide - 3) + (format != 0 ? "," : ".") + "##";
+        mode |= 0x0201;
+        break;
+      default:
+        break;
+    }
+    for (;;) {
+      key = editfield(win, text, mask, call.exitkeys, mode, fieldcolour);
+      // 6. A calculation that failed.
+      if (call.phase != 0 || !(key & 0x0100) || !(item.opts & OPT_CALC)) break;
+      if (syntaxerror(text, c)) {
+        text.clear();
+        key = 13;
+        break;
+      }
+    }
+    // 7. The amount in its formatted form.
+    if (type == TYPE_CURRENCY && call.phase == 0) {
+      i16 show = static_cast<i16>((0x4000 | item.opts) & ~0x0100);
+      editfield(win, text, mask, call.exitkeys, show, fieldcolour);
+    }
+  }
+  // 8.
+  if (key != 27) entry = text + "\r" + mask;
+  return key;
+}
+
+}  // namespace cdfkit

@@ -1,0 +1,85 @@
+// Pick lists: the pick-list item handler, the list navigator that shows a
+// list in a window and returns the key that ended it, list drawing, and the
+// copy step that moves a chosen entry into the dialog's "paste" list.
+//
+// A list is a string array used from element 1; its entry count is the index
+// of its last non-empty entry. A list with "learn" or "recent" keeps a usage
+// line as its last entry: "*" and one counter character per entry, in entry
+// order, code 64 meaning never used.
+#pragma once
+
+#include "cdf/dialogitem.h"
+#include "util/basic.h"
+
+namespace cdfkit {
+
+// Navigator option bits (the pick-list handler passes the item's `opts`, the
+// phase flag and kListInDialog).
+enum ListOption : u16 {
+  kListSortMask = 0x0007,  // 1 sort up, 3 sort down, 4 learn, 6 recent
+  kListSortUp = 0x0001,
+  kListSortDown = 0x0003,
+  kListLearn = 0x0004,  // also set by "recent"
+  kListRecent = 0x0006,
+  kListInsert = 0x0008,  // Insert (82) and change (131) end the navigator
+  kListCopy = 0x0010,
+  kListCut = 0x0030,  // includes the copy bit
+  kListPaste = 0x0040,
+  kListDelVerify = 0x0080,
+  kListDelete = 0x0100,  // Delete (83) ends the navigator
+  kListView = 0x0200,    // Enter does not end the navigator
+  kListFourColumns = 0x0400,
+  kListInDialog = 0x0800,  // a changed window size restarts the dialog
+  kListReturnOnChange = 0x1000,
+  kListMeasure = 0x2000,
+  kListDisplay = 0x4000,
+};
+
+// Result bits of picklistcopy.
+enum CopyResult : i16 {
+  kCopyAdded = 0x0001,
+  kCopyMoved = 0x0002,    // the target's window had to move: restart the dialog
+  kCopyWidened = 0x0004,  // the target's window became wider: restart the dialog
+};
+
+// The key that asks the dialog to restart (a list window changed its size).
+constexpr i16 kListRestart = 4;
+
+// Number of entries: the index of the last non-empty entry, 0 when there is
+// none.
+i16 listcount(const StrArray& list);
+
+// The pick-list item handler. `win` is the item's window on the screen,
+// `label` names the list module (empty: the list is inline in `valuetext`,
+// after its first line), `value` is the current entry's index in and out,
+// `valuetext` the current entry's text in and out (for an inline list also
+// the entries). Returns the key that ended it; 4 asks the dialog to restart.
+// Changes to a list module (insertions, deletions, the order and the usage
+// counters) are written back into the module.
+i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext, const bstr& exitkeys,
+                 u16 mode, i16 colour);
+
+// Shows `list` in `win` and lets the user move in it until a key of
+// `exitkeys` (or 1, 2, 3) comes. `current` is the current entry (0 = none),
+// `scrolloffset` the entry shown just before the first visible one. Returns
+// the key: -13 for an entry chosen by a click, the scan code for an extended
+// key. With learn or recent the list's usage line is read and rebuilt, and
+// the list comes back sorted as it was shown.
+i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffset, const bstr& exitkeys,
+                  u16 mode, i16 colour);
+
+// Draws the visible rows of `list` (its entries 1..listcount; the caller
+// leaves a usage line out). `highlight` is added to the colour for the
+// current entry: 2 while the list is active, 3 once it has been left.
+void drawlist(WindowRec& win, const StrArray& list, i16& current, i16& scrolloffset, u16 mode, i16 highlight,
+              i16 colour);
+
+// The copy step of a "copy" or "cut" list k after Enter on the entry `entry`
+// at `index`: a cut removes it from k's list module, and it is added to the
+// list module of the first other item with "paste". `target` becomes that
+// item's number (0 when there is none; then nothing is written) and
+// `targetlist` its new list. Returns CopyResult bits.
+i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& entry, i16 index, i16& target,
+                 StrArray& targetlist);
+
+}  // namespace cdfkit

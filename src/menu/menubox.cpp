@@ -1,0 +1,293 @@
+#include "menu/menubox.h"
+
+#include "menu/menustate.h"
+#include "platform/pc.h"
+#include "screen/input.h"
+#include "screen/screen.h"
+#include "util/globals.h"
+#include "util/strings.h"
+
+namespace cdfkit {
+
+namespace {
+
+// Scan codes the box moves by.
+enum : i16 { kLeft = 75, kRight = 77, kUp = 72, kDown = 80, kHome = 71, kEnd = 79, kShiftTab = 15 };
+
+constexpr u8 kNoHotLetter = 255;
+
+struct Box {
+  StrArray items;  // 1..n
+  i16 n = 0;
+  i16 gap = 0;
+  u8 widest = 0;
+  bool bar = false;
+
+  bool locked(i16 i) const {
+    const bstr& lm = toolkitstate().lockmark;
+    return !lm.empty() && !items(i).empty() && items(i)[0] == lm[0];
+  }
+  bool separator(i16 i) const { return items(i) == "-"; }
+  // The text as shown: without the lock mark.
+  bstr shown(i16 i) const { return locked(i) ? items(i).substr(1) : items(i); }
+};
+
+void hotletters(const Box& box) {
+  auto& st = menustate();
+  st.boxhotletters.redim(0, box.n);
+  st.boxhotpos.redim(0, box.n);
+  for (i16 i = 1; i <= box.n; ++i) {
+    const bstr& item = box.items(i);
+    st.boxhotpos(i) = 1;
+    // An empty item has no letter to be chosen by; the cursor keys and the
+    // mouse still reach it, as a blank line.
+    if (box.locked(i) || item.empty()) {
+      st.boxhotletters(i) = kNoHotLetter;
+      continue;
+    }
+    st.boxhotletters(i) = static_cast<u8>(ucase(item.substr(0, 1))[0]);
+    for (std::size_t k = 0; k < item.size(); ++k)
+      if (item[k] >= 'A' && item[k] <= 'Z') {
+        st.boxhotletters(i) = static_cast<u8>(item[k]);
+        st.boxhotpos(i) = wrap8(static_cast<long>(k) + 1);
+        break;
+      }
+  }
+}
+
+// Shows text whose lines end in CR, switching colour sets at ESC NUL and the
+// character 128 + set, one line per window row, each cut and filled to the
+// window's width.
+void render(const WindowRec& w, const bstr& text, i16 set) {
+  const bstr& code = toolkitstate().colorcode;
+  int row = w.row;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t cr = text.find('\r', pos);
+    if (cr == bstr::npos) cr = text.size();
+    int col = w.col;
+    const int last = w.wide > 0 ? w.col + w.wide - 1 : 255;
+    setcolorset(set);
+    bstr run;
+    auto flush = [&]() {
+      if (run.empty()) return;
+      printat(row, col, run);
+      col += static_cast<int>(run.size());
+      run.clear();
+    };
+    for (std::size_t k = pos; k < cr; ++k) {
+      if (!code.empty() && text.compare(k, code.size(), code) == 0 && k + code.size() < cr) {
+        flush();
+        setcolorset(static_cast<i16>(static_cast<u8>(text[k + code.size()]) - 128));
+        k += code.size();
+        continue;
+      }
+      if (col + static_cast<int>(run.size()) <= last) run += text[k];
+    }
+    flush();
+    setcolorset(set);
+    if (w.wide > 0 && col <= last) printat(row, col, space(last - col + 1));
+    ++row;
+    pos = cr + 1;
+  }
+}
+
+void draw(WindowRec& w, const Box& box, i16 p, i16 set, bool highlight, bool chosen) {
+  const auto& st = menustate();
+  const bstr& code = toolkitstate().colorcode;
+  const i16 c = set;
+  bstr text;
+  for (i16 i = 1; i <= box.n; ++i) {
+    bstr item = box.shown(i);
+    const bool sep = !box.bar && box.separator(i);
+    if (sep)
+      item = repeat_char(w.wide, static_cast<char>(196));
+    else if (!box.bar && static_cast<long>(item.size()) < w.wide)
+      item += space(w.wide - static_cast<long>(item.size()));
+    int k = 128 + c;
+    if (box.locked(i)) {
+      k += 4;
+    } else if (highlight && i == p) {
+      k += chosen ? 3 : 2;
+    } else if (!sep && st.boxhotletters(i) != kNoHotLetter) {
+      const long hp = st.boxhotpos(i);
+      item = left(item, hp - 1) + code + chr(k + 3) + mid(item, hp, 1) + code + chr(128 + c) + mid(item, hp + 1);
+    }
+    item = code + chr(k) + item + code + chr(128 + c);
+    if (box.bar)
+      text += item + space(box.gap);
+    else
+      text += item + "\r";
+  }
+  if (box.bar) {
+    text = rtrim(text) + "\r";
+    if (w.row == 1) text = " " + text;
+  }
+  render(w, text, c);
+  platform::locate(w.row, w.col);
+  platform::show_cursor(false);
+}
+
+u8 boxposition(const WindowRec& w, const Box& box, i16 p) {
+  if (!box.bar) return wrap8(w.row + p);
+  long col = w.col;
+  for (i16 i = 1; i < p; ++i) col += static_cast<long>(box.shown(i).size()) + box.gap;
+  return wrap8(col);
+}
+
+i16 wrapped(i16 p, i16 n) {
+  if (p > n) return 1;
+  if (p < 1) return n;
+  return p;
+}
+
+}  // namespace
+
+i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& position, i16& set) {
+  auto& st = menustate();
+  Box box;
+  box.bar = (mode & kBoxBar) != 0;
+
+  // Set-up.
+  parse(list, box.items, box.n, ",");
+  if (!box.bar && box.n < 2) {
+    list += ",ERROR";
+    parse(list, box.items, box.n, ",");
+  }
+  if (box.n > 20 && !box.bar) box.n = 20;
+  if (box.n == 0) {  // an empty bar: one blank item
+    box.items.redim(0, 1);
+    box.n = 1;
+  }
+  long total = 0;
+  for (i16 i = 1; i <= box.n; ++i) {
+    total += static_cast<long>(box.shown(i).size());
+    box.widest = std::max<u8>(box.widest, wrap8(static_cast<long>(box.shown(i).size())));
+  }
+  if (box.n > 1)
+    box.gap = box.bar && window.wide > 0
+                  ? static_cast<i16>(std::clamp<long>((window.wide - total) / (box.n - 1), 0, 5))
+                  : i16{2};
+  hotletters(box);
+
+  i16 p = std::clamp<i16>(current.empty() ? i16{1} : static_cast<i16>(asc(current)), 1, box.n);
+  for (i16 tries = 0, q = p; tries < box.n; ++tries, q = wrapped(static_cast<i16>(q + 1), box.n))
+    if (!box.locked(q)) {
+      p = q;
+      break;
+    }
+
+  if (mode & kBoxCycle) {
+    p = wrapped(static_cast<i16>(p + 1), box.n);
+    current = chr(p);
+    return p;
+  }
+
+  i16 automatic = static_cast<i16>(mode & (kBoxAutoChoice | kBoxAutoDrawn));
+  bool first = true;
+  bool highlight = true;
+  i16 key = 0, scan = 0;
+
+  auto finish = [&](i16 result, bool chosen) {
+    if (chosen) {
+      if (mode & kBoxNoHighlight) highlight = false;
+      draw(window, box, p, set, highlight && key != 27, true);
+    }
+    position = boxposition(window, box, p);
+    current = chr(p);
+    if (chosen && !(window.style & kStyleKeepOpen)) wincloselast();
+    return result;
+  };
+
+  for (;;) {
+    p = wrapped(p, box.n);
+    if (box.bar) {
+      window.high = 1;
+    } else {
+      window.high = wrap8(box.n);
+      window.wide = box.widest;
+    }
+    if (first && (mode & kBoxLeftOfCol)) window.col = wrap8(window.col - window.wide);
+    first = false;
+    if (mode & kBoxMeasure) {
+      winfit(window);
+      return 0;
+    }
+    if (window.style & kStyleSelfOpen)
+      winopen(window, set);
+    else if (automatic == 0 || !(mode & kBoxAutoChoice))
+      windecorate(window, static_cast<i16>(set + 1));
+
+    key = scan = 0;
+    i16 event = 0;
+    if (automatic) {
+      key = st.boxhotletters(p);
+      if (mode & kBoxNoHighlight) highlight = false;
+    }
+    if (!(automatic & kBoxAutoChoice)) {
+      draw(window, box, p, set, highlight && key != 27, false);
+      if (!(automatic & kBoxAutoDrawn)) {
+        getevent(key, scan, event);
+        if (event != kEventKey) {
+          const i16 row = key, col = scan;
+          key = scan = 0;
+          const i16 i = mouselabel(window, list, row, col, box.bar ? 1 : 2, event);
+          if (i >= 1 && i <= box.n) {
+            if (box.locked(i)) continue;
+            key = 13;
+            p = i;
+          } else if (event == kEventArea) {
+            key = 1;
+          } else if (!box.bar) {
+            key = 27;
+          } else {
+            continue;
+          }
+        }
+      }
+    }
+    // An automatic choice that finds no item (the current one is locked or
+    // empty) is made once: the box then waits for the user instead.
+    const bool wasautomatic = automatic != 0;
+    automatic = 0;
+    highlight = true;
+
+    if ((mode & kBoxTabEnds) && (key == 9 || (key == 0 && scan == kShiftTab))) return finish(key ? 9 : 15, false);
+
+    if (key == 0 && scan > 0) {
+      if (!box.bar) {
+        if (scan == kRight || scan == kLeft) return finish(scan, false);
+        i16 step = 0;
+        if (scan == kDown) step = 1, p = static_cast<i16>(p + 1);
+        if (scan == kUp) step = -1, p = static_cast<i16>(p - 1);
+        if (scan == kHome) step = 1, p = 1;
+        if (scan == kEnd) step = -1, p = box.n;
+        p = wrapped(p, box.n);
+        for (i16 tries = 0; step != 0 && box.n > 1 && tries < box.n && (box.locked(p) || box.separator(p)); ++tries)
+          p = wrapped(static_cast<i16>(p + step), box.n);
+      } else {
+        if (scan == kDown && (mode & kBoxDownEnds)) return finish(13, true);
+        if (scan == kRight) p = static_cast<i16>(p + 1);
+        if (scan == kLeft) p = static_cast<i16>(p - 1);
+        if (scan == kHome) p = 1;
+        if (scan == kEnd) p = box.n;
+      }
+      continue;
+    }
+
+    if (key == 13 || key == toolkitstate().acceptkey || key == 27 || key == 1 || key == 2 || key == 3)
+      return finish(key, true);
+
+    if (key != 0) {
+      const u8 a = static_cast<u8>(key & ~32);
+      for (i16 i = 1; i <= box.n; ++i)
+        if (st.boxhotletters(i) == a) {
+          p = i;
+          return finish(0, true);
+        }
+    }
+    (void)wasautomatic;
+  }
+}
+
+}  // namespace cdfkit

@@ -1,0 +1,33 @@
+// The state of the menu code that outlives one call: the menu tree of the
+// menu being run (its menu strings, the keys and RM texts of its leaf items
+// and the counters) and the hot letters of the last menu box. The hot codes of
+// the leaf items (`menuhotcodes`) are read by `getevent` and so live with the
+// input globals; `menuhotcodes()` reaches them from here.
+#pragma once
+
+#include "util/basic.h"
+
+namespace cdfkit {
+
+struct MenuState {
+  StrArray menustrings;  // 1..M
+  StrArray itemkeys;     // -T..N
+  StrArray itemmodes;    // 0..N
+  i16 menucount = 0;     // M
+  i16 itemcount = 0;     // N
+  i16 topcount = 0;      // T
+  // Per item of the last menu box: hot letter (255 for a locked item) and
+  // its 1-based position in the display text.
+  BArray<u8> boxhotletters;
+  BArray<u8> boxhotpos;
+};
+
+MenuState& menustate();
+// Back to the state at program start, the hot codes of the input layer
+// included.
+void reset_menustate();
+
+// The hot-key codes of the menu being run, indexed -T..N.
+BArray<u8>& menuhotcodes();
+
+}  // namespace cdfkit
