@@ -14,12 +14,13 @@
 #include "screen/window.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/menucheck.h"
 #include "viewer/markup.h"
 
 namespace cdfkit::tools {
 namespace {
 
-constexpr const char* kCheckUsage = "cdf check FILE [MODULE...]";
+constexpr const char* kCheckUsage = "cdf check [--menu] FILE [MODULE...]";
 constexpr const char* kCompileUsage = "cdf compile [--placed] FILE MODULE";
 constexpr const char* kCalcUsage = "cdf calc EXPRESSION";
 
@@ -107,16 +108,27 @@ int run_check(const std::vector<std::string>& argv) {
         "Compiles the dialog modules of FILE (the named MODULEs, or else every module\n"
         "that holds a command line) and prints each report as FILE:LINE: MESSAGE,\n"
         "LINE being the line of FILE. Exit 0 when nothing was reported, 1 when\n"
-        "something was, 2 for usage and file errors.\n",
+        "something was, 2 for usage and file errors.\n"
+        "With --menu the named MODULEs are built as menus instead: every menu\n"
+        "line is parsed and the menu tree built, with the same reports.\n",
         kCheckUsage);
     return 0;
   }
-  std::vector<std::string> args;
-  int code = 0;
-  if (!operands_only(argv, kCheckUsage, args, code)) return code;
+  Arguments parsed;
+  std::string error;
+  if (!parse_arguments(argv, {"--menu"}, parsed, error)) return usage_error(error, kCheckUsage);
+  const std::vector<std::string>& args = parsed.operands;
   if (args.empty()) return usage_error("expected a CDF file", kCheckUsage);
+  if (parsed.has("--menu") && args.size() < 2)
+    return usage_error("expected the menu modules to check", kCheckUsage);
   bstr text;
   if (!read_existing("check", args[0], text)) return end_command(2);
+  if (parsed.has("--menu")) {
+    int reports = 0;
+    for (std::size_t i = 1; i < args.size(); ++i)
+      reports += build_menu_module(args[0], text, args[i], stdout).reports;
+    return end_command(reports ? 1 : 0);
+  }
   std::vector<bstr> names;
   if (args.size() > 1) {
     names.assign(args.begin() + 1, args.end());

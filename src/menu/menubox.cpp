@@ -111,7 +111,8 @@ void draw(WindowRec& w, const Box& box, i16 p, i16 set, bool highlight, bool cho
       k += chosen ? 3 : 2;
     } else if (!sep && st.boxhotletters(i) != kNoHotLetter) {
       const long hp = st.boxhotpos(i);
-      item = left(item, hp - 1) + code + chr(k + 3) + mid(item, hp, 1) + code + chr(128 + c) + mid(item, hp + 1);
+      item =
+          left(item, hp - 1) + code + chr(k + 3) + mid(item, hp, 1) + code + chr(128 + c) + mid(item, hp + 1);
     }
     item = code + chr(k) + item + code + chr(128 + c);
     if (box.bar)
@@ -252,7 +253,8 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
     automatic = 0;
     highlight = true;
 
-    if ((mode & kBoxTabEnds) && (key == 9 || (key == 0 && scan == kShiftTab))) return finish(key ? 9 : 15, false);
+    if ((mode & kBoxTabEnds) && (key == 9 || (key == 0 && scan == kShiftTab)))
+      return finish(key ? 9 : 15, false);
 
     if (key == 0 && scan > 0) {
       if (!box.bar) {
@@ -263,7 +265,8 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
         if (scan == kHome) step = 1, p = 1;
         if (scan == kEnd) step = -1, p = box.n;
         p = wrapped(p, box.n);
-        for (i16 tries = 0; step != 0 && box.n > 1 && tries < box.n && (box.locked(p) || box.separator(p)); ++tries)
+        for (i16 tries = 0; step != 0 && box.n > 1 && tries < box.n && (box.locked(p) || box.separator(p));
+             ++tries)
           p = wrapped(static_cast<i16>(p + step), box.n);
       } else {
         if (scan == kDown && (mode & kBoxDownEnds)) return finish(13, true);

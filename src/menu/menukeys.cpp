@@ -88,3 +88,36 @@ u8 menukeycode(const bstr& line) {
 }
 
 }  // namespace cdfkit
+
+#include "menu/menustate.h"
+#include "util/strings.h"
+
+namespace cdfkit {
+
+u8 menuhotletter(const bstr& line) {
+  // Scan codes of the keys "@" (none) and A to Z, two digits each.
+  static const char kScans[] = "003048463218333435233637385049242516193120224717452144";
+  if (line.empty()) return 0;
+  int code = static_cast<u8>(ucase(line.substr(0, 1))[0]);
+  for (char c : line)
+    if (c >= 'A' && c <= 'Z') {
+      code = c;
+      break;
+    }
+  if (code < 64) code = 64;
+  if (code > 90) return 0;
+  const int i = code - 64;
+  return static_cast<u8>((kScans[2 * i] - '0') * 10 + (kScans[2 * i + 1] - '0'));
+}
+
+void menutopcodes(const bstr& topmenu, StrArray& itemkeys, i16 topcount) {
+  StrArray lines;
+  i16 n = 0;
+  parse(topmenu, lines, n, ",");
+  for (i16 t = 1; t <= topcount; ++t) {
+    itemkeys(-t) = chr(t);
+    menuhotcodes()(-t) = t + 1 <= n ? menuhotletter(lines(t + 1)) : 0;
+  }
+}
+
+}  // namespace cdfkit

@@ -15,3 +15,17 @@ u8 menukeycode(const bstr& line);
 u8 keynamecode(const bstr& name);
 
 }  // namespace cdfkit
+
+namespace cdfkit {
+
+// The scan code of the hot letter of a top menu line: its first capital
+// A-Z, attributes included, else its first character upper-cased; 0 when
+// that is no letter. Alt and that key open the top item.
+u8 menuhotletter(const bstr& line);
+
+// Fills the top items' entries -1..-T of `itemkeys` (the character of code
+// t) and of `menuhotcodes` (the scan code of the item's hot letter) from the
+// top menu string.
+void menutopcodes(const bstr& topmenu, StrArray& itemkeys, i16 topcount);
+
+}  // namespace cdfkit

@@ -1,6 +1,7 @@
 #include "menu/menuline.h"
 
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "menu/menukeys.h"
@@ -25,6 +26,9 @@ long level(const bstr& line) {
 
 bstr withoutstops(const bstr& line) { return line.substr(static_cast<std::size_t>(level(line))); }
 
+// Nothing but full stops: such an element is no item.
+bool blank(const bstr& line) { return level(line) == static_cast<long>(line.size()); }
+
 // Past the last element, or at an element after the first that begins with
 // the field separator.
 bool definitionends(const StrArray& definition, long position) {
@@ -35,7 +39,7 @@ bool definitionends(const StrArray& definition, long position) {
 
 // The keyword of an attribute field: its text before the first quote, blank
 // or digit.
-bstr keywordof(const bstr& field) {
+std::string_view keywordof(std::string_view field) {
   std::size_t end = 0;
   while (end < field.size()) {
     char c = field[end];
@@ -52,9 +56,9 @@ void dropcomma(bstr& s) {
 // The line index and key of every item the tree takes from the definition.
 using LineKeys = std::vector<std::pair<long, bstr>>;
 
-i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber, i16& menucount,
-             bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount, i16& topcount, i16 sizing,
-             LineKeys* linekeys) {
+i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber,
+             i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
+             i16& topcount, i16 sizing, LineKeys* linekeys) {
   const bool fill = sizing == 0;
   menunumber = wrap16(menucount + 1);
   menucount = menunumber;
@@ -68,7 +72,7 @@ i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i
   // Elements holding only full stops are skipped before the first item as
   // well as between items: otherwise the level of such an element would
   // decide where the menu ends.
-  while (!definitionends(definition, position) && withoutstops(definition(position)).empty()) ++position;
+  while (!definitionends(definition, position) && blank(definition(position))) ++position;
   if (definitionends(definition, position)) return finish(-1);
 
   const long base = level(definition(position));
@@ -80,7 +84,8 @@ i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i
     const bstr line = withoutstops(definition(position));
     const bool dropped = i >= kMaxMenuItems;
     if (dropped) {
-      if (fill && !reported) progerror("Menu has more than " + ltrim(numstr(kMaxMenuItems)) + " items at " + line);
+      if (fill && !reported)
+        progerror("Menu has more than " + ltrim(numstr(kMaxMenuItems)) + " items at " + line);
       reported = true;
     } else {
       if (menunumber == 1) ++topcount;
@@ -99,7 +104,7 @@ i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i
     do {
       ++position;
       if (definitionends(definition, position)) return finish(-1);
-    } while (withoutstops(definition(position)).empty());
+    } while (blank(definition(position)));
 
     long d = level(definition(position));
     for (;;) {
@@ -116,14 +121,14 @@ i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i
         do {
           ++position;
           if (definitionends(definition, position)) return finish(-1);
-        } while (withoutstops(definition(position)).empty() || level(definition(position)) > base);
+        } while (blank(definition(position)) || level(definition(position)) > base);
         d = level(definition(position));
         continue;
       }
       bstr subprefix = prefix + chr(i);
       i16 subnumber = 0;
-      i16 r = treecore(definition, position, menustrings, subnumber, menucount, subprefix, itemkeys, itemmodes,
-                       itemcount, topcount, sizing, linekeys);
+      i16 r = treecore(definition, position, menustrings, subnumber, menucount, subprefix, itemkeys,
+                       itemmodes, itemcount, topcount, sizing, linekeys);
       if (r == -1) return finish(-1);
       d = r;
     }
@@ -143,41 +148,53 @@ i16 menuparse(const bstr& line, bstr& text, bstr& optionnames, i16& kind, i16& o
   text.clear(), optionnames.clear(), hotkeyname.clear(), hotkeytext.clear(), extra.clear();
   kind = 0, option = 0;
 
-  StrArray fields;
-  i16 n = 0;
-  parse(line, fields, n, fieldsep());
-  if (n >= 1) text = fields(1);
+  // The fields as views of the line, separators at its end dropped.
+  const std::string_view sep = fieldsep();
+  std::string_view rest = line;
+  while (!sep.empty() && rest.size() >= sep.size() && rest.substr(rest.size() - sep.size()) == sep)
+    rest.remove_suffix(sep.size());
+  std::vector<std::string_view> fields;
+  while (!rest.empty() || !fields.empty()) {
+    const std::size_t at = sep.empty() ? std::string_view::npos : rest.find(sep);
+    fields.push_back(rest.substr(0, at));
+    if (at == std::string_view::npos) break;
+    rest.remove_prefix(at + sep.size());
+  }
+  const i16 n = static_cast<i16>(std::min<std::size_t>(fields.size(), 32767));
+  if (n >= 1) text = bstr(fields[0]);
   bool locked = false;
   for (i16 f = start; f <= n; ++f) {
-    const bstr& field = fields(f);
+    const std::string_view field = fields[static_cast<std::size_t>(f - 1)];
     const bool resumed = resuming && f == start;
     if (!resumed && std::count(field.begin(), field.end(), '"') % 2 != 0) {
       kind = 1;
       option = static_cast<i16>(-f);
       return -1;
     }
-    const bstr written = keywordof(field);
+    const std::string_view written = keywordof(field);
     const bstr keyword = ucase(written);
     if (keyword == "SUB" || keyword == "HSUB") {
-      option = cint(val(mid(field, static_cast<long>(keyword.size()) + 1)));
-      optionnames = quoted(field, 1, kQuote);
+      option = cint(val(field.substr(keyword.size())));
+      optionnames = quoted(bstr(field), 1, kQuote);
       kind = keyword == "HSUB" ? 16 : 0;
       if (optionnames.find(',') != bstr::npos) {
         kind = 3;
-        text = written;
+        text = bstr(written);
         option = static_cast<i16>(-(f + 1));
         return -1;
       }
     } else if (keyword == "HK") {
-      hotkeyname = quoted(field, 1, kQuote);
-      hotkeytext = quoted(field, 2, kQuote);
+      const bstr whole(field);
+      hotkeyname = quoted(whole, 1, kQuote);
+      hotkeytext = quoted(whole, 2, kQuote);
     } else if (keyword == "LOCK") {
       locked = true;
     } else if (keyword == "RM" || keyword == "ID") {
-      extra += fieldsep() + field;
+      extra += fieldsep();
+      extra += field;
     } else {
       kind = 2;
-      text = written;
+      text = bstr(written);
       option = static_cast<i16>(-(f + 1));
       return -1;
     }
@@ -193,10 +210,11 @@ bstr menurmtext(const bstr& line) {
   return next == 0 ? mid(line, from) : mid(line, from, next - from);
 }
 
-i16 menutree(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber, i16& menucount,
-             bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount, i16& topcount, i16 sizing) {
-  return treecore(definition, position, menustrings, menunumber, menucount, prefix, itemkeys, itemmodes, itemcount,
-                  topcount, sizing, nullptr);
+i16 menutree(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber,
+             i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
+             i16& topcount, i16 sizing) {
+  return treecore(definition, position, menustrings, menunumber, menucount, prefix, itemkeys, itemmodes,
+                  itemcount, topcount, sizing, nullptr);
 }
 
 void buildmenutree(const StrArray& definition, StrArray& menustrings, StrArray& itemkeys, StrArray& itemmodes,
@@ -283,7 +301,8 @@ void menurewrite(bstr& line, i16& option, bstr& hotkeyname, bstr& hotkeytext, i1
   if (hotkeyname.empty()) hotkeyname = ownname;
   if (state == 0) state = result;
   hotkeytext = owntext;
-  bstr out = text + fieldsep() + (kind == 16 ? "HSUB" : "SUB") + numstr(option) + kQuote + optionnames + kQuote;
+  bstr out =
+      text + fieldsep() + (kind == 16 ? "HSUB" : "SUB") + numstr(option) + kQuote + optionnames + kQuote;
   if (!hotkeyname.empty()) {
     out += fieldsep() + "HK" + kQuote + hotkeyname + kQuote;
     if (!hotkeytext.empty()) out += kQuote + hotkeytext + kQuote;
@@ -331,8 +350,8 @@ void menuwriteback(const StrArray& menustrings, StrArray& definition) {
   StrArray unused;
   i16 position = 1, menunumber = 0, menucount = 0, itemcount = 1, topcount = 0;
   bstr prefix;
-  treecore(definition, position, unused, menunumber, menucount, prefix, unused, unused, itemcount, topcount, 1,
-           &linekeys);
+  treecore(definition, position, unused, menunumber, menucount, prefix, unused, unused, itemcount, topcount,
+           1, &linekeys);
   for (const auto& [index, key] : linekeys) {
     auto it = bykey.find(key);
     if (it == bykey.end()) continue;

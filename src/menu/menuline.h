@@ -25,8 +25,9 @@ i16 menuparse(const bstr& line, bstr& text, bstr& optionnames, i16& kind, i16& o
 // level of the line that ended the menu, -1 at the end of the definition.
 // sizing != 0 only counts (menucount, itemcount, topcount); sizing = 0 fills
 // the arrays, which must then hold 1..M, -T..N and 0..N, and `menuhotcodes`.
-i16 menutree(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber, i16& menucount,
-             bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount, i16& topcount, i16 sizing);
+i16 menutree(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber,
+             i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
+             i16& topcount, i16 sizing);
 
 // Both passes of `menutree` with the arrays sized between them: menustrings
 // 0..M, itemkeys -T..N, itemmodes 0..N and `menuhotcodes` -T..N.

@@ -90,12 +90,35 @@ TEST_F(MenuLineTest, KeyCodes) {
     const char* name;
     int code;
   } cases[] = {
-      {"Ctrl-X", 172},    {"ctrl - x", 172}, {"CTRL-A", 149},     {"Ctrl-Z", 174},    {"F10", 68},
-      {"f1", 59},         {"Alt-F2", 105},   {"Shift-F1", 84},    {"Ctrl-F1", 94},    {"Alt-X", 0},
-      {"Ctrl-Esc", 153},  {"Alt-+", 131},    {"Alt--", 130},      {"Alt-0", 129},     {"Alt-1", 120},
-      {"Alt-9", 128},     {"Ctrl-Del", 147}, {"Shift-Del", 231},  {"Shift-Ins", 230}, {"Ctrl-Home", 119},
-      {"Ctrl-PgUp", 132}, {"Ctrl-Up", 141},  {"Shift-Down", 228}, {"Ctrl-Enter", 10}, {"Ctrl-Bksp", 127},
-      {"Del", 0},         {"Meta-F3", 61},   {"Ctrl-1", 0},       {"", 0},
+      {"Ctrl-X", 172},
+      {"ctrl - x", 172},
+      {"CTRL-A", 149},
+      {"Ctrl-Z", 174},
+      {"F10", 68},
+      {"f1", 59},
+      {"Alt-F2", 105},
+      {"Shift-F1", 84},
+      {"Ctrl-F1", 94},
+      {"Alt-X", 0},
+      {"Ctrl-Esc", 153},
+      {"Alt-+", 131},
+      {"Alt--", 130},
+      {"Alt-0", 129},
+      {"Alt-1", 120},
+      {"Alt-9", 128},
+      {"Ctrl-Del", 147},
+      {"Shift-Del", 231},
+      {"Shift-Ins", 230},
+      {"Ctrl-Home", 119},
+      {"Ctrl-PgUp", 132},
+      {"Ctrl-Up", 141},
+      {"Shift-Down", 228},
+      {"Ctrl-Enter", 10},
+      {"Ctrl-Bksp", 127},
+      {"Del", 0},
+      {"Meta-F3", 61},
+      {"Ctrl-1", 0},
+      {"", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,9 +204,10 @@ TEST_F(MenuLineTest, ListAlignsHotKeysAndOptions) {
   bstr display;
   StrArray sub;
   IntArray kinds;
-  menulist("Open\x1bHK\"F3\",Save as\x1bHK\"Ctrl-S\",Mode\x1bSUB\"A:B:C\",Size\x1bHSUB 3\"Small:Large:Huge\","
-           "Width\x1bSUB 4\"A:B:C\",Gone\x1bLOCK",
-           display, sub, kinds, codes({2}));
+  menulist(
+      "Open\x1bHK\"F3\",Save as\x1bHK\"Ctrl-S\",Mode\x1bSUB\"A:B:C\",Size\x1bHSUB 3\"Small:Large:Huge\","
+      "Width\x1bSUB 4\"A:B:C\",Gone\x1bLOCK",
+      display, sub, kinds, codes({2}));
   StrArray rows;
   i16 n = 0;
   parse(display, rows, n, ",");
@@ -249,7 +273,8 @@ TEST_F(MenuLineTest, RewriteAndSetOption) {
 }
 
 TEST_F(MenuLineTest, WritebackChangesOnlyTheChangedLines) {
-  StrArray d = definition({"...", "File", ".Mode\x1bSUB 1\"A:B\"", "", "..", ".Quit", "Help", "\x1b", "after"});
+  StrArray d =
+      definition({"...", "File", ".Mode\x1bSUB 1\"A:B\"", "", "..", ".Quit", "Help", "\x1b", "after"});
   const StrArray before = d;
   build(d);
   menusetoption(strings, 2, codes({1, 1}));

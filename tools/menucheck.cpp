@@ -1,0 +1,117 @@
+#include "tools/menucheck.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "cdf/cdfstore.h"
+#include "menu/menukeys.h"
+#include "menu/menuline.h"
+#include "menu/menustate.h"
+#include "platform/cp437.h"
+#include "screen/progerror.h"
+
+namespace cdfkit::tools {
+
+namespace {
+
+bstr withoutstops(const bstr& line) {
+  std::size_t n = 0;
+  while (n < line.size() && line[n] == '.') ++n;
+  return line.substr(n);
+}
+
+bool endswith(const bstr& s, const bstr& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+MenuModule build_menu_module(const std::string& file, const bstr& text, const bstr& name, FILE* out) {
+  MenuModule m;
+  StrArray comments;
+  i32 startpos = 0, endpos = 0;
+  m.definition = StrArray(0, 0);
+  m.found = readmodule(name, m.definition, comments, startpos, endpos) == TRUE;
+  // The file line of the module's first line.
+  const std::size_t upto =
+      std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max<i32>(startpos, 1) - 1));
+  const long first =
+      1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(upto), '\n'));
+  if (!m.found) {
+    std::fprintf(out, "%s: Invalid Listname: %s\n", file.c_str(), cp437::to_utf8(name).c_str());
+    m.reports = 1;
+    return m;
+  }
+
+  // A report names the line it is about at its end; the longest line that
+  // ends it is the one.
+  std::vector<bstr> seen;
+  set_progerror_sink([&](const bstr& message) {
+    if (std::find(seen.begin(), seen.end(), message) != seen.end()) return;  // the second pass of a list
+    seen.push_back(message);
+    ++m.reports;
+    long line = std::max(1L, first - 1), longest = -1;
+    for (long i = 1; i <= m.definition.ubound(); ++i) {
+      const bstr item = withoutstops(m.definition(i));
+      if (!item.empty() && static_cast<long>(item.size()) > longest && endswith(message, item)) {
+        line = first + i - 1;
+        longest = static_cast<long>(item.size());
+      }
+    }
+    std::fprintf(out, "%s:%ld: %s\n", file.c_str(), line, cp437::to_utf8(message).c_str());
+  });
+  reset_menustate();
+  buildmenutree(m.definition, m.menustrings, m.itemkeys, m.itemmodes, m.menucount, m.itemcount, m.topcount);
+  if (m.menucount >= 1) menutopcodes(m.menustrings(1), m.itemkeys, m.topcount);
+  m.displaylists.redim(0, m.menucount);
+  for (i16 k = 1; k <= m.menucount; ++k) {
+    const bstr& s = m.menustrings(k);
+    const std::size_t comma = s.find(',');
+    const bstr key = comma == bstr::npos ? s : s.substr(0, comma);
+    const bstr items = comma == bstr::npos ? bstr() : s.substr(comma + 1);
+    StrArray sublists;
+    IntArray kinds;
+    seen.clear();
+    menulist(items, m.displaylists(k), sublists, kinds, key);
+  }
+  set_progerror_sink(nullptr);
+  return m;
+}
+
+std::string menu_literal(const bstr& s) {
+  std::string r = "\"";
+  for (char ch : s) {
+    const u8 c = static_cast<u8>(ch);
+    switch (c) {
+      case '\r':
+        r += "\\r";
+        break;
+      case '\n':
+        r += "\\n";
+        break;
+      case 27:
+        r += "\\e";
+        break;
+      case 0:
+        r += "\\0";
+        break;
+      case '\\':
+        r += "\\\\";
+        break;
+      case '"':
+        r += "\\\"";
+        break;
+      default:
+        if (c < 32 || c > 126) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\x%02X", c);
+          r += buf;
+        } else {
+          r += ch;
+        }
+    }
+  }
+  return r + "\"";
+}
+
+}  // namespace cdfkit::tools

@@ -1,0 +1,30 @@
+// A menu module of a definition file read and built as a menu would be, its
+// reports printed as FILE:LINE: MESSAGE (LINE being the line of the file).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "util/basic.h"
+
+namespace cdfkit::tools {
+
+struct MenuModule {
+  bool found = false;
+  int reports = 0;
+  StrArray definition;
+  StrArray menustrings, itemkeys, itemmodes;
+  i16 menucount = 0, itemcount = 0, topcount = 0;
+  // Per menu, 1..M: the display list.
+  StrArray displaylists;
+};
+
+// Reads module `name` from the open file whose text is `text` and builds its
+// tree (both passes) and the display list of every menu. A missing module is
+// reported on `out` too.
+MenuModule build_menu_module(const std::string& file, const bstr& text, const bstr& name, FILE* out);
+
+// The bytes as a C-style string literal (\r \n \e \0 \\ \" and \xHH).
+std::string menu_literal(const bstr& s);
+
+}  // namespace cdfkit::tools
