@@ -1,6 +1,267 @@
 #include "dialog/picklist.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <numeric>
+#include <vector>
+
+#include "cdf/cdfstore.h"
+#include "cdf/sizing.h"
+#include "dialog/messages.h"
+#include "fields/editfield.h"
+#include "platform/pc.h"
+#include "screen/input.h"
+#include "screen/progerror.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "util/strings.h"
+
 namespace cdfkit {
+namespace {
+
+// Scan codes the navigator acts on.
+enum : i16 {
+  kHome = 71,
+  kUp = 72,
+  kPageUp = 73,
+  kLeft = 75,
+  kRight = 77,
+  kEnd = 79,
+  kDown = 80,
+  kPageDown = 81,
+  kInsertKey = 82,
+  kDeleteKey = 83,
+  kChangeKey = 131,  // Alt+=
+};
+
+constexpr i16 kEnter = 13;
+constexpr i16 kEscape = 27;
+
+constexpr u8 kNeverUsed = 64;
+constexpr u8 kRecentlyUsed = 160;
+constexpr u8 kHalveAbove = 80;
+
+// The handler's own window styles.
+constexpr i16 kOpenSaved = 0x1000;
+constexpr i16 kLeaveOpen = 0x2000;
+
+bool learning(u16 mode) { return (mode & kListLearn) != 0; }
+
+// A usage line starts with "*". A learn list whose last entry is anything
+// else has none yet: taking that entry for one would lose it from the
+// module when the list is written back.
+bool isusageline(const bstr& line) { return !line.empty() && line[0] == '*'; }
+
+// Entries shown: the count less the usage line of a learn list.
+i16 shownentries(const StrArray& list, u16 mode) {
+  i16 n = listcount(list);
+  if (learning(mode) && n > 0 && isusageline(list(n))) --n;
+  return n;
+}
+
+void ensure(StrArray& list, long n) {
+  if (list.ubound() < n) list.redim_preserve(0, n);
+}
+
+// Case is ignored, as users type without regard to it.
+bool beginswith(const bstr& entry, const bstr& prefix) {
+  if (entry.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    auto a = static_cast<u8>(entry[i]), b = static_cast<u8>(prefix[i]);
+    if (a >= 'a' && a <= 'z') a = static_cast<u8>(a - 32);
+    if (b >= 'a' && b <= 'z') b = static_cast<u8>(b - 32);
+    if (a != b) return false;
+  }
+  return true;
+}
+
+// First entry from `from` to n that begins with `text`, 0 when none.
+i16 findprefix(const StrArray& list, i16 n, i16 from, const bstr& text) {
+  for (i16 i = std::max<i16>(from, 1); i <= n; ++i)
+    if (beginswith(list(i), text)) return i;
+  return 0;
+}
+
+// The entry equal to `text`, 0 when none. Entries are compared exactly, so a
+// change of capitals alone makes a different entry.
+i16 findentry(const StrArray& list, i16 n, const bstr& text) {
+  for (i16 i = 1; i <= n; ++i)
+    if (list(i) == text) return i;
+  return 0;
+}
+
+// Sorts entries 1..n as the option word says; the counters move with their
+// entries and `current` follows its entry.
+void sortlist(StrArray& list, bstr& counters, i16 n, u16 mode, i16& current) {
+  u16 kind = mode & kListSortMask;
+  bool bycounter = learning(mode);
+  if (!bycounter && kind != kListSortUp && kind != kListSortDown) return;
+  std::vector<i16> order(static_cast<std::size_t>(n));
+  std::iota(order.begin(), order.end(), static_cast<i16>(1));
+  if (bycounter) {
+    std::stable_sort(order.begin(), order.end(), [&](i16 a, i16 b) {
+      return static_cast<u8>(counters[static_cast<std::size_t>(a - 1)]) >
+             static_cast<u8>(counters[static_cast<std::size_t>(b - 1)]);
+    });
+  } else {
+    std::vector<bstr> keys(static_cast<std::size_t>(n) + 1);
+    for (i16 i = 1; i <= n; ++i) keys[static_cast<std::size_t>(i)] = ucase(list(i));
+    auto before = [&](i16 a, i16 b) {
+      const bstr& ka = keys[static_cast<std::size_t>(a)];
+      const bstr& kb = keys[static_cast<std::size_t>(b)];
+      return kind == kListSortUp ? ka < kb : kb < ka;
+    };
+    std::stable_sort(order.begin(), order.end(), before);
+  }
+  std::vector<bstr> entries(static_cast<std::size_t>(n));
+  bstr moved(counters.size(), static_cast<char>(kNeverUsed));
+  i16 found = current;
+  for (i16 i = 1; i <= n; ++i) {
+    i16 from = order[static_cast<std::size_t>(i - 1)];
+    entries[static_cast<std::size_t>(i - 1)] = std::move(list(from));
+    if (bycounter) moved[static_cast<std::size_t>(i - 1)] = counters[static_cast<std::size_t>(from - 1)];
+    if (from == current) found = i;
+  }
+  for (i16 i = 1; i <= n; ++i) list(i) = std::move(entries[static_cast<std::size_t>(i - 1)]);
+  if (bycounter) counters = std::move(moved);
+  current = found;
+}
+
+// Takes the usage line out of a learn list: `counters` gets one counter per
+// remaining entry (code 64 for those the line does not reach).
+void takeusage(StrArray& list, i16& n, bstr& counters) {
+  counters.clear();
+  if (n > 0 && isusageline(list(n))) {
+    counters = list(n).substr(1);
+    list(n).clear();
+    n = listcount(list);
+  }
+  if (counters.size() < static_cast<std::size_t>(n))
+    counters.append(static_cast<std::size_t>(n) - counters.size(), static_cast<char>(kNeverUsed));
+  counters.resize(static_cast<std::size_t>(n));
+}
+
+// Puts the usage line back behind entry n.
+void putusage(StrArray& list, i16 n, const bstr& counters) {
+  ensure(list, n + 1);
+  list(n + 1) = "*" + counters;
+}
+
+// One entry cut or padded to `width` cells.
+bstr fitted(const bstr& entry, long width) {
+  if (width <= 0) return bstr();
+  bstr s = entry.substr(0, static_cast<std::size_t>(std::min<long>(width, static_cast<long>(entry.size()))));
+  if (static_cast<long>(s.size()) < width)
+    s.append(static_cast<std::size_t>(width - static_cast<long>(s.size())), ' ');
+  return s;
+}
+
+// The window made wide enough for the entries (the pick-list size rule).
+// TRUE when it changed.
+i16 widenfor(WindowRec& win, const StrArray& list, i16 n, i16 colour, bool& moved) {
+  moved = false;
+  i16 need = listwidth(list, n);
+  if (need <= win.wide) return FALSE;
+  WindowRec next = win;
+  next.wide = wrap8(need);
+  winfit(next);
+  if (next.col == win.col && next.wide <= win.wide) return FALSE;
+  moved = next.col != win.col;
+  if (win.number != 0) {
+    if (moved) {
+      winclose(win.number);
+      win.row = next.row, win.col = next.col, win.wide = next.wide;
+      winopen(win, colour);
+    } else {
+      win.wide = next.wide;
+      winresize(win, colour);
+    }
+  } else {
+    win.row = next.row, win.col = next.col, win.wide = next.wide;
+  }
+  return TRUE;
+}
+
+// Removes entry i (later entries move up), with its usage counter.
+void deleteentry(StrArray& list, i16 i, u16 mode) {
+  i16 n = listcount(list);
+  if (i < 1 || i > n) return;
+  bool usage = learning(mode) && isusageline(list(n));
+  if (usage && static_cast<std::size_t>(i) < list(n).size()) list(n).erase(static_cast<std::size_t>(i), 1);
+  for (i16 k = i; k < n; ++k) list(k) = std::move(list(k + 1));
+  list(n).clear();
+}
+
+// Adds `text` behind the last entry (in front of a usage line). The index of
+// the new entry, or of the equal one already there; 0 for an empty text.
+i16 addentry(StrArray& list, const bstr& text, u16 mode, bool& added) {
+  added = false;
+  if (text.empty()) return 0;
+  i16 shown = shownentries(list, mode);
+  if (i16 same = findentry(list, shown, text)) return same;
+  i16 n = listcount(list);
+  ensure(list, n + 1);
+  if (shown < n) list(n + 1) = std::move(list(n));
+  list(shown + 1) = text;
+  added = true;
+  return static_cast<i16>(shown + 1);
+}
+
+// Comments of a module that was read, handed to the lines they were on after
+// the lines moved about: by the text of the line, the usage line keeping its
+// own.
+StrArray movedcomments(const StrArray& oldlines, const StrArray& oldcomments, const StrArray& lines,
+                       u16 mode) {
+  StrArray out(0, std::max<long>(0, lines.ubound()));
+  std::map<bstr, std::vector<bstr>> bytext;
+  bstr usagecomment;
+  long oldn = listcount(oldlines);
+  for (long i = oldlines.ubound(); i >= 1; --i) {
+    if (!oldcomments.in_range(i) || oldcomments(i).empty()) continue;
+    if (i == oldn && learning(mode) && isusageline(oldlines(i)))
+      usagecomment = oldcomments(i);
+    else
+      bytext[oldlines(i)].push_back(oldcomments(i));
+  }
+  long n = listcount(lines);
+  for (long i = 1; i <= lines.ubound(); ++i) {
+    if (i == n && learning(mode) && isusageline(lines(i))) {
+      out(i) = usagecomment;
+      continue;
+    }
+    auto it = bytext.find(lines(i));
+    if (it == bytext.end() || it->second.empty()) continue;
+    out(i) = std::move(it->second.back());
+    it->second.pop_back();
+  }
+  return out;
+}
+
+bool samelines(const StrArray& a, const StrArray& b) {
+  long n = listcount(a);
+  if (n != listcount(b)) return false;
+  for (long i = 1; i <= n; ++i)
+    if (a(i) != b(i)) return false;
+  return true;
+}
+
+// Writes a list back in place of its module's lines when it differs from
+// what was read.
+void writelist(const StrArray& list, const StrArray& oldlines, const StrArray& oldcomments, i32& startpos,
+               i32& endpos, u16 mode) {
+  if (samelines(list, oldlines)) return;
+  StrArray lines(0, listcount(list));
+  for (long i = 1; i <= lines.ubound(); ++i) lines(i) = list(i);
+  writemodule(lines, movedcomments(oldlines, oldcomments, lines, mode), startpos, endpos);
+}
+
+bstr withouttrailingcr(bstr s) {
+  while (!s.empty() && s.back() == '\r') s.pop_back();
+  return s;
+}
+
+}  // namespace
 
 i16 listcount(const StrArray& list) {
   for (long i = list.ubound(); i >= 1; --i)
@@ -8,15 +269,437 @@ i16 listcount(const StrArray& list) {
   return 0;
 }
 
-i16 picklistitem(WindowRec&, const bstr&, u16&, bstr&, const bstr&, u16, i16) { return 0; }
+void drawlist(WindowRec& win, const StrArray& list, i16& current, i16& scrolloffset, u16 mode, i16 highlight,
+              i16 colour) {
+  i16 n = listcount(list);
+  long cols = mode & kListFourColumns ? 4 : 1;
+  long colwidth = std::max<long>(1, win.wide / cols);
+  long high = std::max<long>(1, win.high);
+  long rows = (n + cols - 1) / cols;
 
-i16 listnavigator(WindowRec&, StrArray&, i16&, i16&, const bstr&, u16, i16) { return 0; }
+  // 1. The current entry's row stays visible.
+  long first = std::max<long>(0, scrolloffset) / cols;
+  if (current > 0) {
+    long row = (current - 1) / cols;
+    if (row < first) first = row;
+    if (row >= first + high) first = row - high + 1;
+  }
+  scrolloffset = static_cast<i16>(first * cols);
+  // 2. An empty list has no current entry.
+  if (n == 0) {
+    scrolloffset = -1;
+    current = 0;
+  }
 
-void drawlist(WindowRec&, const StrArray&, i16&, i16&, u16, i16, i16) {}
+  // 3. The rows; in four columns each entry leaves one blank before the next.
+  bool marked = (mode & kListDisplay) == 0;
+  long entrywidth = cols > 1 ? colwidth - 1 : win.wide;
+  for (long r = 0; r < high; ++r) {
+    int row = win.row + static_cast<int>(r);
+    long e = (first + r) * cols + 1;
+    if (e > n) {
+      setcolorset(colour);
+      printat(row, win.col, space(win.wide));
+      continue;
+    }
+    int col = win.col;
+    for (long c = 0; c < cols; ++c, ++e) {
+      long cellwidth = c + 1 < cols ? colwidth : win.wide - c * colwidth;
+      bstr text = e <= n ? list(e) : bstr();
+      bool hot = marked && e == current;
+      setcolorset(hot ? wrap16(colour + highlight) : colour);
+      printat(row, col, fitted(text, std::min(entrywidth, cellwidth)));
+      if (cellwidth > entrywidth) {
+        setcolorset(colour);
+        printat(row, col + static_cast<int>(entrywidth), space(cellwidth - entrywidth));
+      }
+      col += static_cast<int>(cellwidth);
+    }
+  }
 
-i16 picklistcopy(DialogItems&, const StrArray&, i16, const bstr&, i16, i16& target, StrArray&) {
+  // 4. Where the visible rows stand among all rows.
+  i16 attr = 0;
+  i32 hchars = 0, vchars = 0;
+  scrollstyle(win, wrap16(colour + 1), attr, hchars, vchars);
+  vscrollbar(win, 1, static_cast<i16>(std::max<long>(1, rows)), static_cast<i16>(first + 1), attr, vchars);
+  setcolorset(colour);
+}
+
+i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffset, const bstr& exitkeys,
+                  u16 mode, i16 colour) {
+  // 1. Entries and columns.
+  i16 n = listcount(list);
+  i16 cols = mode & kListFourColumns ? 4 : 1;
+  bool learn = learning(mode);
+
+  // 2. The usage counters leave the list while it is shown.
+  bstr counters;
+  if (learn) takeusage(list, n, counters);
+
+  // 3. The window.
+  winfit(win);
+  if (mode & kListMeasure) {
+    if (learn) putusage(list, n, counters);
+    return 0;
+  }
+  if (win.style & kOpenSaved)
+    winopen(win, colour);
+  else
+    windecorate(win, wrap16(colour + 1));
+
+  // 4. The current entry, the order.
+  current = std::min(current, n);
+  if (n > 0) {
+    sortlist(list, counters, n, mode, current);
+    current = std::max<i16>(current, 1);
+  } else {
+    winclear(win, colour);
+  }
+
+  // 5. Display only, or the loop.
+  if (mode & kListDisplay) {
+    drawlist(win, list, current, scrolloffset, mode, 2, colour);
+    if (learn) putusage(list, n, counters);
+    return 0;
+  }
+  platform::show_cursor(false);
+  const i16 started = current;
+  const i16 page = static_cast<i16>(std::max(1, win.high - 1) * cols);
+  bstr search;
+  i16 lastmatch = current;
+  i16 result = 0;
+  bool clicked = false;
+  bool leftbykey = false;
+  for (;;) {
+    drawlist(win, list, current, scrolloffset, mode, 2, colour);
+    i16 key = 0, scan = 0, event = 0;
+    getevent(key, scan, event);
+
+    // 3. The mouse: an entry, the scroll column, another item.
+    clicked = false;
+    if (event != kEventKey) {
+      i16 row = key, col = scan;
+      key = scan = 0;
+      WindowRec rect = win;
+      rect.style = static_cast<i16>(rect.style | kStyleVarrow);
+      i16 hit = mouseinrect(rect, row, col, event);
+      if (hit == TRUE) {
+        i16 c =
+            cols > 1
+                ? static_cast<i16>(std::min<int>(cols - 1, (col - win.col) / std::max(1, win.wide / cols)))
+                : 0;
+        long e = std::max<i16>(0, scrolloffset) + static_cast<long>(row - win.row) * cols + c + 1;
+        if (e <= n) {
+          current = static_cast<i16>(e);
+          key = kEnter;
+          clicked = true;
+        }
+      } else if (hit == 1) {
+        if (row == win.row)
+          scan = kPageUp;
+        else if (row == win.row + win.high - 1)
+          scan = kPageDown;
+      } else if (event == kEventArea) {
+        key = 1;  // another item: the click stays kept for the dialog
+      }
+    }
+
+    // 4. Exit keys.
+    i16 code = key != 0 ? key : scan;
+    bool view = (mode & kListView) != 0;
+    if (code != 0 && ((code >= 1 && code <= 3) || instr(exitkeys, chr(code)) > 0) &&
+        !(code == kEnter && view)) {
+      result = code;
+      leftbykey = true;
+      break;
+    }
+    if (clicked) {
+      // A click in view mode only selects.
+    } else if (key >= 32 && key <= 126) {
+      // 5. Type-ahead.
+      search += static_cast<char>(key);
+      i16 found = findprefix(list, n, static_cast<i16>(lastmatch + 1), search);
+      if (found == 0) found = findprefix(list, n, 1, search);
+      if (found == 0 && search.size() > 1) {
+        search = bstr(1, static_cast<char>(key));
+        found = findprefix(list, n, static_cast<i16>(lastmatch + 1), search);
+        if (found == 0) found = findprefix(list, n, 1, search);
+      }
+      if (found != 0) current = lastmatch = found;
+    } else if (key == 0) {
+      // 6. Editing keys, when the list allows them.
+      if ((scan == kInsertKey || scan == kChangeKey) && (mode & kListInsert)) {
+        result = scan;
+        break;
+      }
+      if (scan == kDeleteKey && (mode & kListDelete)) {
+        result = scan;
+        break;
+      }
+      // 7. Moves.
+      bool moved = true;
+      switch (scan) {
+        case kUp:
+          current = wrap16(current - cols);
+          break;
+        case kDown:
+          current = wrap16(current + cols);
+          break;
+        case kLeft:
+          if (cols > 1) current = wrap16(current - 1);
+          break;
+        case kRight:
+          if (cols > 1) current = wrap16(current + 1);
+          break;
+        case kPageUp:
+          scrolloffset = wrap16(std::max(0, scrolloffset - page));
+          current = wrap16(current - page);
+          break;
+        case kPageDown: {
+          long rows = (n + cols - 1) / cols;
+          long first = std::max<i16>(0, scrolloffset) / cols;
+          if (rows - first > win.high) {
+            scrolloffset = wrap16(scrolloffset + page);
+            current = wrap16(current + page);
+          }
+          break;
+        }
+        case kHome:
+          current = 1;
+          break;
+        case kEnd:
+          current = n;
+          break;
+        default:
+          moved = false;
+          break;
+      }
+      if (moved) search.clear();
+      current = std::clamp<i16>(current, std::min<i16>(1, n), n);
+      if (moved) lastmatch = current;
+    }
+
+    // 8. Within the list; leave on a change when asked to.
+    current = std::clamp<i16>(current, std::min<i16>(1, n), n);
+    if ((mode & kListReturnOnChange) && current != started) {
+      result = code;
+      break;
+    }
+  }
+
+  // 6. The usage counters of the chosen entry, halved once one grows large.
+  if (learn) {
+    if (leftbykey && result != kEscape && current >= 1 && current <= n) {
+      auto& c = counters[static_cast<std::size_t>(current - 1)];
+      c = static_cast<char>((mode & kListSortMask) == kListRecent ? kRecentlyUsed
+                                                                  : wrap8(static_cast<u8>(c) + 1));
+    }
+    bool halve = std::any_of(counters.begin(), counters.end(),
+                             [](char c) { return static_cast<u8>(c) > kHalveAbove; });
+    if (halve)
+      for (auto& c : counters) c = static_cast<char>((static_cast<u8>(c) - kNeverUsed) / 2 + kNeverUsed);
+    putusage(list, n, counters);
+  }
+  drawlist(win, list, current, scrolloffset, mode, 3, colour);
+  if (clicked && result == kEnter) return -kEnter;
+  return result;
+}
+
+i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext, const bstr& exitkeys,
+                 u16 mode, i16 colour) {
+  // 1. The list: inline, or a list module of the current slot.
+  StrArray list, oldlines, comments;
+  i32 startpos = 0, endpos = 0;
+  bool inlinelist = label.empty();
+  bool found = false;
+  bstr currenttext;
+  if (inlinelist) {
+    if (!listsplit(valuetext, list)) return 0;
+    long crlf = instr(valuetext, "\r\n");
+    currenttext = crlf > 0 ? left(valuetext, crlf - 1) : valuetext;
+  } else {
+    found = readmodule(label, list, comments, startpos, endpos) != 0;
+    if (found) {
+      oldlines = list;
+      long crlf = instr(valuetext, "\r\n");
+      currenttext = crlf > 0 ? left(valuetext, crlf - 1) : valuetext;
+    } else {
+      progerror("Invalid Keyword");
+      list.redim(0, 0);
+      currenttext = valuetext;
+    }
+  }
+
+  // 2. The window's size.
+  i16 shown = shownentries(list, mode);
+  if (win.high == 0) win.high = wrap8(shown);
+  if (win.high <= 1)
+    win.high = 10;
+  else
+    win.wide = wrap8(std::max<int>(win.wide, listwidth(list, shown)));
+  if (win.wide == 0) win.wide = 10;
+  winfit(win);
+
+  // 3. Measure mode ends here; the current text picks the current entry.
+  if (mode & kListMeasure) return 0;
+  i16 current = static_cast<i16>(value);
+  if (!currenttext.empty())
+    if (i16 same = findentry(list, shown, currenttext)) current = same;
+
+  i16 scroll = 0;
+  i16 key = 0;
+  for (;;) {
+    // 4. The navigator.
+    key = static_cast<i16>(std::abs(listnavigator(win, list, current, scroll, exitkeys, mode, colour)));
+    shown = shownentries(list, mode);
+
+    // 5. A new entry, or a changed one, in a field below the list.
+    if (key == kInsertKey || key == kChangeKey) {
+      if (key == kChangeKey && (current < 1 || current > shown)) continue;
+      WindowRec edit;
+      bool framed = (win.style & kStyleBox) != 0;
+      edit.row = wrap8(win.row + win.high + (framed ? 2 : 0));
+      edit.col = win.col;
+      edit.wide = win.wide;
+      edit.high = 1;
+      edit.style = static_cast<i16>((win.style & 0x003E) | kStyleClear);
+      winopen(edit, colour);
+      bstr text = key == kChangeKey ? list(current) : bstr();
+      i16 editmode = kFieldScroll;
+      i16 editkey = editfield(edit, text, "", exitkeys, editmode, colour);
+      winclose(edit.number);
+      bool resized = false, moved = false;
+      if (editkey != kEscape) {
+        if (key == kInsertKey) {
+          bool added = false;
+          if (i16 at = addentry(list, text, mode, added)) current = at;
+          if (added) resized = widenfor(win, list, shownentries(list, mode), colour, moved) != 0;
+        } else if (!text.empty() && text != list(current)) {
+          list(current) = text;
+          resized = widenfor(win, list, shown, colour, moved) != 0;
+        }
+      }
+      if (resized && (mode & kListInDialog)) {
+        key = kListRestart;
+        break;
+      }
+      // A click elsewhere or a hot key that ended the edit belongs to the
+      // dialog: the navigator would take the kept click for its own.
+      if (editkey >= 1 && editkey <= 3) {
+        key = editkey;
+        break;
+      }
+      continue;
+    }
+
+    // 6. Deleting the current entry.
+    if (key == kDeleteKey) {
+      if (current >= 1 && current <= shown) {
+        i16 answer = 1;
+        if (mode & kListDelVerify) {
+          softbeep();
+          WindowRec ask;
+          ask.wide = 12;
+          ask.high = 6;
+          ask.style = kStyleBox | kStyleShadow;
+          winavoid(win, ask);
+          i16 number = 1;
+          i16 askcolour = wrap16(colour - 5);
+          answer = 0;
+          if (yesno(ask, number, answer, askcolour) == kEscape) answer = 0;
+        }
+        if (answer == 1) deleteentry(list, current, mode);
+      }
+      continue;
+    }
+    break;
+  }
+
+  // 7. The result, and the list written back.
+  shown = shownentries(list, mode);
+  if (current >= 1 && current <= shown) {
+    value = static_cast<u16>(current);
+    valuetext = list(current);
+  } else if (shown == 0 && found) {
+    value = 0;
+    valuetext.clear();
+  }
+  if (inlinelist) {
+    valuetext = (current >= 1 && current <= shown ? list(current) : bstr()) + "\r\n" + joinlist(list, "\r\n");
+  } else if (found) {
+    writelist(list, oldlines, comments, startpos, endpos, mode);
+  }
+
+  // 8. A window the list opened for itself closes, unless the dialog keeps it.
+  if (!(win.style & kLeaveOpen) && (win.style & kOpenSaved) && win.number != 0) winclose(win.number);
+  return key;
+}
+
+i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& entry, i16 index, i16& target,
+                 StrArray& targetlist) {
   target = 0;
-  return 0;
+  targetlist.redim(0, 0);
+  // 2. The target: the first other pick list with "paste" (an edit item's
+  // "password" uses the same bit).
+  for (long i = 1; i <= items.ubound(); ++i) {
+    if (i == k || items(i).type != 4 || !(items(i).opts & kListPaste)) continue;
+    target = static_cast<i16>(i);
+    break;
+  }
+  if (target == 0) return 0;
+  bstr targetname = withouttrailingcr(labels.in_range(target) ? labels(target) : bstr());
+  StrArray lines, comments;
+  i32 startpos = 0, endpos = 0;
+  // Nothing is cut while there is nowhere to put it.
+  if (!readmodule(targetname, lines, comments, startpos, endpos)) return 0;
+
+  // 1. A cut takes the entry out of its own module.
+  u16 sourcemode = items(k).opts;
+  if ((sourcemode & kListCut) == kListCut) {
+    StrArray source, sourcecomments;
+    i32 s0 = 0, s1 = 0;
+    bstr sourcename = withouttrailingcr(labels.in_range(k) ? labels(k) : bstr());
+    if (readmodule(sourcename, source, sourcecomments, s0, s1)) {
+      StrArray old = source;
+      i16 shown = shownentries(source, sourcemode);
+      i16 at =
+          index >= 1 && index <= shown && source(index) == entry ? index : findentry(source, shown, entry);
+      if (at > 0) {
+        deleteentry(source, at, sourcemode);
+        writelist(source, old, sourcecomments, s0, s1, sourcemode);
+      }
+    }
+  }
+
+  // 3. The entry joins the target's list; the cut may have moved it in the
+  // file, so it is read again.
+  lines.redim(0, 0);
+  if (!readmodule(targetname, lines, comments, startpos, endpos)) return 0;
+  u16 targetmode = items(target).opts;
+  StrArray old = lines;
+  bool added = false;
+  addentry(lines, entry, targetmode, added);
+  targetlist = lines;
+  if (!added) return 0;
+  writelist(lines, old, comments, startpos, endpos, targetmode);
+
+  i16 result = kCopyAdded;
+  WindowRec screen = items(target).win;
+  const WindowRec& dialog = items(0).win;
+  screen.row = wrap8(screen.row + dialog.row - 1);
+  screen.col = wrap8(screen.col + dialog.col - 1);
+  i16 need = listwidth(lines, shownentries(lines, targetmode));
+  if (need > screen.wide) {
+    WindowRec next = screen;
+    next.wide = wrap8(need);
+    winfit(next);
+    if (next.col != screen.col)
+      result |= kCopyMoved;
+    else if (next.wide > screen.wide)
+      result |= kCopyWidened;
+    items(target).win.wide = next.wide;
+  }
+  return result;
 }
 
 }  // namespace cdfkit

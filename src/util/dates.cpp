@@ -148,7 +148,10 @@ i16 datecheck(const bstr& text, i16& err, bstr& out) {
   out.clear();
   err = 0;
   const long month = static_cast<long>(val(left(text, 2)));
-  const std::size_t sep = text.find_first_of(bstr("/-") + '\xFF');
+  // The day follows the first separator; a blank separates too, when the
+  // text has none of the others (a leading blank of the month does not).
+  std::size_t sep = text.find_first_of(bstr("/-") + '\xFF');
+  if (sep == bstr::npos) sep = text.find(' ', text.find_first_not_of(' '));
   const long day = sep == bstr::npos ? 0 : static_cast<long>(val(mid(text, static_cast<long>(sep) + 2, 2)));
   const long year = typedyear(text);
   if (month < 1 || month > 12)

@@ -114,6 +114,13 @@ TEST(Calendar, DatevalueReadsEveryEditableLayout) {
   EXPECT_EQ(datevalue("05/01/93", 2), jan5);  // day first
   EXPECT_EQ(datevalue("01/05/93", 1), jan5);
   EXPECT_EQ(datevalue("01/05/1993", 0), jan5);
+  // A blank separates as the other separators do, in every layout.
+  EXPECT_EQ(datevalue("01 05 1993", 0), jan5);
+  EXPECT_EQ(datevalue("01 05 93", 1), jan5);
+  EXPECT_EQ(datevalue("05 01 93", 2), jan5);
+  EXPECT_EQ(datevalue(" 5 JAN 93", 3), jan5);
+  EXPECT_EQ(datevalue(" 5 JAN 1993", 4), jan5);
+  EXPECT_EQ(datevalue("12 31 1993", 0), julianday(12, 31, 1993));
   EXPECT_EQ(datevalue("05-XXX-93", 3), -1);
   EXPECT_EQ(datevalue("32/01/93", 2), -2);
   EXPECT_EQ(datevalue("02/30/93", 1), -3);
