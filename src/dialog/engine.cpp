@@ -63,10 +63,17 @@ i16 waitdismiss() {
   }
 }
 
+// The full time, whatever is typed meanwhile: keys stay in the buffer for
+// the items after the pause.
 void waitseconds(const bstr& seconds) {
   const double wait = val(seconds);
-  if (wait <= 0) return;
-  platform::sleep_for(wait);
+  double last = platform::timer(), passed = 0;
+  while (passed < wait) {
+    platform::host().wait_input(wait - passed);
+    const double now = platform::timer();
+    passed += now >= last ? now - last : now + 86400 - last;  // past midnight
+    last = now;
+  }
 }
 
 }  // namespace

@@ -15,11 +15,13 @@ constexpr i16 STYLE_SUNKEN = 0x0012;
 constexpr i16 STYLE_RAISED = 0x000A;
 
 void drawbox(const WindowRec& win, bool set, i16 c) {
+  // The box's frame takes the outer cells of the 3 by 3 square; its one
+  // inner cell holds the mark.
   WindowRec box;
-  box.row = win.row;
-  box.col = win.col;
-  box.wide = 3;
-  box.high = 3;
+  box.row = wrap8(win.row + 1);
+  box.col = wrap8(win.col + 1);
+  box.wide = 1;
+  box.high = 1;
   box.style = set ? STYLE_SUNKEN : STYLE_RAISED;
   windecorate(box, c);
   setcolorset(wrap16(c + 2));

@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "screen/screen.h"
+#include "screen/window.h"
 #include "startup/toolkit.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
@@ -107,6 +108,36 @@ TEST_F(Demo, ShutdownRestoresTheColoursFoundAtStart) {
       ASSERT_EQ(platform::read_attr(r, c), 0x1E) << r << "," << c;
     }
   for (int slot = 0; slot <= MAXCDF; ++slot) EXPECT_EQ(cdfstate().cdffile(slot), 0);
+  EXPECT_TRUE(reports.empty());
+}
+
+// The demonstration menu: Escape and the fourth entry leave it; the other
+// entries say that their demonstration is still to come, then the menu
+// comes back on a fresh main screen.
+TEST_F(Demo, MenuLoopLeavesOnEscapeAndOnTheFourthEntry) {
+  demostartup();
+  host.key(27);
+  demomenuloop();
+  EXPECT_TRUE(host.script_done());
+  EXPECT_EQ(wintop(), 0);
+
+  for (int i = 0; i < 3; ++i) host.key(0, 77);  // Right
+  host.key(13);
+  demomenuloop();
+  EXPECT_TRUE(host.script_done());
+  EXPECT_EQ(demostate().menuitems(2).value, 4);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Demo, MenuChoicesNotBuiltYetShowANoticeAndTheMenuAgain) {
+  demostartup();
+  host.key(0, 77);  // the dialog-box demonstration
+  host.key(13);
+  demomenuloop();  // Escape, given when the keys have run out, ends it
+  std::string shown;
+  for (const auto& line : host.final_text()) shown += line;
+  EXPECT_NE(shown.find("The dialog-box demonstration is not built yet."), std::string::npos);
+  EXPECT_EQ(row(1).rfind("╔══", 0), 0u) << "the main screen drawn again for the second pass";
   EXPECT_TRUE(reports.empty());
 }
 

@@ -1,0 +1,269 @@
+#include "dialog/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include "cdf/cdfstore.h"
+#include "cdf/compiler.h"
+#include "platform/headless.h"
+#include "screen/input.h"
+#include "screen/screen.h"
+#include "support/headless_fixture.h"
+#include "support/tempdir.h"
+
+namespace cdfkit {
+namespace {
+
+const bstr ESC = "\x1b";
+
+// A module of a definition file: header, lines, end line.
+std::string module(const std::string& name, std::initializer_list<std::string> lines) {
+  std::string m = "\x1b\x1b" + name + "\r\n";
+  for (const auto& l : lines) m += l + "\r\n";
+  return m + "\x1b\x1b\r\n";
+}
+
+// Two check boxes at fixed places (marks on screen at 4,7 and 8,7), then an
+// exit item; the dialog window's interior starts at row 3, column 5.
+const std::string kBoxes =
+    module("BOXES", {"row 3 col 5 wide 30 high 8", ESC + "CHECKBOX", "\"First\"", "row 1 col 2 store 0",
+                     ESC + "CHECKBOX", "\"Second\"", "row 5 col 2", ESC + "EXIT"});
+// One check box only, no exit item.
+const std::string kOne =
+    module("ONE", {"row 3 col 5 wide 30 high 5", ESC + "CHECKBOX", "\"Only\"", "row 1 col 2"});
+// A check box and an external item behind it.
+const std::string kExternal =
+    module("EXTERNAL", {"row 3 col 5 wide 30 high 5", ESC + "TEXT", "\"Hello |V\"", "row 4 col 2",
+                        ESC + "CHECKBOX", "\"Box\"", "row 1 col 2", ESC + "EXTERNAL", "row 2 col 20"});
+// Text only: shown until Enter or Escape.
+const std::string kText =
+    module("TEXTS", {"row 3 col 5 wide 30 high 5", ESC + "TEXT", "\"one\"", "\"two\"", "\"three\"",
+                     "row 1 col 2", ESC + "TEXT", "\"one\"", "\"two\"", "\"three\"", "row 1 col 10 store 2"});
+
+// Edit fields: a name, a date and a currency amount, then an exit item;
+// and the notice the engine shows for a wrong date.
+const std::string kEdits =
+    module("EDITS", {"row 3 col 5 wide 40 high 6", ESC + "EDIT", "\"Name \"", "row 1 col 2 wide 20",
+                     ESC + "EDIT", "\"Born \"", "row 2 col 2 date 0", ESC + "EDIT", "\"Paid \"",
+                     "row 3 col 2 wide 3 currency 1", ESC + "EXIT"});
+const std::string kDelayMess =
+    module("DELAYMESS", {ESC + "TEXT", "\"|V\"", "\"Bad date\"", "\"Bad time\"", "delay 1", ESC + "EXIT"});
+
+// A pick list that takes new entries, from a list module.
+const std::string kPick =
+    module("PICK", {"row 3 col 5", ESC + "PICKLIST", "\"FRUIT\"", "row 1 col 2 insert box", ESC + "EXIT"}) +
+    module("FRUIT", {"apple", "fig", "pear"});
+
+class Engine : public testing::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    reset_dialogengine();
+    auto& t = screenstate().colortable;
+    t.redim(0, 1, 0, 40);
+    for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>(k / 16 % 8);
+    path = dir.write("T.CDF", kBoxes + kOne + kExternal + kText + kEdits + kDelayMess + kPick);
+    cdfopen(path);
+    mousereset();
+    screenstate().mouseinuse = TRUE;
+  }
+  i16 run(const bstr& name) {
+    items.redim(0, 0);
+    values.redim(0, 0);
+    return rundialogv(items, name, values, variables, 7);
+  }
+  static std::string row(int r) { return platform::HeadlessHost::row_text(r); }
+
+  testing::TempDir dir;
+  std::string path;
+  DialogItems items;
+  StrArray values, variables;
+};
+
+TEST_F(Engine, SingleInputItemTabIsNoExitKeyAndEnterWraps) {
+  // Tab does nothing; Enter moves on, wraps onto the same box, which then
+  // toggles again.
+  host.key(' ');
+  host.key(9);
+  host.key(13);
+  host.key(' ');
+  host.key(13);
+  host.key(' ');
+  host.key(27);
+  EXPECT_EQ(run("ONE"), 27);
+  EXPECT_EQ(items(1).value, 1);
+  EXPECT_EQ(screenstate().mouseareas.ubound(), 0);
+  EXPECT_EQ(wintop(), 0) << "every window closed";
+}
+
+TEST_F(Engine, TabPassesOverAnExitItemAnyOtherKeyEndsThere) {
+  host.key(9);      // to the second box
+  host.key(9);      // past the exit item, round to the first
+  host.key(' ');    // first box set
+  host.key(13);     // second box
+  host.key(0, 15);  // Shift+Tab: back to the first
+  host.key(13);     // second box
+  host.key(13);     // onto the exit item: the dialog ends
+  EXPECT_EQ(run("BOXES"), 0);
+  EXPECT_EQ(items(1).value, 1);
+  EXPECT_EQ(items(2).value, 0);
+  EXPECT_TRUE(host.script_done());
+}
+
+TEST_F(Engine, ClicksOnAnotherItemOutsideAndOnTheMark) {
+  // The dialog as drawn: the first box's mark at 4,7, the second's at 8,7.
+  host.click(8, 7);  // onto the second box: it takes the focus and toggles once
+  host.click(4, 7);  // back to the first, which toggles once
+  host.click(4, 7);  // and once more
+  host.click(1, 1);  // outside the dialog: Escape
+  EXPECT_EQ(run("BOXES"), 27);
+  EXPECT_EQ(items(1).value, 0);
+  EXPECT_EQ(items(2).value, 1);
+}
+
+TEST_F(Engine, EscapeMovesOntoAnExternalItemAndLeavesTheDialogOpen) {
+  StrArray labels, lines, comments;
+  DialogState state;
+  ASSERT_TRUE(loaddialog(items, "EXTERNAL", lines, comments, labels, values, state, 7));
+  StrArray vars(0, 1);
+  vars(1) = "world";
+  bstr exitkeys = bstr{27, 10, 9, 15, 13};
+  host.key(27);
+  dialogloop(items, labels, values, vars, exitkeys, state, 7);
+  EXPECT_EQ(state.key, 27);
+  EXPECT_EQ(state.current, 3);
+  EXPECT_EQ(state.relitem, 3);
+  EXPECT_NE(wintop(), 0) << "the dialog stays on the screen";
+  EXPECT_EQ(labels(1), "Hello |V\r") << "the variable text gives way to its marker again";
+  EXPECT_EQ(items(3).win.row, 3 + 2 - 1) << "the external item's place on the screen";
+  EXPECT_NE(row(6).find("Hello world"), std::string::npos);
+
+  // Called again with the key the caller chose, the dialog goes on: the
+  // external item's place is relative again until the dialog is left there
+  // once more.
+  state.key = 13;
+  host.key(' ');
+  host.key(27);
+  dialogloop(items, labels, values, vars, exitkeys, state, 7);
+  EXPECT_EQ(items(2).value, 1);
+  EXPECT_EQ(state.key, 27);
+  EXPECT_EQ(items(3).win.row, 3 + 2 - 1);
+}
+
+TEST_F(Engine, DisplayOnlyDialogWaitsForEnterOrEscape) {
+  // A text item shows all its texts with value 0, only the chosen one
+  // otherwise; a click inside does nothing, one outside is Escape.
+  host.click(4, 7);
+  EXPECT_EQ(run("TEXTS"), 27);  // given when the script has run out
+  const auto& screen = host.final_text();
+  ASSERT_FALSE(screen.empty());
+  EXPECT_EQ(screen[2].substr(5, 14), "one     two   ");
+  EXPECT_EQ(screen[3].substr(5, 14), "two           ");
+  EXPECT_EQ(screen[4].substr(5, 14), "three         ");
+
+  host.click(1, 1);
+  host.key(13);
+  EXPECT_EQ(run("TEXTS"), 27);
+  EXPECT_FALSE(host.script_done()) << "the click ended the dialog, not the Enter behind it";
+  host.key(13);
+  EXPECT_EQ(run("TEXTS"), 13);
+}
+
+TEST_F(Engine, EditItemsByDataTypeAndTheWrongDateNotice) {
+  host.text("Ann");
+  host.key(13);
+  host.text("12312020");  // no such month as 13: December 31st is typed as 12312020
+  host.key(13);
+  EXPECT_EQ(run("EDITS"), 27) << "Escape given when the keys ran out";
+  EXPECT_EQ(values(1), "Ann\r") << "Escape in the amount field keeps the other entries";
+  EXPECT_EQ(values(3), "\r#,##") << "a field of width 3 widened to 4: one digit, the separator, two";
+  EXPECT_GT(val(values(2)), 0);
+}
+
+TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {
+  // The notice two rows below the field (the screen taken while it is
+  // shown), the field keeping the focus.
+  host.key(9);
+  host.text("13452020");
+  host.key(13);
+  EXPECT_EQ(run("EDITS"), 27);
+  EXPECT_EQ(host.final_text()[5].substr(10, 8), "Bad date");
+
+  // Enter on the field emptied by the notice: no date, and the focus goes on.
+  host.key(9);
+  host.text("13452020");
+  host.key(13);
+  host.key(13);
+  host.key(13);
+  EXPECT_EQ(run("EDITS"), 0) << "through the amount onto the exit item";
+  EXPECT_EQ(values(2), "0\r");
+  EXPECT_TRUE(host.script_done());
+}
+
+TEST_F(Engine, APickListThatGrowsRestartsTheDialogAtItself) {
+  host.key(0, 82);  // Insert
+  host.text("blackcurrants");
+  host.key(13);
+  host.text("a");  // the list has the focus again, in a wider dialog
+  host.key(13);
+  EXPECT_EQ(run("PICK"), 0);
+  EXPECT_EQ(items(1).value, 1);
+  EXPECT_EQ(values(1), "apple");
+  EXPECT_GE(items(1).win.wide, 13);
+  EXPECT_GE(items(0).win.wide, items(1).win.wide + 2);
+  EXPECT_TRUE(host.script_done());
+  EXPECT_EQ(wintop(), 0);
+}
+
+// "store" write-back: the module compiled from a file, the item given a new
+// result, the module line as it is written back.
+struct StoreCase {
+  const char* command;
+  const char* line;
+  const char* result;  // edit items: the text; others: the value
+  const char* written;
+};
+
+class Store : public Engine, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(Store, WritesTheResultIntoTheLine) {
+  const StoreCase& c = GetParam();
+  const std::string text = module("S", {"row 3 col 5", ESC + c.command, c.line});
+  const std::string file = dir.write("S.CDF", text);
+  cdfclose();
+  cdfopen(file);
+  StrArray lines, comments, labels;
+  DialogState state;
+  ASSERT_TRUE(loaddialog(items, "S", lines, comments, labels, values, state, 7));
+  ASSERT_EQ(items(1).line, 3);
+  if (items(1).type == 3)
+    values(1) = bstr(c.result) + "\r" + "mask";
+  else
+    items(1).value = static_cast<u16>(std::atoi(c.result));
+  storeresults(items, lines, comments, values, state);
+  EXPECT_EQ(testing::read_host_file(file), module("S", {"row 3 col 5", ESC + c.command, c.written}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Store,
+                         ::testing::Values(
+                             // Digits behind the word, the blanks in front of them gone.
+                             StoreCase{"CHECKBOX", "store 0", "1", "store1"},
+                             StoreCase{"CHECKBOX", "\"Keep\" store 1 row 2", "0", "\"Keep\" store0 row 2"},
+                             StoreCase{"MENU", "store", "12", "store12"},
+                             // Exactly the quoted text behind the word, however it is written.
+                             StoreCase{"EDIT", "row 2 store \"John\" wide 20", "Johnny",
+                                       "row 2 store \"Johnny\" wide 20"},
+                             StoreCase{"EDIT", "store\"John\"", "Jo", "store\"Jo\""},
+                             StoreCase{"EDIT", "store \"\"", "Ann", "store \"Ann\""},
+                             StoreCase{"EDIT", "store \"Ann\"", "", "store \"\""},
+                             StoreCase{"EDIT", "integer store", "42", "integer store \"42\""},
+                             // "store" only as a word outside quoted texts.
+                             StoreCase{"EDIT", "\"Restore\" store \"a\"", "b", "\"Restore\" store \"b\""},
+                             // Never written: a password, and a text that cannot stand in quotes.
+                             StoreCase{"EDIT", "password store \"x\"", "secret", "password store \"x\""},
+                             StoreCase{"EDIT", "store \"x\"", "say \"hi\"", "store \"x\""}));
+
+}  // namespace
+}  // namespace cdfkit
