@@ -18,6 +18,7 @@
 #define CDFKIT_HAVE_SMARTMENU 1
 #endif
 #include "platform/pc.h"
+#include "screen/input.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "util/files.h"
@@ -134,6 +135,25 @@ bool endpage(const char* name) {
   return key == 0 && items.in_range(2) && items(2).value == 1;
 }
 
+bool moduleexists(const bstr& name) {
+  StrArray lines, comments;
+  i32 startpos = 0, endpos = 0;
+  return readmodule(name, lines, comments, startpos, endpos) != 0;
+}
+
+// A step whose module is missing shows nothing but the report; the next key
+// then does what the key that ends a dialog does (running the step again at
+// once would repeat the report for ever).
+i16 missingstep(const bstr& name) {
+  progerror("Invalid Listname: " + name);
+  i16 key = 0, scan = 0, event = 0;
+  do {
+    event = 0;
+    getevent(key, scan, event);
+  } while (event != kEventKey);
+  return key;
+}
+
 // The instruction line of a dialog-tour step: none while step 12's table
 // runs.
 const char* dialoginstruction(i16 step, bool listing) {
@@ -155,15 +175,19 @@ const char* dialoginstruction(i16 step, bool listing) {
 // it. `choice` receives item 2's value (the first step's menu).
 i16 rundemodialog(const WindowRec& panel, i16 step, u16& choice) {
   const bstr name = stepname("DLGDEMO", step);
+  choice = 0;
+  if (!moduleexists(name)) return missingstep(name);
   PanelArea area(panel);
   i16 colour = kDialogColour;
-#ifdef CDFKIT_HAVE_MULTIENTRY
   if (step == kDialogSteps) {
+#ifdef CDFKIT_HAVE_MULTIENTRY
     WindowRec w;
     w.style = kDialogStyle;
     return runmultientry(w, name, colour);
-  }
+#else
+    return missingstep(name);
 #endif
+  }
   DialogItems items(0, 0);
   items(0).win.style = kDialogStyle;
   StrArray values, variables;
