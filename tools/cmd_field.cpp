@@ -93,6 +93,11 @@ bool takeoptions(const std::vector<std::string>& args, FieldOptions& o, std::str
         return false;
       }
       if (name == "--mask") o.mask = converted, o.hasmask = true;
+      // Cursor positions are 16-bit.
+      if (converted.size() > 32767) {
+        error = name + " is longer than 32767 characters";
+        return false;
+      }
       if (name == "--text") o.text = converted, o.hastext = true;
       if (name == "--sep") {
         if (converted.size() != 1) {

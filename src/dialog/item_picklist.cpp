@@ -9,9 +9,13 @@
 namespace cdfkit {
 
 i16 picklistdialogitem(ItemCall& call) {
+  // Measuring would only size a copy of the window, which the sizing step
+  // has done already from the same list module: reading that module once
+  // more (10,000 lines take a millisecond) would change nothing.
+  if (call.phase == PHASE_SIZE) return 0;
   DialogItem& item = call.item();
   const i16 c = call.colour;
-  if (call.phase != PHASE_SIZE) windecorate(call.win, wrap16(c + 6));
+  windecorate(call.win, wrap16(c + 6));
   u16 index = item.value;
   const u16 mode = static_cast<u16>(call.phase | item.opts | kListInDialog);
   i16 key = picklistitem(call.win, call.label, index, call.value(), call.exitkeys, mode, wrap16(c + 5));

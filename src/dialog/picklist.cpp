@@ -46,6 +46,13 @@ constexpr u8 kHalveAbove = 80;
 constexpr i16 kOpenSaved = 0x1000;
 constexpr i16 kLeaveOpen = 0x2000;
 
+// The index of the last non-empty entry, beyond the 16-bit entry numbers.
+long lastentry(const StrArray& list) {
+  for (long i = list.ubound(); i >= 1; --i)
+    if (!list(i).empty()) return i;
+  return 0;
+}
+
 bool learning(u16 mode) { return (mode & kListLearn) != 0; }
 
 // A usage line starts with "*". A learn list whose last entry is anything
@@ -216,7 +223,7 @@ StrArray movedcomments(const StrArray& oldlines, const StrArray& oldcomments, co
   StrArray out(0, std::max<long>(0, lines.ubound()));
   std::map<bstr, std::vector<bstr>> bytext;
   bstr usagecomment;
-  long oldn = listcount(oldlines);
+  long oldn = lastentry(oldlines);
   for (long i = oldlines.ubound(); i >= 1; --i) {
     if (!oldcomments.in_range(i) || oldcomments(i).empty()) continue;
     if (i == oldn && learning(mode) && isusageline(oldlines(i)))
@@ -224,7 +231,7 @@ StrArray movedcomments(const StrArray& oldlines, const StrArray& oldcomments, co
     else
       bytext[oldlines(i)].push_back(oldcomments(i));
   }
-  long n = listcount(lines);
+  long n = lastentry(lines);
   for (long i = 1; i <= lines.ubound(); ++i) {
     if (i == n && learning(mode) && isusageline(lines(i))) {
       out(i) = usagecomment;
@@ -239,8 +246,8 @@ StrArray movedcomments(const StrArray& oldlines, const StrArray& oldcomments, co
 }
 
 bool samelines(const StrArray& a, const StrArray& b) {
-  long n = listcount(a);
-  if (n != listcount(b)) return false;
+  long n = lastentry(a);
+  if (n != lastentry(b)) return false;
   for (long i = 1; i <= n; ++i)
     if (a(i) != b(i)) return false;
   return true;
@@ -250,8 +257,10 @@ bool samelines(const StrArray& a, const StrArray& b) {
 // what was read.
 void writelist(const StrArray& list, const StrArray& oldlines, const StrArray& oldcomments, i32& startpos,
                i32& endpos, u16 mode) {
-  if (samelines(list, oldlines)) return;
-  StrArray lines(0, listcount(list));
+  // Entries are numbered in 16 bits: a module with more lines than that was
+  // never wholly in the list, and writing it would cut it short.
+  if (samelines(list, oldlines) || lastentry(oldlines) > 32767) return;
+  StrArray lines(0, lastentry(list));
   for (long i = 1; i <= lines.ubound(); ++i) lines(i) = list(i);
   writemodule(lines, movedcomments(oldlines, oldcomments, lines, mode), startpos, endpos);
 }
@@ -263,11 +272,7 @@ bstr withouttrailingcr(bstr s) {
 
 }  // namespace
 
-i16 listcount(const StrArray& list) {
-  for (long i = list.ubound(); i >= 1; --i)
-    if (!list(i).empty()) return static_cast<i16>(i);
-  return 0;
-}
+i16 listcount(const StrArray& list) { return static_cast<i16>(std::min<long>(lastentry(list), 32767)); }
 
 void drawlist(WindowRec& win, const StrArray& list, i16& current, i16& scrolloffset, u16 mode, i16 highlight,
               i16 colour) {
@@ -606,7 +611,13 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
           i16 number = 1;
           i16 askcolour = wrap16(colour - 5);
           answer = 0;
+          // The question is a dialog of its own: the list's dialog gets its
+          // mouse areas and engine state back afterwards.
+          BArray<WindowRec> areas = screenstate().mouseareas;
+          DialogEngineState engine = dialogengine();
           if (yesno(ask, number, answer, askcolour) == kEscape) answer = 0;
+          screenstate().mouseareas = std::move(areas);
+          dialogengine() = std::move(engine);
         }
         if (answer == 1) deleteentry(list, current, mode);
       }

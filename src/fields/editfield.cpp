@@ -110,7 +110,7 @@ i16 acceptchar(bstr& ch, i16& cursor, i16 reached, const IntArray& codes, const 
   if (cursor > codes.ubound()) return -1;
   for (i16 p = std::max<i16>(cursor, 1); p <= codes.ubound(); ++p) {
     if (codes(p) != kCodeLiteral) continue;
-    const char lit = mask[static_cast<std::size_t>(p - 1)];
+    const char lit = static_cast<char>(charat(mask, p));
     if (!ch.empty() && (ch[0] == lit || (lit == kPlaceholder && ch[0] == ' '))) {
       if (p <= reached) cursor = p;
       ch = bstr(1, lit);  // a blank typed for the placeholder stays the placeholder
@@ -132,7 +132,9 @@ i16 alignliterals(bstr& text, const IntArray& codes, const bstr& mask, i16& curs
   i16 prev = 0;  // where the previous literal stands in the text
   for (i16 p = 1; p <= codes.ubound(); ++p) {
     if (codes(p) != kCodeLiteral) continue;
-    const long q = instr(prev + 1, text, mask.substr(static_cast<std::size_t>(p - 1), 1));
+    const bstr lit = mid(mask, p, 1);
+    if (lit.empty()) break;
+    const long q = instr(prev + 1, text, lit);
     if (q == 0) break;
     i16 at = static_cast<i16>(q);
     if (q < p) {
@@ -240,7 +242,7 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
     typed.clear();
     for (int guard = 0; moved && codeat(codes, cursor) == kCodeLiteral && guard <= 2 * codes.ubound();
          ++guard) {
-      putchar_at(text, cursor, mask[static_cast<std::size_t>(cursor - 1)], true);
+      putchar_at(text, cursor, static_cast<char>(charat(mask, cursor)), true);
       cursor = static_cast<i16>(cursor + dir);
       if (cursor < 1) cursor = 1, dir = 1;
     }
@@ -329,8 +331,8 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
         }
         if (!any) text.clear();
         cursor = 1;
+        clearpending = false;
       }
-      clearpending = false;
       const bool overnow = (mode & kFieldOverstrike) != 0;
       putchar_at(text, cursor, ch[0], overnow);
       inserted = !overnow;
@@ -338,7 +340,6 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
       cursor = static_cast<i16>(cursor + 1);
     } else if (key == kKeyBackspace) {
       // 9.
-      clearpending = false;
       if (!(mode & kFieldNumeric))
         while (cursor > 1 && codeat(codes, cursor - 1) == kCodeLiteral) --cursor;
       const bool fulllast = !scroll && cursor == win.wide && len16(text) >= win.wide;
@@ -346,11 +347,9 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
       deleteat(text, cursor, literals && !(mode & kFieldNumeric));
     } else if (key == 0 && scan == kScanDelete) {
       // 10.
-      clearpending = false;
       deleteat(text, cursor, literals && !(mode & kFieldNumeric));
     } else if (key == 0 && !password) {
       // 11.
-      clearpending = false;
       switch (scan) {
         case kScanInsert:
           if (!hasliteral(codes)) mode = static_cast<i16>(mode ^ kFieldOverstrike);

@@ -249,7 +249,6 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
     }
     // An automatic choice that finds no item (the current one is locked or
     // empty) is made once: the box then waits for the user instead.
-    const bool wasautomatic = automatic != 0;
     automatic = 0;
     highlight = true;
 
@@ -289,7 +288,6 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
           return finish(0, true);
         }
     }
-    (void)wasautomatic;
   }
 }
 

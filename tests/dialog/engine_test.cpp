@@ -12,6 +12,7 @@
 #include "screen/screen.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
+#include "util/dates.h"
 
 namespace cdfkit {
 namespace {
@@ -30,6 +31,18 @@ std::string module(const std::string& name, std::initializer_list<std::string> l
 const std::string kBoxes =
     module("BOXES", {"row 3 col 5 wide 30 high 8", ESC + "CHECKBOX", "\"First\"", "row 1 col 2 store 0",
                      ESC + "CHECKBOX", "\"Second\"", "row 5 col 2", ESC + "EXIT"});
+// A message item, then three check boxes (marks at 4,7, 8,7 and 12,7); the
+// middle one beeps and, as the first item with "usemessage", shows item 1
+// while it has the focus.
+const std::string kThree = module(
+    "THREE", {"row 3 col 5 wide 40 high 12", ESC + "MESSAGE", "\"About B\"", "row 1 col 20 wide 10 high 1",
+              ESC + "CHECKBOX", "\"A\"", "row 1 col 2", ESC + "CHECKBOX", "\"B\"",
+              "row 5 col 2 beep usemessage", ESC + "CHECKBOX", "\"C\"", "row 9 col 2"});
+// A multi-entry table's items: its rows module, an external item for each
+// row and the caption behind it; and a result.
+const std::string kTable = module(
+    "TABLE", {"row 3 col 5 wide 40 high 6", ESC + "MULTIENTRY", "\"ROWS\"", ESC + "EXTERNAL", "row 1 col 2",
+              ESC + "TEXT", "\"Caption\"", "row 1 col 10", ESC + "RESULT", "row 3 col 2 wide 12"});
 // One check box only, no exit item.
 const std::string kOne =
     module("ONE", {"row 3 col 5 wide 30 high 5", ESC + "CHECKBOX", "\"Only\"", "row 1 col 2"});
@@ -64,7 +77,8 @@ class Engine : public testing::HeadlessTest {
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 40);
     for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>(k / 16 % 8);
-    path = dir.write("T.CDF", kBoxes + kOne + kExternal + kText + kEdits + kDelayMess + kPick);
+    path =
+        dir.write("T.CDF", kBoxes + kOne + kExternal + kText + kEdits + kDelayMess + kPick + kThree + kTable);
     cdfopen(path);
     mousereset();
     screenstate().mouseinuse = TRUE;
@@ -191,15 +205,49 @@ TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {
   EXPECT_EQ(run("EDITS"), 27);
   EXPECT_EQ(host.final_text()[5].substr(10, 8), "Bad date");
 
-  // Enter on the field emptied by the notice: no date, and the focus goes on.
+  // After the notice the field holds what was typed, to be put right: the
+  // month and day typed again over it make a good date.
   host.key(9);
   host.text("13452020");
   host.key(13);
+  host.key(0, 71);  // Home
+  host.text("1231");
   host.key(13);
   host.key(13);
   EXPECT_EQ(run("EDITS"), 0) << "through the amount onto the exit item";
-  EXPECT_EQ(values(2), "0\r");
+  EXPECT_EQ(values(2), ltrim(numstr(static_cast<long>(julianday(12, 31, 2020)))) + "\r");
   EXPECT_TRUE(host.script_done());
+
+  // An empty field is no date: Enter goes on.
+  host.key(9);
+  host.key(13);
+  host.key(13);
+  EXPECT_EQ(run("EDITS"), 0);
+  EXPECT_EQ(values(2), "0\r");
+
+  // A wrong date typed over a good one, left with Tab: the item keeps the
+  // good one, not the reader's error number.
+  host.key(9);
+  host.text("12312020");
+  host.key(13);
+  host.key(0, 15);
+  host.text("13452020");
+  host.key(9);
+  host.key(13);
+  EXPECT_EQ(run("EDITS"), 0);
+  EXPECT_GT(val(values(2)), 0);
+  EXPECT_TRUE(host.script_done());
+}
+
+TEST_F(Engine, AfterTheWrongDateNoticeTheFieldShowsWhatWasTyped) {
+  host.key(9);
+  host.text("13452020");
+  host.key(13);
+  host.wait(5);     // past the notice
+  host.key(0, 79);  // End: the screen is taken at the wait after it
+  EXPECT_EQ(run("EDITS"), 27);
+  EXPECT_EQ(host.final_text()[3].substr(5, 15), "Born 13/45/2020");
+  EXPECT_EQ(host.final_text()[5].find("Bad date"), std::string::npos) << "the notice is gone";
 }
 
 TEST_F(Engine, APickListThatGrowsRestartsTheDialogAtItself) {
@@ -215,6 +263,34 @@ TEST_F(Engine, APickListThatGrowsRestartsTheDialogAtItself) {
   EXPECT_GE(items(0).win.wide, items(1).win.wide + 2);
   EXPECT_TRUE(host.script_done());
   EXPECT_EQ(wintop(), 0);
+}
+
+TEST_F(Engine, AClickFurtherAwayRedrawsTheItemsOnTheWay) {
+  host.click(12, 7);  // from the first box to the third: toggled once
+  host.click(4, 7);   // back up to the first, round the end of the dialog
+  host.key(13);       // on to the second: it beeps and shows its message
+  EXPECT_EQ(run("THREE"), 27);
+  EXPECT_EQ(items(2).value, 1);
+  EXPECT_EQ(items(3).value, 0);
+  EXPECT_EQ(items(4).value, 1);
+  EXPECT_EQ(host.tones().size(), 1u);
+  EXPECT_NE(host.final_text()[2].find("┌─┐               About B"), std::string::npos);
+}
+
+TEST_F(Engine, MultiEntryGathersItsCaptionsAndAResultShowsItsValue) {
+  values.redim(0, 4);
+  values(4) = "Total 42";
+  StrArray vars;
+  items.redim(0, 0);
+  // Enter from the table's item moves onto the external item, where the
+  // dialog is left, drawn.
+  EXPECT_EQ(rundialogv(items, "TABLE", values, vars, 7), 13);
+  EXPECT_EQ(values(1), "ROWS\rCaption\r");
+  EXPECT_EQ(row(5).substr(5, 8), "Total 42");
+  auto attr = platform::HeadlessHost::screen_attr()[4].substr(5 * 3, 2);
+  char buf[4];
+  std::snprintf(buf, sizeof buf, "%02X", back(10) * 16 + fore(10));
+  EXPECT_EQ(attr, buf) << "in the dialog's field colours";
 }
 
 // "store" write-back: the module compiled from a file, the item given a new

@@ -577,8 +577,12 @@ TEST_F(PickList, InsertChangeAndDeleteAreWrittenBack) {
   }
 }
 
-TEST_F(PickList, DelverifyBeepsBeforeItAsks) {
+TEST_F(PickList, DelverifyBeepsAndGivesTheDialogItsMouseAreasBack) {
   open(module("Fruit", {"apple"}) + kYesNo);
+  auto& areas = screenstate().mouseareas;
+  areas.redim(0, 2);
+  areas(0) = window(1, 1, 80, 25, 0);
+  areas(1) = window(3, 5, 10, 10, 0);
   host.key(0, kDel);
   host.key(27);
   host.key(27);
@@ -587,6 +591,8 @@ TEST_F(PickList, DelverifyBeepsBeforeItAsks) {
   bstr text;
   picklistitem(w, "Fruit", value, text, kExit, kListDelete | kListDelVerify, 11);
   EXPECT_FALSE(host.tones().empty());
+  ASSERT_EQ(areas.ubound(), 2);
+  EXPECT_EQ(areas(1).col, 5);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/input.h"
 #include "support/field_fixture.h"
 
 namespace cdfkit {
@@ -104,7 +105,8 @@ TEST_F(EditField, TypingUnderMasks) {
       // separators stay.
       {"", "hello", kFieldClear, 10, "x{Enter}", "x"},
       {"##~/##", "12/34", kFieldClear, 5, "5{Enter}", "5_/__"},
-      {"", "hello", kFieldClear, 10, "{Left}x{Enter}", "hellxo"},
+      {"", "hello", kFieldClear, 10, "{Left}{Bs}x{Enter}", "x"},  // only a character clears
+      {"##~/##", "12/34", kFieldClear, 5, "/5{Enter}", "5_/__"},
       // Backspace and Delete keep separators in their places.
       {"##~/##", "12/34", 0, 5, "{Home}{Del}{Enter}", " 2/34"},
       {"##~/##", "12/34", 0, 5, "{Home}{Right}{Right}{Bs}{Enter}", "1 /34"},
@@ -225,6 +227,28 @@ TEST_F(EditField, ExitKeysAndHotKeys) {
   // Keys not listed are edits, not exits.
   EXPECT_EQ(edit(text = "", "", 0, 5, "q{Enter}"), 13);
   EXPECT_EQ(text, "q");
+}
+
+TEST_F(EditField, ClicksOutsideTheFieldEndTheEdit) {
+  ASSERT_GT(mousereset(), 0);
+  auto& s = screenstate();
+  s.mouseinuse = TRUE;
+  s.mouseareas.redim(0, 2);
+  s.mouseareas(0) = rec(3, 5, 60, 10);  // the dialog
+  s.mouseareas(1) = rec(5, 10, 8, 1);   // this field
+  s.mouseareas(2) = rec(7, 10, 8, 1);   // another item
+  host().click(5, 12);                  // inside: ignored, and the kept click taken
+  host().click(4, 40);                  // the dialog's background: ignored
+  host().text("ab");
+  host().click(7, 12);
+  bstr text;
+  field = rec(5, 10, 8, 1);
+  i16 mode = 0;
+  EXPECT_EQ(editfield(field, text, "", "\r", mode, 7), 1);
+  EXPECT_EQ(text, "ab");
+  // The click on the other item stays for the dialog engine.
+  EXPECT_EQ(s.pendingevent.flag, TRUE);
+  EXPECT_EQ(s.hitarea, 2);
 }
 
 TEST_F(EditField, MeasureAndDisplayModes) {

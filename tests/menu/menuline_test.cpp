@@ -2,9 +2,11 @@
 
 #include <initializer_list>
 
+#include "cdf/cdfstore.h"
 #include "menu/menukeys.h"
 #include "menu/menustate.h"
 #include "support/headless_fixture.h"
+#include "support/tempdir.h"
 #include "util/strings.h"
 
 namespace cdfkit {
@@ -287,6 +289,29 @@ TEST_F(MenuLineTest, WritebackChangesOnlyTheChangedLines) {
   StrArray strings2 = strings;
   build(d);
   EXPECT_EQ(strings, strings2);
+}
+
+TEST_F(MenuLineTest, WritebackThroughTheFileKeepsEveryOtherByte) {
+  const bstr E = "\x1b\x1b";
+  const bstr before = E + "A\r\nkeep me\r\n" + E + "\r\n" +                                 //
+                      E + "MENU remark\r\nFile  'the file menu\r\n" +                       //
+                      ".Mode\x1bSUB 1\"A:B\"  'options\r\n\r\n.Quit 'leaves\r\nHelp\r\n" +  //
+                      "\x1b end of the menu\r\ntrailing 'note\r\n" + E + "\r\n" +           //
+                      E + "Z\r\nz\r\n" + E + "\r\n";
+  testing::TempDir dir;
+  const std::string path = dir.write("T.CDF", before);
+  cdfopen(path);
+  StrArray lines(0, 0), comments;
+  i32 startpos = 0, endpos = 0;
+  ASSERT_EQ(readmodule("MENU", lines, comments, startpos, endpos), TRUE);
+  build(lines);
+  menusetoption(strings, 2, codes({1, 1}));
+  menuwriteback(strings, lines);
+  ASSERT_EQ(writemodule(lines, comments, startpos, endpos), TRUE);
+  cdfclose();
+  bstr after = before;
+  after.replace(after.find("SUB 1"), 5, "SUB 2");
+  EXPECT_EQ(dir.read("T.CDF"), after);
 }
 
 }  // namespace
