@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "cdf/cdfstore.h"
+#include "cdf/compiler.h"
 #include "demo/demo.h"
 #include "platform/headless.h"
 #include "platform/keyscript.h"
@@ -16,6 +18,9 @@
 #include "startup/toolkit.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
+#include "util/strings.h"
+#include "viewer/markup.h"
+#include "viewer/viewer.h"
 
 namespace cdfkit {
 namespace {
@@ -227,6 +232,64 @@ TEST_F(Tours, TheFeatureBrowserEndsAtOnceWithoutModules) {
   ASSERT_EQ(run(std::string(kBrowser) + " Esc"), 0);
   EXPECT_TRUE(shows(before(4), "Feature browser")) << "back at the menu without a list";
   EXPECT_FALSE(shows(before(4), "Choose a feature"));
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// The dialog tour is the showcase of the language: its twelve modules
+// together use every command word and every property word. And every
+// commentary fits its panel (35 columns after the indent, 20 rows for the
+// dialogs, 19 for the menus) without being cut.
+TEST_F(Tours, TheShowcaseUsesEveryWordAndItsTextsFitTheirPanels) {
+  cdfopen("DWXDEMO.CDF");
+  StrArray table;
+  const i16 words = keywordlist(table);
+  std::set<i16> used;
+  for (int n = 1; n <= 12; ++n) {
+    StrArray lines, comments;
+    i32 a = 0, b = 0;
+    ASSERT_TRUE(readmodule("DLGDEMO" + std::to_string(n), lines, comments, a, b)) << n;
+    for (long i = 1; i <= lines.ubound(); ++i) {
+      bstr rest = ltrim(lines(i));
+      // Quoted texts are no words, as for the compiler.
+      for (std::size_t q = rest.find('"'); q != bstr::npos; q = rest.find('"', q)) {
+        const std::size_t e = rest.find('"', q + 1);
+        if (e == bstr::npos) break;
+        rest.replace(q, e - q + 1, std::string(e - q + 1, ' '));
+      }
+      i16 pos = 1;
+      bstr word;
+      for (;;) {
+        const i16 code = nexttoken(rest, table, words, pos, word);
+        if (code < 256) {
+          used.insert(code);
+          break;
+        }
+        if (code == 256) break;
+        used.insert(static_cast<i16>(code - 256));
+      }
+    }
+  }
+  for (i16 w = 1; w <= words; ++w)
+    if (table(w) != " *") {
+      EXPECT_TRUE(used.count(w)) << "no DLGDEMO module uses " << table(w);
+    }
+
+  struct Panel {
+    const char* stem;
+    int steps, rows;
+  };
+  for (const Panel& p : {Panel{"DlgComm", 12, 20}, Panel{"MenuComm", 6, 19}})
+    for (int n = 1; n <= p.steps; ++n) {
+      const std::string name = p.stem + std::to_string(n);
+      StrArray lines;
+      ASSERT_TRUE(readtextmodule(name, lines)) << name;
+      EXPECT_LE(lines.ubound(), p.rows) << name;
+      for (long i = 1; i <= lines.ubound(); ++i) {
+        bstr line = lines(i);
+        convertmarkup(line, 16);
+        EXPECT_LE(visiblelength(line), 35) << name << " line " << i;
+      }
+    }
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
