@@ -13,10 +13,7 @@
 #include "dialog/multientry.h"
 #define CDFKIT_HAVE_MULTIENTRY 1
 #endif
-#if __has_include("menu/smartmenu.h")
 #include "menu/smartmenu.h"
-#define CDFKIT_HAVE_SMARTMENU 1
-#endif
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -272,7 +269,6 @@ void menudemo() {
       break;  // nothing to run, and so no key to step on with
     }
     i16 result = 0;
-#ifdef CDFKIT_HAVE_SMARTMENU
     BArray<WindowRec> levels(0, 8);
     levels(0).style = 0x0012;
     s.hotindex = 0;
@@ -290,10 +286,6 @@ void menudemo() {
       i16 colour = kMenuColour;
       delaymess(w, message, colour);
     }
-#else
-    (void)s;
-    break;
-#endif
     const ListCommand command = listcommand(result);
     if (command == kLeaveTour) break;
     if (command == kPreviousStep && step > 1) --step;

@@ -32,7 +32,12 @@ using Screen = std::vector<std::string>;
 class StepHost : public platform::HeadlessHost {
  public:
   std::vector<Screen> asked;
+  // Every screen the program waited on, while `watching` (timed messages
+  // are gone again by the time the next key is asked for).
+  bool watching = false;
+  std::vector<Screen> waited;
   void wait_input(double seconds) override {
+    if (watching) waited.push_back(screen_text());
     const bool pending = !platform::pc().keys.empty();
     Screen now = pending ? Screen{} : screen_text();
     HeadlessHost::wait_input(seconds);
@@ -82,9 +87,11 @@ class Tours : public testing::HeadlessTest {
 
   // The step a tour screen shows: the number in its commentary's heading.
   static int step(const Screen& s) {
-    if (s.size() < 2) return 0;
-    const std::size_t at = s[1].find("Step ");
-    return at == std::string::npos ? 0 : std::atoi(s[1].c_str() + at + 5);
+    for (const auto& line : s) {
+      const std::size_t at = line.find("│ Step ");
+      if (at != std::string::npos) return std::atoi(line.c_str() + at + std::string("│ Step ").size());
+    }
+    return 0;
   }
 
   // Compares with the reviewed screen tests/demo/screens/NAME.txt; with
@@ -194,6 +201,46 @@ TEST_F(Tours, AfterTheLastStepTheEndPageLeavesOrStays) {
   EXPECT_TRUE(shows(before(15), "every property word"));
   EXPECT_EQ(step(before(17)), 12) << "stayed";
   EXPECT_TRUE(shows(before(19), "Feature browser")) << "left";
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST_F(Tours, MenuTourForwardWithCtrlNAndBackWithCtrlP) {
+  // Enter alone starts the menu tour.
+  ASSERT_EQ(run("Enter" + repeat("C-n", 5) + repeat("C-p", 6) + " C-m Esc"), 0);
+  std::vector<int> shown;
+  for (std::size_t i = 2; i <= 13; ++i) shown.push_back(step(before(i)));
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 1}));
+  EXPECT_TRUE(shows(before(14), "Feature browser")) << "Ctrl+M goes back to the menu";
+  for (int n = 1; n <= 6; ++n) {
+    const Screen& s = before(static_cast<std::size_t>(n + 1));
+    char name[32];
+    std::snprintf(name, sizeof name, "menu_step%02d", n);
+    matches(s, name);
+    EXPECT_NE(s[3].find("CDF Module Listing"), std::string::npos) << n;
+  }
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST_F(Tours, MenuTourShowsWhatSmartmenuReturnedAndWritesOptionsBack) {
+  // Step 1: File, Open (the second item that opens nothing). Step 3:
+  // Settings, Paper's list, Letter; then Draft, an HSUB item, once. Keys
+  // typed while the timed message is shown are dropped, as on a terminal:
+  // the script waits for it to go.
+  steps.watching = true;
+  ASSERT_EQ(run("Enter Enter Down Enter wait:3 C-n C-n Enter Enter Down Enter wait:3 Down Down Enter wait:3 "
+                "C-m Esc"),
+            0);
+  bool message = false;
+  for (const auto& screen : steps.waited) message = message || shows(screen, "smartmenu() returned 2");
+  EXPECT_TRUE(message);
+  cdfopen("DWXDEMO.CDF");
+  StrArray lines, comments;
+  i32 a = 0, b = 0;
+  ASSERT_TRUE(readmodule("MENUDEMO3", lines, comments, a, b));
+  EXPECT_EQ(lines(2), ".Paper\x1bSUB 2\"A4:Letter:Legal\"");
+  EXPECT_EQ(lines(4), ".Draft\x1bHSUB 1\"On:Off\"");
+  EXPECT_EQ(lines(3), ".Colour\x1bSUB 2\"Red:Green:Blue:Black\"") << "the others as they were";
+  EXPECT_NE(comments(2).find("' SUB: a list of options opens"), bstr::npos) << "comments kept";
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
 

@@ -34,6 +34,14 @@ check "headless tour exit code" 0 "$?"
 [[ -s $tmp/err ]] && fail "headless tour messages" "$(cat "$tmp/err")"
 grep -q "Feature browser" "$tmp/screen" || fail "headless tour ends at the menu" "$(cat "$tmp/screen")"
 
+# The menu tour writes the options chosen back into DWXDEMO.CDF: step 3,
+# Settings, Paper's option list, Letter.
+(cd "$tmp" && "$build/dwxdemo" --keys "x Enter C-n C-n Enter Enter Down Enter wait:3 C-m Esc" >/dev/null 2>"$tmp/err")
+check "menu tour exit code" 0 "$?"
+run show "$tmp/DWXDEMO.CDF" MENUDEMO3 --utf8
+[[ $out == *'.Paper←SUB 2"A4:Letter:Legal"'* ]] || fail "the option written back" "$out"
+cp "$build/DWXDEMO.CDF" "$tmp/"
+
 # In tmux.
 cd "$tmp" || exit 1
 tm -f /dev/null new-session -d -s t -x 80 -y 25 \
