@@ -29,6 +29,7 @@ constexpr u16 OPT_BEEP = 0x0010;
 constexpr u16 OPT_KEEPCURSOR = 0x0020;
 constexpr u16 OPT_CALC = 0x0100;
 constexpr i16 MESSAGE_BADDATE = 2, MESSAGE_BADTIME = 3;
+constexpr i16 NOTICE_STYLE = 0x000A;  // framed as the dialogs are, over which it stands
 
 bstr hashes(long n) { return repeat_char(std::max(0L, n), '#'); }
 
@@ -158,6 +159,7 @@ i16 edititem(ItemCall& call) {
         text = "0";
       } else {
         WindowRec box;
+        box.style = NOTICE_STYLE;
         box.col = win.col;
         box.row = wrap8(item.win.row < 20 ? win.row + 2 : win.row - 3);
         i16 number = type == TYPE_DATE ? MESSAGE_BADDATE : MESSAGE_BADTIME;

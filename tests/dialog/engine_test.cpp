@@ -203,7 +203,9 @@ TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {
   host.text("13452020");
   host.key(13);
   EXPECT_EQ(run("EDITS"), 27);
-  EXPECT_EQ(host.final_text()[5].substr(10, 8), "Bad date");
+  EXPECT_EQ(platform::HeadlessHost::row_text(6).size(), 80u);  // ASCII only now: the notice is gone
+  EXPECT_EQ(host.final_text()[5].find("Bad date"),
+            std::string("         ║").size());  // its frame at column 10
 
   // After the notice the field holds what was typed, to be put right: the
   // month and day typed again over it make a good date.
