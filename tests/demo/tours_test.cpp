@@ -134,7 +134,7 @@ TEST_F(Tours, DialogTourForwardWithCtrlNAndBackWithCtrlP) {
   for (int n = 11; n >= 1; --n) expected.push_back(n);
   expected.push_back(1);  // Ctrl+P on step 1 stays there
   EXPECT_EQ(shown, expected);
-  EXPECT_TRUE(shows(before(3 + 11 + 12 + 1), "Feature browser")) << "Ctrl+M goes back to the menu";
+  EXPECT_TRUE(shows(before(3 + 11 + 12 + 1), "Choose a demonstration")) << "Ctrl+M goes back to the menu";
   EXPECT_TRUE(reports.empty()) << reports.front();
 
   for (int n = 1; n <= 12; ++n) {
@@ -186,9 +186,9 @@ TEST_F(Tours, TheFirstStepsMenuStartsTheTourOrLeavesIt) {
   // the menu's second choice, goes back to the demonstration menu.
   ASSERT_EQ(run(std::string(kDialogTour) + " Enter C-m " + kDialogTour + " Right Enter Esc"), 0);
   EXPECT_EQ(step(before(4)), 2);
-  EXPECT_TRUE(shows(before(5), "Feature browser"));
+  EXPECT_TRUE(shows(before(5), "Choose a demonstration"));
   EXPECT_EQ(step(before(7)), 1);
-  EXPECT_TRUE(shows(before(9), "Feature browser"));
+  EXPECT_TRUE(shows(before(9), "Choose a demonstration"));
   EXPECT_EQ(step(before(9)), 0);
   EXPECT_EQ(wintop(), 0);
 }
@@ -200,7 +200,7 @@ TEST_F(Tours, AfterTheLastStepTheEndPageLeavesOrStays) {
   EXPECT_EQ(step(before(14)), 12);
   EXPECT_TRUE(shows(before(15), "every property word"));
   EXPECT_EQ(step(before(17)), 12) << "stayed";
-  EXPECT_TRUE(shows(before(19), "Feature browser")) << "left";
+  EXPECT_TRUE(shows(before(19), "Choose a demonstration")) << "left";
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
@@ -210,7 +210,7 @@ TEST_F(Tours, MenuTourForwardWithCtrlNAndBackWithCtrlP) {
   std::vector<int> shown;
   for (std::size_t i = 2; i <= 13; ++i) shown.push_back(step(before(i)));
   EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 1}));
-  EXPECT_TRUE(shows(before(14), "Feature browser")) << "Ctrl+M goes back to the menu";
+  EXPECT_TRUE(shows(before(14), "Choose a demonstration")) << "Ctrl+M goes back to the menu";
   for (int n = 1; n <= 6; ++n) {
     const Screen& s = before(static_cast<std::size_t>(n + 1));
     char name[32];
@@ -257,7 +257,7 @@ TEST_F(Tours, TheFeatureBrowserListsFeaturesAndShowsTheChosenOne) {
   EXPECT_FALSE(shows(shown, "Choose a feature"));
   matches(shown, "feature_keyboard");
   EXPECT_TRUE(shows(before(8), "Choose a feature"));
-  EXPECT_TRUE(shows(before(9), "Feature browser"));
+  EXPECT_TRUE(shows(before(9), "Choose a demonstration"));
   EXPECT_EQ(cdfstate().cdffile(1), 0) << "FEATURES.CDF closed again";
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
@@ -277,7 +277,7 @@ TEST_F(Tours, TheFeatureBrowserOpenedAndLeft200TimesKeepsTheWindowTable) {
 TEST_F(Tours, TheFeatureBrowserEndsAtOnceWithoutModules) {
   work.write("FEATURES.CDF", "no modules here\r\n");
   ASSERT_EQ(run(std::string(kBrowser) + " Esc"), 0);
-  EXPECT_TRUE(shows(before(4), "Feature browser")) << "back at the menu without a list";
+  EXPECT_TRUE(shows(before(4), "Choose a demonstration")) << "back at the menu without a list";
   EXPECT_FALSE(shows(before(4), "Choose a feature"));
   EXPECT_TRUE(reports.empty()) << reports.front();
 }

@@ -32,7 +32,7 @@ keys+=" C-m Right Right Right Enter"
 (cd "$tmp" && "$build/dwxdemo" --keys "$keys" --screen >"$tmp/screen" 2>"$tmp/err")
 check "headless tour exit code" 0 "$?"
 [[ -s $tmp/err ]] && fail "headless tour messages" "$(cat "$tmp/err")"
-grep -q "Feature browser" "$tmp/screen" || fail "headless tour ends at the menu" "$(cat "$tmp/screen")"
+grep -q "Choose a demonstration" "$tmp/screen" || fail "headless tour ends at the menu" "$(cat "$tmp/screen")"
 
 # The menu tour writes the options chosen back into DWXDEMO.CDF: step 3,
 # Settings, Paper's option list, Letter.
@@ -48,7 +48,7 @@ tm -f /dev/null new-session -d -s t -x 80 -y 25 \
   "env CDFKIT_TEST=1 '$build/dwxdemo'; echo \$? > '$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"
 wait_for "release 0.1" || fail "no logo" "$(pane)"
 tm send-keys -t t x
-wait_for "Feature browser" || fail "no menu" "$(pane)"
+wait_for "Choose a demonstration" || fail "no menu" "$(pane)"
 tm send-keys -t t Right Enter
 wait_for "Step 1: a first dialog" || fail "no step 1" "$(pane)"
 titles=("" "a first dialog" "frames and placement" "edit fields" "edit options" "pick lists"
@@ -72,7 +72,7 @@ tm send-keys -t t Escape
 wait_for "Functional Display" || fail "Escape: the dialog again" "$(pane)"
 # Ctrl+M as CSI 109;5u.
 tm send-keys -t t -H 1b 5b 31 30 39 3b 35 75
-wait_for "Feature browser" || fail "Ctrl+M back to the menu" "$(pane)"
+wait_for "Choose a demonstration" || fail "Ctrl+M back to the menu" "$(pane)"
 tm send-keys -t t Escape
 wait_file "$tmp/rc" || fail "dwxdemo did not end" "$(pane)"
 check "exit code" 0 "$(cat "$tmp/rc" 2>/dev/null)"
