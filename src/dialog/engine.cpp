@@ -303,7 +303,7 @@ restart:
       finish();
       return;
     }
-    if (phase == 0 && item.type == ITEM_EXTERNAL) {
+    if (item.type == ITEM_EXTERNAL && (phase == 0 || state.externalstops != 0)) {
       state.current = static_cast<u8>(k);
       state.relitem = static_cast<u8>(k);
       item.win.row = wrap8(item.win.row + items(0).win.row - 1);
