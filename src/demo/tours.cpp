@@ -9,10 +9,7 @@
 #include "demo/demo.h"
 #include "dialog/engine.h"
 #include "dialog/messages.h"
-#if __has_include("dialog/multientry.h")
 #include "dialog/multientry.h"
-#define CDFKIT_HAVE_MULTIENTRY 1
-#endif
 #include "menu/smartmenu.h"
 #include "platform/pc.h"
 #include "screen/input.h"
@@ -177,13 +174,9 @@ i16 rundemodialog(const WindowRec& panel, i16 step, u16& choice) {
   PanelArea area(panel);
   i16 colour = kDialogColour;
   if (step == kDialogSteps) {
-#ifdef CDFKIT_HAVE_MULTIENTRY
     WindowRec w;
     w.style = kDialogStyle;
     return runmultientry(w, name, colour);
-#else
-    return missingstep(name);
-#endif
   }
   DialogItems items(0, 0);
   items(0).win.style = kDialogStyle;

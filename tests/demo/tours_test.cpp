@@ -193,6 +193,24 @@ TEST_F(Tours, TheFirstStepsMenuStartsTheTourOrLeavesIt) {
   EXPECT_EQ(wintop(), 0);
 }
 
+TEST_F(Tours, TheTableOfStep12KeepsItsValuesInItsRowsModule) {
+  // Step 11 holds the dialog for a second each time: the script waits it
+  // out. Enter on the first row, "s" typed at the end of "Ada", Enter; then
+  // Escape leaves the table (and shows the listing).
+  ASSERT_EQ(run(std::string(kDialogTour) + repeat("C-n", 10) + " wait:2 C-n Enter str:s Enter Esc C-m Esc"),
+            0);
+  EXPECT_EQ(step(before(14)), 12);
+  EXPECT_TRUE(shows(before(17), "Adas│")) << "the new value at the table's right edge\n" << join(before(17));
+  EXPECT_NE(before(18)[0].find("CDF Module Listing"), std::string::npos) << "Escape in the table";
+  cdfopen("DWXDEMO.CDF");
+  StrArray lines, comments;
+  i32 a = 0, b = 0;
+  ASSERT_TRUE(readmodule("DemoRows", lines, comments, a, b));
+  EXPECT_EQ(lines(1), "Adas");
+  EXPECT_EQ(lines(2), "London");
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 TEST_F(Tours, AfterTheLastStepTheEndPageLeavesOrStays) {
   // Ctrl+N on step 12 shows the end page: "Stay" keeps step 12, "Back to
   // the menu" leaves.
