@@ -23,12 +23,13 @@ run check --menu "$tmp/DWXDEMO.CDF" $menus
 check "cdf check --menu" "0" "$rc"
 [[ -z $out$err ]] || fail "cdf check --menu reports" "$out$err"
 
-# Headless: the whole dialog tour forward and back, left with Ctrl+M, then
-# the program through the menu's fourth entry.
+# Headless: the whole dialog tour forward and back, left with Ctrl+M (the
+# screen is printed at the menu, then the Escape given after the keys ends
+# the program). Step 11 holds its dialog for a second: the keys wait it out.
 keys="x Right Enter"
-for _ in $(seq 11); do keys+=" C-n"; done
-for _ in $(seq 12); do keys+=" C-p"; done
-keys+=" C-m Right Right Right Enter"
+for n in $(seq 11); do keys+=" C-n"; ((n == 10)) && keys+=" wait:2"; done
+for n in $(seq 12); do keys+=" C-p"; ((n == 1)) && keys+=" wait:2"; done
+keys+=" C-m"
 (cd "$tmp" && "$build/dwxdemo" --keys "$keys" --screen >"$tmp/screen" 2>"$tmp/err")
 check "headless tour exit code" 0 "$?"
 [[ -s $tmp/err ]] && fail "headless tour messages" "$(cat "$tmp/err")"
