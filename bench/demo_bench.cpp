@@ -84,8 +84,9 @@ struct Fixture {
 };
 
 std::string tourkeys() {
+  // Step 11 holds its dialog for a second: the keys wait it out.
   std::string keys = "x Right Enter";
-  for (int i = 0; i < 11; ++i) keys += " C-n";
+  for (int i = 0; i < 11; ++i) keys += i == 10 ? " wait:2 C-n" : " C-n";
   return keys + " C-m Esc";
 }
 
