@@ -5,6 +5,7 @@
 #include "menu/menustate.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/literal.h"
 #include "tools/menucheck.h"
 
 namespace cdfkit::tools {
@@ -51,15 +52,14 @@ int run_menu(const std::vector<std::string>& argv) {
   std::printf("M=%d N=%d T=%d\n", m.menucount, m.itemcount, m.topcount);
   for (i16 k = 1; k <= m.menucount; ++k) {
     const bstr& s = m.menustrings(k);
-    std::printf("menu %d key=%s %s\n", k, keytext(s.substr(0, s.find(','))).c_str(), menu_literal(s).c_str());
+    std::printf("menu %d key=%s %s\n", k, keytext(s.substr(0, s.find(','))).c_str(), cliteral(s).c_str());
   }
   for (i16 t = static_cast<i16>(-m.topcount); t <= -1; ++t)
     std::printf("top %d key=%s hot=%d\n", t, keytext(m.itemkeys(t)).c_str(), menuhotcodes()(t));
   for (i16 k = 1; k <= m.itemcount; ++k)
     std::printf("item %d key=%s hot=%d rm=%s\n", k, keytext(m.itemkeys(k)).c_str(), menuhotcodes()(k),
-                menu_literal(m.itemmodes(k)).c_str());
-  for (i16 k = 1; k <= m.menucount; ++k)
-    std::printf("list %d %s\n", k, menu_literal(m.displaylists(k)).c_str());
+                cliteral(m.itemmodes(k)).c_str());
+  for (i16 k = 1; k <= m.menucount; ++k) std::printf("list %d %s\n", k, cliteral(m.displaylists(k)).c_str());
   return end_command(m.reports ? 1 : 0);
 }
 

@@ -14,13 +14,15 @@
 #include "startup/toolkit.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/literal.h"
 #include "util/files.h"
 
 namespace cdfkit::tools {
 namespace {
 
 constexpr const char* kUsage =
-    "cdf run FILE MODULE [--value K=TEXT]... [--var TEXT]... [--headless] [--keys KEYS] [--screen[=attr]]";
+    "cdf run FILE MODULE [--value K=TEXT]... [--var TEXT]... [--headless] [--keys KEYS] "
+    "[--screen[=attr|svg|html]]";
 constexpr i16 kColour = 7;      // the dialog colour sets
 constexpr i16 kDesktop = 1;     // the screen behind the dialog
 constexpr i16 kStyle = 0x060A;  // centred, raised frame: as the demonstration runs its dialogs
@@ -238,7 +240,7 @@ int run_run(const std::vector<std::string>& argv) {
   for (long k = 1; k <= items.ubound(); ++k) {
     const DialogItem& it = items(k);
     std::printf("%ld %d %d %s\n", k, it.type, static_cast<i16>(it.value),
-                cstring(values.in_range(k) ? values(k) : bstr()).c_str());
+                cliteral(values.in_range(k) ? values(k) : bstr()).c_str());
   }
   return end_command(key == 27 ? 1 : 0);
 }

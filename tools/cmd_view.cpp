@@ -14,7 +14,7 @@
 namespace cdfkit::tools {
 namespace {
 
-constexpr const char* kUsage = "cdf view FILE MODULE [--headless] [--keys KEYS] [--screen[=attr]]";
+constexpr const char* kUsage = "cdf view FILE MODULE [--headless] [--keys KEYS] [--screen[=attr|svg|html]]";
 constexpr i16 kColour = 25;  // the colour sets of module listings
 
 int run_view(const std::vector<std::string>& argv) {

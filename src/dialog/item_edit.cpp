@@ -156,7 +156,7 @@ i16 edititem(ItemCall& call) {
     if (call.phase == 0 && key != 27 && val(text) < 0) {
       const bstr typed = fieldonscreen(win);
       if (holdsnothing(typed)) {
-        text = "0";
+        text.assign(1, '0');  // GCC 12 at -O3 warns falsely of an overlap for "0"
       } else {
         WindowRec box;
         box.style = NOTICE_STYLE;
@@ -181,7 +181,7 @@ i16 edititem(ItemCall& call) {
   } else {
     switch (type) {
       case TYPE_LOGICAL:
-        mask = "G";
+        mask.assign(1, 'G');
         win.wide = 1;
         mode |= 0x0001;
         break;

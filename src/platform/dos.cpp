@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +173,12 @@ void split_last(const std::string& path, std::string& dir, std::string& name) {
   std::size_t p = path.find_last_of("\\/:");
   dir = p == std::string::npos ? "" : path.substr(0, p + 1);
   name = p == std::string::npos ? path : path.substr(p + 1);
+}
+
+bool lock_fd(int fd) {
+  while (flock(fd, LOCK_EX) != 0)
+    if (errno != EINTR) return false;
+  return true;
 }
 
 bool part_match(const char* p, const char* s) {
@@ -385,7 +392,11 @@ int file_open(std::int16_t number, const std::string& path, FileAccess access) {
   if (!host_path(path, host) || is_dir(host)) return -1;
   DosFile f;
   f.host = host;
-  if (access == FileAccess::kBinary) {
+  struct stat st;
+  // Read-only is the absence of every write permission (see get_attr); it
+  // holds for a privileged user too, as the attribute did under DOS.
+  const bool readonly = stat(host.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+  if (access == FileAccess::kBinary && !readonly) {
     f.fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     f.writable = f.fd >= 0;
     if (f.fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
@@ -504,6 +515,9 @@ bool file_replace_all(std::int16_t number, const std::string& content) {
   if (ok && fchown(fd, st.st_uid, st.st_gid) != 0) {
     // Not the owner: the file becomes ours, which a non-root writer cannot avoid.
   }
+  // The lock goes to the new file before it takes the name, so that a writer
+  // waiting on the old one finds the new one locked until we are done.
+  if (ok && f->locks > 0) ok = lock_fd(fd);
   ok = ok && fsync(fd) == 0 && rename(tmpl.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::close(fd);
@@ -533,6 +547,70 @@ bool file_replace_all(std::int16_t number, const std::string& content) {
   ::close(f->fd);
   f->fd = fd;
   return true;
+}
+
+bool file_lock(std::int16_t number) {
+  DosFile* f = file(number);
+  if (!f) return false;
+  if (f->locks > 0) {
+    ++f->locks;
+    return true;
+  }
+  for (;;) {
+    if (!lock_fd(f->fd)) return false;
+    // The file we waited on may have been replaced by then: the lock must be
+    // on the file that the path names now, or our write would undo that one.
+    struct stat held, now;
+    if (fstat(f->fd, &held) != 0) {
+      flock(f->fd, LOCK_UN);
+      return false;
+    }
+    if (stat(f->host.c_str(), &now) != 0 || (now.st_dev == held.st_dev && now.st_ino == held.st_ino)) break;
+    int nfd = ::open(f->host.c_str(), (f->writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (nfd < 0) break;  // keep the file we have
+    ::close(f->fd);      // and its lock
+    f->fd = nfd;
+  }
+  f->locks = 1;
+  return true;
+}
+
+void file_unlock(std::int16_t number) {
+  DosFile* f = file(number);
+  if (!f || f->locks == 0) return;
+  if (--f->locks == 0) flock(f->fd, LOCK_UN);
+}
+
+bool write_file_atomic(const std::string& path, const std::string& content, std::string& why) {
+  std::string host;
+  if (!host_path(path, host)) {
+    why = "no such drive";
+    return false;
+  }
+  struct stat st;
+  const bool existed = stat(host.c_str(), &st) == 0;
+  if (existed && !S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+    return false;
+  }
+  if (!existed && lstat(host.c_str(), &st) == 0) {
+    why = "a symbolic link that points nowhere";
+    return false;
+  }
+  std::int16_t n = freefile();
+  if (n == 0 || file_open(n, host, FileAccess::kBinary) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  bool ok = file_writable(n);
+  if (!ok) why = "read-only";
+  if (ok && !file_lock(n)) ok = false, why = "cannot lock";
+  if (ok && !file_replace_all(n, content)) ok = false, why = std::strerror(errno);
+  file_unlock(n);
+  file_close(n);
+  // The empty file that opening created is not left behind a failure.
+  if (!ok && !existed) unlink(host.c_str());
+  return ok;
 }
 
 }  // namespace cdfkit::platform

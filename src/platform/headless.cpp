@@ -61,6 +61,7 @@ void HeadlessHost::take_snapshot() {
   snapped_ = true;
   final_text_ = screen_text();
   final_attr_ = screen_attr();
+  final_video_ = pc().video;
 }
 
 void HeadlessHost::wait_input(double seconds) {

@@ -51,6 +51,8 @@ class HeadlessHost : public Host {
   // the program asked for more (empty until then).
   const std::vector<std::string>& final_text() const { return final_text_; }
   const std::vector<std::string>& final_attr() const { return final_attr_; }
+  // The video state at that moment (cells, mode, bit-7 setting), for pictures.
+  const VideoState& final_video() const { return final_video_; }
 
   // The screen now: one UTF-8 line a row; attributes as two hex digits a cell.
   static std::vector<std::string> screen_text();
@@ -85,6 +87,7 @@ class HeadlessHost : public Host {
   long idle_waits_ = 0;     // waits in a row that delivered nothing
   long escapes_given_ = 0;  // Escapes since the script ran out
   std::vector<std::string> final_text_, final_attr_;
+  VideoState final_video_;
   std::vector<ToneRecord> tones_;
   double now_ = 12 * 3600.0;
   Date date_{2026, 12, 22};

@@ -362,7 +362,7 @@ struct TerminalHost::Impl {
       if (!input.empty()) {
         // A sequence begun but not finished: decide it once the input has
         // been quiet long enough, sleeping until then even past the deadline.
-        double decide = std::max(0.001, last_byte + KeyDecoder::kEscapeTimeout - now + 0.001);
+        double decide = std::max(0.001, last_byte + decoder.patience(input) - now + 0.001);
         timeout = timeout > 0 ? std::min(timeout, decide) : decide;
       }
       if (timeout <= 0) return;
@@ -385,8 +385,7 @@ struct TerminalHost::Impl {
         drain();
         return;
       }
-      if (monotonic() >= deadline && !input.empty() &&
-          monotonic() - last_byte >= KeyDecoder::kEscapeTimeout) {
+      if (monotonic() >= deadline && !input.empty() && monotonic() - last_byte >= decoder.patience(input)) {
         drain();
         return;
       }

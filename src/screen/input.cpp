@@ -20,10 +20,19 @@ platform::Regs call33(u16 ax, u16 bx = 0, u16 cx = 0, u16 dx = 0) {
 
 bool nodriver() { return S().mousedriver == 0; }
 
-// Polls until the button comes up (the driver gives the host a moment on
-// every poll while a button is down).
+// Polls until the buttons change, normally by coming up (the driver gives
+// the host a moment on every poll while a button is down). A release may
+// never come: then a key ends the wait, kept for the next read, and the
+// buttons count as up until they change.
 void waitrelease(i16& buttons, i16& x, i16& y) {
-  while (buttons != 0) mousestatus(buttons, x, y);
+  const i16 held = buttons;
+  while (buttons != 0 && buttons == held) {
+    if (platform::key_waiting()) {
+      S().lostrelease = held;
+      return;
+    }
+    mousestatus(buttons, x, y);
+  }
 }
 
 // Searches a hot-key table between two subscripts for `scan`; a match sets
@@ -89,7 +98,8 @@ void getevent(i16& key, i16& scan, i16& event) {
       }
       if (!s.mouseinuse) continue;
       mousestatus(buttons, x, y);
-      if (buttons != 0) {
+      if (buttons != s.lostrelease) s.lostrelease = 0;
+      if (buttons != 0 && s.lostrelease == 0) {
         pressed = true;
         event = kEventPress;
         if (nowait == 0) {
@@ -213,6 +223,7 @@ i16 mousereset() {
     s.cellwidth = s.cellheight = 0;
   }
   s.mouseshown = 0;
+  s.lostrelease = 0;  // the driver starts with every button up
   return result;
 }
 

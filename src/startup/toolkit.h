@@ -27,11 +27,15 @@ i16 mousesetup();
 // adapters, "Colorlist" otherwise.
 void displaysetup(bstr& listname);
 
+// The toolkit's installed data directory (share/cdfkit beside the program's
+// bin directory), as a DOS path ending in a backslash.
+bstr datadir();
+
 // Prepares the toolkit for a program whose definition file is `deffile`
-// (given a directory when it is found beside the program rather than in the
-// working directory). `listname` receives the colour list loaded, `mouse` the
-// number of mouse buttons (0 without a mouse), `fore` and `back` the colours
-// at row 10, column 70 as the program found them.
+// (given a directory when it is found beside the program, or else in the
+// data directory, rather than in the working directory). `listname` receives the colour list loaded, `mouse`
+// the number of mouse buttons (0 without a mouse), `fore` and `back` the colours at row 10, column 70 as the
+// program found them.
 void toolkitinit(bstr& deffile, bstr& listname, i16& mouse, i16& fore, i16& back);
 
 }  // namespace cdfkit

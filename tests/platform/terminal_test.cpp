@@ -190,6 +190,22 @@ TEST_F(Terminal, LoneEscapeComesWithoutALongWait) {
   EXPECT_LT(cpu, 0.01);  // and waited for, not polled for
 }
 
+// The host gives a begun paste end the decoder's longer patience, and then
+// the lone Escape of a paste that never ended gets through, waited for.
+TEST_F(Terminal, EscapeEndsAPasteThatNeverEnded) {
+  open(25, 80);
+  pty.send("\x1b[200~ab\x1b");
+  EXPECT_EQ(next_key().ch, 'a');
+  EXPECT_EQ(next_key().ch, 'b');
+  double cpu0 = process_cpu_seconds();
+  Key k = next_key();
+  EXPECT_EQ(k.ch, 27);
+  EXPECT_LT(process_cpu_seconds() - cpu0, 0.02);
+  pty.send("x\x1b");
+  EXPECT_EQ(next_key().ch, 'x');
+  EXPECT_EQ(next_key().ch, 27);  // the paste is over: Escape is the key again
+}
+
 TEST_F(Terminal, SmallTerminalGetsANotice) {
   open(20, 60);
   host.present();

@@ -232,6 +232,40 @@ TEST_F(InputTest, NowaitPressOnAnItemWaitsForTheRelease) {
   EXPECT_EQ(e.key, 9);
 }
 
+// A terminal that drops a release (the focus left it) must not hold up the
+// keyboard: a key ends the wait for the release and is read next, and the
+// button left down is no new press until the buttons change.
+TEST_F(InputTest, ALostReleaseDoesNotHoldUpTheKeyboard) {
+  withmouse();
+  host().press(4, 7);  // its release never comes
+  host().key('a');
+  host().key('b');
+  host().release(4, 7);  // the pointer's next report: all buttons up
+  host().click(6, 9);
+  Event e = next();
+  EXPECT_EQ(e.event, -1);  // the click ended by the key, where it was pressed
+  EXPECT_EQ(e.key, 4);
+  EXPECT_EQ(e.scan, 7);
+  EXPECT_EQ(next().key, 'a');
+  e = next();  // the button still down is no click of its own
+  EXPECT_EQ(e.key, 'b');
+  EXPECT_EQ(e.event, 0);
+  e = next();
+  EXPECT_EQ(e.event, -1);
+  EXPECT_EQ(e.key, 6);
+  EXPECT_EQ(e.scan, 9);
+
+  // Another button going down ends the wait as well.
+  host().press(4, 7, 1);
+  host().mouse(5, 8, 3);
+  host().mouse(5, 8, 0);
+  e = next();
+  EXPECT_EQ(e.event, -1);
+  EXPECT_EQ(e.key, 5);
+  EXPECT_EQ(e.scan, 8);
+  EXPECT_EQ(next().key, 27);  // the script's end: nothing is left waiting
+}
+
 TEST_F(InputTest, MouseCellsAndScale) {
   withmouse();
   i16 row = 0, col = 0;
