@@ -193,6 +193,24 @@ TEST_F(Tours, TheFirstStepsMenuStartsTheTourOrLeavesIt) {
   EXPECT_EQ(wintop(), 0);
 }
 
+TEST_F(Tours, AStepWhoseModuleIsMissingShowsNothingAndWaitsForItsKey) {
+  std::string file = work.read("DWXDEMO.CDF");
+  const std::size_t at = file.find(
+      "\x1b\x1b"
+      "DLGDEMO3 ");
+  ASSERT_NE(at, std::string::npos);
+  file[at + 2 + 7] = 'X';  // DLGDEMOX
+  work.write("DWXDEMO.CDF", file);
+  ASSERT_EQ(run(std::string(kDialogTour) + " C-n C-n C-n C-m Esc"), 0);
+  EXPECT_EQ(reports, (std::vector<bstr>{"Invalid Listname: DLGDEMO3"}))
+      << "reported once, not again and again";
+  EXPECT_EQ(step(before(5)), 3);
+  for (int r = 2; r <= 21; ++r)
+    EXPECT_EQ(before(5)[r - 1].substr(42, 30), std::string(30, ' '))
+        << r;  // the panel, after 3 + 36 + 3 bytes
+  EXPECT_EQ(step(before(6)), 4) << "Ctrl+N goes on";
+}
+
 TEST_F(Tours, TheTableOfStep12KeepsItsValuesInItsRowsModule) {
   // Step 11 holds the dialog for a second each time: the script waits it
   // out. Enter on the first row, "s" typed at the end of "Ada", Enter; then
