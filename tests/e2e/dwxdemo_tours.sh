@@ -4,7 +4,8 @@
 # headless walks the dialog tour; in a real terminal (tmux, 80 x 25) the tour
 # goes forward with Ctrl+N and back with Ctrl+P as the terminal sends them,
 # Ctrl+M (as a terminal with the kitty keyboard protocol sends it) leaves it,
-# and the program, left through its menu, restores the terminal.
+# the menu tour steps on the same way, and the program, left through its
+# menu, restores the terminal.
 source "$(dirname "$0")/lib.sh"
 sock="cdfkit-tours-$$"
 on_exit() { tm kill-server 2>/dev/null || true; }
@@ -74,9 +75,19 @@ wait_for "Functional Display" || fail "Escape: the dialog again" "$(pane)"
 # Ctrl+M as CSI 109;5u.
 tm send-keys -t t -H 1b 5b 31 30 39 3b 35 75
 wait_for "Choose a demonstration" || fail "Ctrl+M back to the menu" "$(pane)"
+# The menu tour (the first entry): its six steps, Ctrl+M again.
+tm send-keys -t t Enter
+wait_for "Step 1: a menu bar" || fail "no menu tour" "$(pane)"
+mtitles=("" "a menu bar" "sub-menus" "option items" "hot keys" "locks and identifiers" "after a choice")
+for n in $(seq 2 6); do
+  tm send-keys -t t C-n
+  wait_for "Step $n: ${mtitles[n]}" || { fail "menu tour: Ctrl+N to step $n" "$(pane)"; break; }
+done
+tm send-keys -t t -H 1b 5b 31 30 39 3b 35 75
+wait_for "Choose a demonstration" || fail "Ctrl+M from the menu tour" "$(pane)"
 tm send-keys -t t Escape
 wait_file "$tmp/rc" || fail "dwxdemo did not end" "$(pane)"
 check "exit code" 0 "$(cat "$tmp/rc" 2>/dev/null)"
 check "terminal restored (alternate screen, cursor)" "0 1" "$(tm display-message -p -t t '#{alternate_on} #{cursor_flag}')"
 
-finish "ok: shipped files pass cdf check, the dialog tour runs headless and in a terminal"
+finish "ok: shipped files pass cdf check, the tours run headless and in a terminal"
