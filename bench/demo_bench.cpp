@@ -1,7 +1,7 @@
 // The demonstration tours on the headless host: the terminal bytes of one step
 // change (Ctrl+N) in the dialog tour, against the bytes of the two panels and
-// the instruction line that a step may rewrite, and the time of a whole walk
-// through the tour.
+// the instruction line that a step may rewrite, and in the menu tour; and the
+// time of a whole walk through the dialog tour.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -125,6 +125,26 @@ void BM_DialogTourBytesPerStep(benchmark::State& state) {
   state.counters["panels_bytes"] = static_cast<double>(encoded(blank, panels));
 }
 BENCHMARK(BM_DialogTourBytesPerStep);
+
+// The same for the menu tour's five Ctrl+N (steps 1 to 6); a step change
+// there also closes and draws the menu bar again.
+void BM_MenuTourBytesPerStep(benchmark::State& state) {
+  Fixture f;
+  f.run("x Enter C-n C-n C-n C-n C-n C-m Esc");
+  const auto frames = f.host.frames;  // frame 2 is step 1
+  std::size_t most = 0, sum = 0;
+  for (auto _ : state) {
+    most = sum = 0;
+    for (std::size_t s = 2; s + 1 < 2 + 6 && s + 1 < frames.size(); ++s) {
+      const std::size_t b = encoded(frames[s], frames[s + 1]);
+      most = std::max(most, b);
+      sum += b;
+    }
+  }
+  state.counters["max_bytes"] = static_cast<double>(most);
+  state.counters["mean_bytes"] = static_cast<double>(sum) / 5;
+}
+BENCHMARK(BM_MenuTourBytesPerStep);
 
 // The whole walk: start-up, the menu, twelve steps, back to the menu, the end.
 void BM_DialogTourWalk(benchmark::State& state) {
