@@ -53,7 +53,8 @@ bstr barlabels(const bstr& lines) {
     bstr text, names, hkname, hktext, extra;
     i16 kind = 0, option = 0;
     const i16 r = menuparse(items(i), text, names, kind, option, hkname, hktext, extra);
-    labels += (i > 1 ? "," : "") + (r == 2 ? bstr() : text);
+    if (i > 1) labels += ',';
+    if (r != 2) labels += text;
   }
   return labels;
 }
@@ -68,14 +69,16 @@ void closetop(BArray<WindowRec>& levels) {
 }
 
 // The tree and tables of the definition, kept from the last call when it
-// handed back these very lines.
-void menubuild(const StrArray& definition) {
+// handed back these very lines. True when they were kept.
+bool menubuild(const StrArray& definition) {
   auto& st = menustate();
   const auto& hot = menuhotcodes();
   if (st.built && hot.lbound() == -st.topcount && hot.ubound() == st.itemcount && definition == st.builtfrom)
-    return;
+    return true;
   st.built = false;
-  buildmenutree(definition, st.menustrings, st.itemkeys, st.itemmodes, st.menucount, st.itemcount, st.topcount);
+  buildmenutree(definition, st.menustrings, st.itemkeys, st.itemmodes, st.menucount, st.itemcount,
+                st.topcount);
+  return false;
 }
 
 }  // namespace
@@ -129,7 +132,8 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     item = 0;
     return kMenuEscape;
   }
-  menubuild(definition);
+  const bool kept = menubuild(definition);
+  bool optionset = false;  // the menu strings differ from the definition
   const bstr& topstring = st.menustrings(1);
   const bstr toplines = topstring.substr(std::min<std::size_t>(1, topstring.size()));
   menutopcodes(topstring, st.itemkeys, st.topcount);
@@ -144,8 +148,11 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
   }
 
   auto finish = [&](i16 result) {
-    menuwriteback(st.menustrings, definition);
-    st.builtfrom = definition;
+    // Until an option is picked the menu strings are the definition's own.
+    if (optionset || !kept) {
+      menuwriteback(st.menustrings, definition);
+      st.builtfrom = definition;
+    }
     st.built = true;
     state = chr(wrap8(mode)) + openkey + chr(static_cast<u8>(kStateSep)) + path;
     return result;
@@ -210,7 +217,9 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     std::size_t d = openkey.size();
     if (jumped && jumprm == 6) d = path.size() - 1;  // the menus above the item are not shown
     jumped = false;
-    if (path.size() > d + 1) boxmode = static_cast<i16>(boxmode | kBoxAutoChoice);
+    // Passed through on the way down the path: the box takes the path's
+    // item even where an earlier item has the same hot letter.
+    if (path.size() > d + 1) boxmode = static_cast<i16>(boxmode | kBoxAutoChoice | kBoxAutoExact);
 
     // 6: the menu of the open key.
     bool found = false;
@@ -293,7 +302,7 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
       d = 0;
       menu = toplines;
       current = path.substr(0, 1);
-      boxmode = static_cast<i16>(boxmode & ~kBoxAutoChoice);
+      boxmode = static_cast<i16>(boxmode & ~(kBoxAutoChoice | kBoxAutoExact));
     }
 
     // 9: place and style the box.
@@ -301,7 +310,7 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
       progerror("SmartMenu: menu deeper than its levels array");
       path = openkey;
       openkey.pop_back();
-      boxmode = static_cast<i16>(boxmode & ~kBoxAutoChoice);
+      boxmode = static_cast<i16>(boxmode & ~(kBoxAutoChoice | kBoxAutoExact));
       continue;
     }
     WindowRec& level = levels(static_cast<long>(d));
@@ -337,7 +346,7 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     menulist(menu, display, sublists, kinds, openkey);
     listed = true;
     if ((flags & kMenuPassiveBar) && !leftright && d == 0 && path.size() == 1)
-      boxmode = static_cast<i16>(boxmode | kBoxNoHighlight | kBoxAutoDrawn);
+      boxmode = static_cast<i16>(boxmode | kBoxNoHighlight | kBoxAutoDrawn | kBoxAutoExact);
     else
       boxmode = static_cast<i16>(boxmode & ~(kBoxNoHighlight | kBoxAutoDrawn));
     box.style = static_cast<i16>(box.style | kStyleSelfOpen);
@@ -358,9 +367,15 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
 
     // 12: passed through on the way down the path.
     if (boxmode & (kBoxAutoChoice | kBoxAutoDrawn)) {
-      openkey = path.substr(0, d + 1);
-      boxmode = static_cast<i16>(boxmode & ~(kBoxAutoChoice | kBoxAutoDrawn));
-      continue;
+      boxmode = static_cast<i16>(boxmode & ~(kBoxAutoChoice | kBoxAutoDrawn | kBoxAutoExact));
+      if (r == 0 && !current.empty() && current[0] == path[d]) {
+        openkey = path.substr(0, d + 1);
+        continue;
+      }
+      // The path's item is locked: the walk stops in this menu, on the item
+      // the box went to (or with what the user did there).
+      path = path.substr(0, d) + current;
+      if (r == 0) continue;
     }
     // 13: a hot key or a click on the bar while the box waited.
     if (ss.hotfrommenu) continue;
@@ -384,7 +399,7 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
         continue;
       }
       if (d > 0 && menuleftright(topstring, openkey, path, r, st.topcount)) {
-        boxmode = static_cast<i16>(boxmode | kBoxAutoChoice);
+        boxmode = static_cast<i16>(boxmode | kBoxAutoChoice | kBoxAutoExact);
         leftright = true;
         continue;
       }
@@ -392,6 +407,7 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     if (optionlist) {
       const i16 option = static_cast<i16>(asc(current));
       menusetoption(st.menustrings, option, openkey);
+      optionset = true;
       i16 q = 0;
       item = menufindkey(openkey, st.itemkeys, st.itemcount, st.itemmodes, q);
       chosen = item;

@@ -351,7 +351,8 @@ i16 mouselabel(const WindowRec& rect, const bstr& labels, i16 row, i16 col, i16 
       for (int start = std::max(1, col - len + 1); start <= col; ++start) {
         if ((start > 1 && word(screenchar(row, start - 1))) || word(screenchar(row, start + len))) continue;
         int k = 0;
-        while (k < len && screenchar(row, start + k) == static_cast<u8>(label[static_cast<std::size_t>(k)])) ++k;
+        while (k < len && screenchar(row, start + k) == static_cast<u8>(label[static_cast<std::size_t>(k)]))
+          ++k;
         if (k == len) return i;
       }
     }

@@ -95,12 +95,12 @@ TEST_F(SmartMenuTest, FirstCallWaitsOnTheBar) {
   ASSERT_FALSE(host.final_text().empty());
   EXPECT_EQ(host.final_text()[0].substr(0, 30), " File     Edit     Help     Vi");
   EXPECT_EQ(host.final_attr()[0].substr(0, 14), "10 12 12 12 12");  // File current
-  EXPECT_EQ(where(), "0:/0.");  // NUL: the first item
-  EXPECT_NE(levels(0).number, 0);  // the bar stays open
+  EXPECT_EQ(where(), "0:/0.");                                      // NUL: the first item
+  EXPECT_NE(levels(0).number, 0);                                   // the bar stays open
 }
 
 TEST_F(SmartMenuTest, PullDownOpensAndClosesOnItsBarItem) {
-  right(), enter();  // Edit's pull-down
+  right(), enter();               // Edit's pull-down
   EXPECT_EQ(run(), kMenuEscape);  // Escape closes it, then Escape on the bar
   EXPECT_EQ(where(), "0:/2.");    // Edit still current
   EXPECT_EQ(levels(1).number, 0);
@@ -153,8 +153,8 @@ TEST_F(SmartMenuTest, Rm1ResumesOneLevelUp) {
 
 TEST_F(SmartMenuTest, AltLetterOpensATopItemFromAnywhere) {
   right(), enter(), down(), enter();  // deep in Edit, More
-  alt('F', 33);                               // Alt+F
-  down(), enter();                            // Save
+  alt('F', 33);                       // Alt+F
+  down(), enter();                    // Save
   EXPECT_EQ(run(), kMenuChosen);
   EXPECT_EQ(item, 2);
   // Alt+V: the first capital of "View Menu" is V.
@@ -193,6 +193,28 @@ TEST_F(SmartMenuTest, LeafAfterLeftRightIsChosen) {
   EXPECT_EQ(run(), kMenuChosen);
   EXPECT_EQ(item, 5);
   EXPECT_EQ(where(), "0:2./2.1.");
+}
+
+TEST_F(SmartMenuTest, PullDownStandsUnderItsItemWhenLettersRepeat) {
+  def = definition({"File", ".Open", "Format", ".Bold"});
+  enter(), right();  // Format's pull-down, through the bar by the path
+  EXPECT_EQ(run(), kMenuEscape);
+  const auto& shot = host.final_text();
+  ASSERT_GE(shot.size(), 3u);
+  EXPECT_EQ(shot[1].substr(0, 12), std::string(9, ' ') + "┌");  // under "Format", not "File"
+  EXPECT_NE(shot[2].find("Bold"), std::string::npos);
+}
+
+TEST_F(SmartMenuTest, LockedTopItemIsNotOpened) {
+  def = definition({"File", ".Open", "Edit\x1bLOCK", ".Cut", "Help"});
+  alt('E', 18);  // Alt+E: nothing
+  enter();       // File's pull-down
+  right();       // onto Edit, locked: the bar waits on Help
+  enter();
+  EXPECT_EQ(run(), kMenuChosen);
+  EXPECT_EQ(item, 3);
+  EXPECT_EQ(menuhotcodes()(-2), 0);
+  EXPECT_EQ(levels(1).number, 0);
 }
 
 TEST_F(SmartMenuTest, HsubCyclesAndIsWrittenBack) {
@@ -263,6 +285,20 @@ TEST_F(SmartMenuTest, ApplicationHotKeyReturns3) {
   EXPECT_EQ(item, 2);
 }
 
+TEST_F(SmartMenuTest, HotKeyInAnOptionListResumesInTheList) {
+  auto& hk = screenstate().hotkeys;
+  hk.redim(0, 1);
+  hk(1) = 'N' + 84;
+  enter(), down(), down(), enter();  // Mode's list
+  host.key(14, 49, platform::kCtrl);
+  EXPECT_EQ(run(), kMenuHotKey);
+  // The next call shows the list again, not the option item chosen.
+  host.set_escape_when_done(false);
+  down(), enter(), escape(), escape();
+  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_EQ(def(4), ".Mode\x1bSUB 2\"Text:Binary\"");
+}
+
 TEST_F(SmartMenuTest, PassiveBarIsShownAndLeft) {
   EXPECT_EQ(run(kMenuPassiveBar), kMenuChosen);
   EXPECT_EQ(item, 255);  // afresh: nothing chosen yet
@@ -309,9 +345,9 @@ TEST_F(SmartMenuTest, ClosedLevelsForgetTheirWindows) {
 TEST_F(SmartMenuTest, BarClickFromAPullDown) {
   ASSERT_GT(mousereset(), 0);
   screenstate().mouseinuse = TRUE;
-  enter();                 // File's pull-down
-  host.click(1, 30);       // "Menu" of "View Menu", a label with a blank and an ID
-  enter();                 // Zoom
+  enter();            // File's pull-down
+  host.click(1, 30);  // "Menu" of "View Menu", a label with a blank and an ID
+  enter();            // Zoom
   EXPECT_EQ(run(), kMenuChosen);
   EXPECT_EQ(item, 10);
 }
