@@ -174,8 +174,8 @@ void runtable(Table& t) {
   do {
     WindowRec win = f.win;
     i16 scroll = 0;
-    key = static_cast<i16>(std::abs(
-        listnavigator(win, t.tablelines, t.tablerow, scroll, t.exitkeys, 0, wrap16(t.c + 5))));
+    key = static_cast<i16>(
+        std::abs(listnavigator(win, t.tablelines, t.tablerow, scroll, t.exitkeys, 0, wrap16(t.c + 5))));
   } while (key == KEY_CLICKED);
   t.state.key = key;
   // Escape: the next item is no external item, so the dialog finishes.
@@ -234,7 +234,10 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
       break;
     }
     // 5. A click walked the dialog onto another external item: to the table.
+    // A row left by the click keeps what was typed, as a field left with Tab
+    // does.
     if (t.state.current != t.first && t.state.key == KEY_CLICKED) {
+      if (phase != PHASE_MEASURE) updatetable(t);
       screen.hitarea = static_cast<u8>(t.first);
       t.state.current = static_cast<u8>(t.first);
       continue;
