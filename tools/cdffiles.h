@@ -28,6 +28,12 @@ bool read_existing(const char* command, const std::string& file, bstr& text);
 // light grey. Nothing is created or written.
 void load_display_colours(const std::string& file);
 
+// The toolkit's standard modules (message boxes, "SYNTAXERR", "COLORDLG")
+// for a command on `file`: from `file` when it holds them, else from the
+// demonstration's DWXDEMO.CDF beside cdf, opened in the last slot. Undo with
+// setstandardslot(-1) once the dialog has run.
+void open_standard_file(const std::string& file);
+
 // A C-style string literal of the bytes (\r \n \e \0 \\ \" and \xHH), as
 // cdf compile and cdf run print texts.
 std::string cstring(const bstr& s);
