@@ -9,6 +9,7 @@
 #include "fields/editfield.h"
 #include "platform/pc.h"
 #include "screen/window.h"
+#include "util/dates.h"
 #include "util/strings.h"
 #include "viewer/markup.h"
 #include "viewer/viewer.h"
@@ -28,6 +29,7 @@ constexpr u16 OPT_BEEP = 0x0010;
 constexpr u16 OPT_KEEPCURSOR = 0x0020;
 constexpr u16 OPT_CALC = 0x0100;
 constexpr i16 MESSAGE_BADDATE = 2, MESSAGE_BADTIME = 3;
+constexpr i16 NOTICE_STYLE = 0x000A;  // framed as the dialogs are, over which it stands
 
 bstr hashes(long n) { return repeat_char(std::max(0L, n), '#'); }
 
@@ -43,6 +45,44 @@ bool holdsnothing(const bstr& field) {
   for (char ch : field)
     if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) return false;
   return true;
+}
+
+// A date or time that did not read, kept as typed for the item's next turn.
+struct Retyped {
+  const DialogItems* items = nullptr;
+  i16 k = 0;
+  bstr field;
+};
+Retyped retyped;
+
+// The item's next turn after a wrong date or time: the field as the user
+// left it, edited in the layout's mask. `text` receives what the date and
+// time editors take in: the day number or seconds when the typed text reads,
+// the typed text itself for a field that keeps its formatted text, -1 when
+// it still does not read.
+i16 editretyped(ItemCall& call, WindowRec& win, bstr& text, u16 type, i16 format, i16 mode, i16 colour) {
+  bstr field = retyped.field;
+  const bstr mask = type == TYPE_DATE ? datemask(format, bstr()) : timemask(format);
+  const i16 key = editfield(win, field, mask, call.exitkeys, mode, colour);
+  if (key == 27 || key == 1 || key == 2) return key;
+  bstr typed = field;
+  for (char& ch : typed)
+    if (ch == '\0') ch = ' ';
+  if (type == TYPE_DATE) {
+    const i16 layout = static_cast<i16>((format & 7) <= 4 ? format & 7 : 0);
+    for (char& ch : typed)
+      if (ch == kDatePlaceholder) ch = ' ';
+    const i32 value = datevalue(ucase(typed), layout);
+    text = value <= 0 ? bstr("-1") : (format & kFormatText) ? typed : ltrim(numstr(static_cast<long>(value)));
+  } else {
+    i16 err = 0;
+    bstr out;
+    if (timecheck(typed, err, out) != 0)
+      text = "-1";
+    else
+      text = (format & kFormatText) ? typed : ltrim(numstr(static_cast<double>(timeseconds(out)), 7));
+  }
+  return key;
 }
 
 // The "SYNTAXERR" dialog for a calculator field whose expression has a
@@ -98,29 +138,42 @@ i16 edititem(ItemCall& call) {
       return type == TYPE_DATE ? editdate(win, text, format, bstr(), call.exitkeys, m, fieldcolour)
                                : edittime(win, text, format, call.exitkeys, m, fieldcolour);
     };
-    key = edit(mode);
+    if (call.phase == 0 && retyped.items == &call.items && retyped.k == call.k) {
+      key = editretyped(call, win, text, type, format, mode, fieldcolour);
+      if (key != 27 && key != 1 && key != 2 && val(text) >= 0) {
+        i16 show = static_cast<i16>(PHASE_DRAW | (item.opts & ~OPT_KEEPCURSOR));
+        edit(show);  // the value in its normal form, and its result text
+      }
+    } else {
+      key = edit(mode);
+    }
+    retyped = Retyped{};
     if (type == TYPE_TIME) item.opts &= static_cast<u16>(~OPT_KEEPCURSOR);
     // 5. A field left empty holds no date or time; anything else that does
-    // not read as one is told, and the field keeps the focus on Enter. The
-    // item keeps the value it had rather than the reader's error number,
-    // and the field shows that value again.
+    // not read as one is told. On Enter the field keeps the focus and what
+    // was typed, to be put right; otherwise the item keeps the value it had
+    // rather than the reader's error number, and shows it again.
     if (call.phase == 0 && key != 27 && val(text) < 0) {
-      if (holdsnothing(fieldonscreen(win))) {
-        text = "0";
+      const bstr typed = fieldonscreen(win);
+      if (holdsnothing(typed)) {
+        text.assign(1, '0');  // GCC 12 at -O3 warns falsely of an overlap for "0"
       } else {
         WindowRec box;
+        box.style = NOTICE_STYLE;
         box.col = win.col;
         box.row = wrap8(item.win.row < 20 ? win.row + 2 : win.row - 3);
         i16 number = type == TYPE_DATE ? MESSAGE_BADDATE : MESSAGE_BADTIME;
         i16 colour = c;
         delaymessno(box, number, colour);
         text = before;
-        i16 show = static_cast<i16>(PHASE_DRAW | (item.opts & ~OPT_KEEPCURSOR));
-        edit(show);
-        text = before;
         if (key == 13) {
           key = KEY_STAY;
           item.opts |= OPT_KEEPCURSOR;
+          retyped = Retyped{&call.items, call.k, typed};
+        } else {
+          i16 show = static_cast<i16>(PHASE_DRAW | (item.opts & ~OPT_KEEPCURSOR));
+          edit(show);
+          text = before;
         }
         setmouseareas(call.items);
       }
@@ -128,7 +181,7 @@ i16 edititem(ItemCall& call) {
   } else {
     switch (type) {
       case TYPE_LOGICAL:
-        mask = "G";
+        mask.assign(1, 'G');
         win.wide = 1;
         mode |= 0x0001;
         break;

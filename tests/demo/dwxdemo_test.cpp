@@ -126,6 +126,11 @@ TEST_F(Demo, MenuLoopLeavesOnEscapeAndOnTheFourthEntry) {
   demomenuloop();
   EXPECT_TRUE(host.script_done());
   EXPECT_EQ(demostate().menuitems(2).value, 4);
+
+  host.click(14, 55);  // on "Exit"
+  demomenuloop();
+  EXPECT_TRUE(host.script_done());
+  EXPECT_EQ(demostate().menuitems(2).value, 4);
   EXPECT_TRUE(reports.empty());
 }
 

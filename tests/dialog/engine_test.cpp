@@ -12,6 +12,7 @@
 #include "screen/screen.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
+#include "util/dates.h"
 
 namespace cdfkit {
 namespace {
@@ -202,17 +203,29 @@ TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {
   host.text("13452020");
   host.key(13);
   EXPECT_EQ(run("EDITS"), 27);
-  EXPECT_EQ(host.final_text()[5].substr(10, 8), "Bad date");
+  EXPECT_EQ(platform::HeadlessHost::row_text(6).size(), 80u);  // ASCII only now: the notice is gone
+  EXPECT_EQ(host.final_text()[5].find("Bad date"),
+            std::string("         ║").size());  // its frame at column 10
 
-  // Enter on the field emptied by the notice: no date, and the focus goes on.
+  // After the notice the field holds what was typed, to be put right: the
+  // month and day typed again over it make a good date.
   host.key(9);
   host.text("13452020");
   host.key(13);
+  host.key(0, 71);  // Home
+  host.text("1231");
   host.key(13);
   host.key(13);
   EXPECT_EQ(run("EDITS"), 0) << "through the amount onto the exit item";
-  EXPECT_EQ(values(2), "0\r");
+  EXPECT_EQ(values(2), ltrim(numstr(static_cast<long>(julianday(12, 31, 2020)))) + "\r");
   EXPECT_TRUE(host.script_done());
+
+  // An empty field is no date: Enter goes on.
+  host.key(9);
+  host.key(13);
+  host.key(13);
+  EXPECT_EQ(run("EDITS"), 0);
+  EXPECT_EQ(values(2), "0\r");
 
   // A wrong date typed over a good one, left with Tab: the item keeps the
   // good one, not the reader's error number.
@@ -226,6 +239,17 @@ TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {
   EXPECT_EQ(run("EDITS"), 0);
   EXPECT_GT(val(values(2)), 0);
   EXPECT_TRUE(host.script_done());
+}
+
+TEST_F(Engine, AfterTheWrongDateNoticeTheFieldShowsWhatWasTyped) {
+  host.key(9);
+  host.text("13452020");
+  host.key(13);
+  host.wait(5);     // past the notice
+  host.key(0, 79);  // End: the screen is taken at the wait after it
+  EXPECT_EQ(run("EDITS"), 27);
+  EXPECT_EQ(host.final_text()[3].substr(5, 15), "Born 13/45/2020");
+  EXPECT_EQ(host.final_text()[5].find("Bad date"), std::string::npos) << "the notice is gone";
 }
 
 TEST_F(Engine, APickListThatGrowsRestartsTheDialogAtItself) {

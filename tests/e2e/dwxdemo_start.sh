@@ -64,7 +64,7 @@ wait_logo() {
 wait_menu() {
   local limit=$1 t0
   t0=$(now)
-  until tmux -L "$sock" capture-pane -p -t demo 2>/dev/null | grep -q "Feature browser"; do
+  until tmux -L "$sock" capture-pane -p -t demo 2>/dev/null | grep -q "Features"; do
     (($(awk -v e="$(elapsed "$t0")" -v l="$limit" 'BEGIN { print (e > l) }'))) && fail "no menu after ${limit} s"
     sleep 0.02
   done
