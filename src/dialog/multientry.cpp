@@ -269,8 +269,14 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
       }
     }
   }
-  // End: the row values back into their module.
-  if (t.rowsread) writemodule(t.rowvalues, t.rowcomments, t.rowstart, t.rowend);
+  // End: the row values back into their module, where it stands now: a
+  // pick list in front of it may have written its own module back longer
+  // or shorter meanwhile.
+  if (t.rowsread) {
+    StrArray now, nowcomments;
+    if (readmodule(t.rowsname, now, nowcomments, t.rowstart, t.rowend))
+      writemodule(t.rowvalues, t.rowcomments, t.rowstart, t.rowend);
+  }
   return result;
 }
 

@@ -176,6 +176,26 @@ TEST_F(MultiEntry, ClickOnTheTableWhileEditingAndShiftTabReturnToTheTable) {
   EXPECT_EQ(wintop(), 0) << "every window closed";
 }
 
+TEST_F(MultiEntry, RowsModuleBehindAListThatGrowsIsWrittenWhereItStandsNow) {
+  // The learn list gains its usage line when it is used: the rows module
+  // behind it moves down the file.
+  const std::string file =
+      module("LEARNED", {"apple", "fig"}) + module("ROWS", {"old", "x"}) +
+      module("LEARN", {ESC + "MULTIENTRY", "\"ROWS\"", ESC + "EXTERNAL", "row 1 col 2 wide 10",
+                       ESC + "PICKLIST", "\"LEARNED\"", "high 2 learn", ESC + "EXTERNAL"});
+  cdfclose();
+  path = dir.write("L.CDF", file);
+  cdfopen(path);
+  host.key(13);
+  host.key(0, 80);
+  host.key(13);
+  EXPECT_EQ(run("LEARN"), 27);
+  const std::string now = testing::read_host_file(path);
+  EXPECT_EQ(now.substr(0, now.find("\x1b\x1bROWS")), module("LEARNED", {"apple", "fig", "*@A"}));
+  EXPECT_EQ(now.substr(now.find("\x1b\x1bROWS")),
+            module("ROWS", {"fig", "x"}) + file.substr(file.find("\x1b\x1bLEARN\r")));
+}
+
 TEST_F(MultiEntry, MissingDialogModuleTouchesNothing) {
   EXPECT_EQ(run("NOSUCH"), 0);
   ASSERT_EQ(reports.size(), 1u);
