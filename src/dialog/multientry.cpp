@@ -49,10 +49,12 @@ struct Table {
   u8 basewide = 0, basehigh = 0;
 
   i16 rowof(i16 i) const { return static_cast<i16>(first + 2 * i - 1); }
+  // A row item beyond the values array (reported by the compiler) has a
+  // values entry of its own that nothing keeps.
+  bstr spare;
   bstr& valueof(i16 k) {
-    static bstr none;
-    none.clear();
-    return values.in_range(k) ? values(k) : none;
+    spare.clear();
+    return values.in_range(k) ? values(k) : spare;
   }
   bstr rowvalue(i16 i) const { return rowvalues.in_range(i) ? rowvalues(i) : bstr(); }
 };
