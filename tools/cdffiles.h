@@ -34,10 +34,6 @@ void load_display_colours(const std::string& file);
 // setstandardslot(-1) once the dialog has run.
 void open_standard_file(const std::string& file);
 
-// A C-style string literal of the bytes (\r \n \e \0 \\ \" and \xHH), as
-// cdf compile and cdf run print texts.
-std::string cstring(const bstr& s);
-
 // Closes the definition files, drops the report sink and flushes standard
 // output. Returns `code`, or 2 when the output could not be written.
 int end_command(int code);

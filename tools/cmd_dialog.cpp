@@ -14,6 +14,7 @@
 #include "screen/window.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/literal.h"
 #include "tools/menucheck.h"
 #include "viewer/markup.h"
 
@@ -134,56 +135,16 @@ int run_check(const std::vector<std::string>& argv) {
     names.assign(args.begin() + 1, args.end());
   } else {
     StrArray all;
-    i16 n = 0;
+    i32 n = 0;
     modulenames(text, all, n);
     std::set<bstr> seen;  // a name held twice is one module: the later one
-    for (i16 i = 1; i <= n; ++i)
+    for (i32 i = 1; i <= n; ++i)
       if (seen.insert(all(i)).second && wants_check(all(i))) names.push_back(all(i));
   }
   int reports = 0;
   for (const auto& name : names) reports += compile_module(args[0], text, name, stdout).reports;
   return end_command(reports ? 1 : 0);
 }
-
-}  // namespace
-
-std::string cstring(const bstr& s) {
-  std::string r = "\"";
-  for (char ch : s) {
-    const u8 c = static_cast<u8>(ch);
-    switch (c) {
-      case '\r':
-        r += "\\r";
-        break;
-      case '\n':
-        r += "\\n";
-        break;
-      case 27:
-        r += "\\e";
-        break;
-      case 0:
-        r += "\\0";
-        break;
-      case '\\':
-        r += "\\\\";
-        break;
-      case '"':
-        r += "\\\"";
-        break;
-      default:
-        if (c < 32 || c > 126) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02X", c);
-          r += buf;
-        } else {
-          r += ch;
-        }
-    }
-  }
-  return r + "\"";
-}
-
-namespace {
 
 int run_compile(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
@@ -216,8 +177,8 @@ int run_compile(const std::vector<std::string>& argv) {
     const DialogItem& it = c.items(k);
     std::printf("%ld %d %d %d %d %d %d %d %d %d %d %d %d %s %s\n", k, it.type, it.win.row, it.win.col,
                 it.win.wide, it.win.high, it.win.style, it.place, it.opts, it.value, it.state, it.line,
-                it.msgitem, cstring(c.labels.in_range(k) ? c.labels(k) : bstr()).c_str(),
-                cstring(c.values.in_range(k) ? c.values(k) : bstr()).c_str());
+                it.msgitem, cliteral(c.labels.in_range(k) ? c.labels(k) : bstr()).c_str(),
+                cliteral(c.values.in_range(k) ? c.values(k) : bstr()).c_str());
   }
   return end_command(c.reports ? 1 : 0);
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/dos.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
 #include "util/cdftext.h"
@@ -34,25 +35,14 @@ bool read_all(const char* command, const std::string& name, std::string& out) {
   return false;
 }
 
-// Writes through a temporary file beside the target, so that a failed write
-// never leaves half a file in its place.
-bool write_all(const std::string& name, const std::string& data) {
-  std::string tmp = name + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    if (!out) {
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), name.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+// Written as the store writes a definition file back (platform/dos.h): a
+// unique temporary file beside the target, renamed over it, so that a failed
+// write never leaves half a file and no other file is touched.
+bool write_all(const char* command, const std::string& name, const std::string& data) {
+  std::string why;
+  if (platform::write_file_atomic(name, data, why)) return true;
+  std::fprintf(stderr, "cdf %s: %s: cannot write: %s\n", command, name.c_str(), why.c_str());
+  return false;
 }
 
 int run_export(const std::vector<std::string>& argv) {
@@ -77,11 +67,7 @@ int run_export(const std::vector<std::string>& argv) {
   if (!read_all("export", args[0], bytes)) return 2;
   std::string text = cdf_to_text(bytes);
   if (args.size() == 2 && args[1] != "-") {
-    if (!write_all(args[1], text)) {
-      std::fprintf(stderr, "cdf export: %s: cannot write\n", args[1].c_str());
-      return 2;
-    }
-    return 0;
+    return write_all("export", args[1], text) ? 0 : 2;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 2;
@@ -94,8 +80,9 @@ int run_import(const std::vector<std::string>& argv) {
         "Turns the UTF-8 text written by 'cdf export' back into a CDF file: each glyph\n"
         "becomes its code page 437 byte, \xE2\x90\x80 NUL, a tab a tab, a line break CR LF.\n"
         "TEXTFILE '-' reads standard input. A character outside the 256 glyphs is an\n"
-        "error naming its line; CDFFILE is then left as it was. Exit 2 for such errors,\n"
-        "usage and file errors.\n",
+        "error naming its line; CDFFILE is then left as it was. CDFFILE is replaced\n"
+        "whole (a symbolic link keeps pointing to it, its mode is kept); a read-only\n"
+        "one is refused. Exit 2 for such errors, usage and file errors.\n",
         kImportUsage);
     return 0;
   }
@@ -114,11 +101,7 @@ int run_import(const std::vector<std::string>& argv) {
   if (bytes.size() > 32767)
     std::fprintf(stderr, "cdf import: warning: %s is %zu bytes; definition files hold at most 32767\n",
                  args[1].c_str(), bytes.size());
-  if (!write_all(args[1], bytes)) {
-    std::fprintf(stderr, "cdf import: %s: cannot write\n", args[1].c_str());
-    return 2;
-  }
-  return 0;
+  return write_all("import", args[1], bytes) ? 0 : 2;
 }
 
 const RegisterCommand export_cmd({"export", "write a CDF file as readable UTF-8 text", run_export});

@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kUsage =
     "cdf field [--mask MASK] [--text TEXT] [--wide N] [--mode N] [--date FORMAT [--sep C] | --time FORMAT]\n"
-    "                 [--headless] [--keys KEYS] [--screen[=attr]]";
+    "                 [--headless] [--keys KEYS] [--screen[=attr|svg|html]]";
 
 // Colour sets of the run: the screen behind, the field (its window is opened
 // in the same set) and the frame.

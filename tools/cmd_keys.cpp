@@ -15,7 +15,8 @@
 namespace cdfkit::tools {
 namespace {
 
-constexpr const char* kUsage = "cdf keys [--nowait] [--hotkeys] [--headless] [--keys KEYS] [--screen[=attr]]";
+constexpr const char* kUsage =
+    "cdf keys [--nowait] [--hotkeys] [--headless] [--keys KEYS] [--screen[=attr|svg|html]]";
 
 // Colour sets of the tester: 1 the window, 2 its frame, 3 the column header.
 void setcolors(bool mono) {

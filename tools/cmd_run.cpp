@@ -15,6 +15,7 @@
 #include "startup/toolkit.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/literal.h"
 #include "util/files.h"
 #include "util/strings.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 constexpr const char* kUsage =
     "cdf run FILE MODULE [--value K=TEXT]... [--var TEXT]... [--table] [--headless] [--keys KEYS] "
-    "[--screen[=attr]]";
+    "[--screen[=attr|svg|html]]";
 constexpr i16 kColour = 7;      // the dialog colour sets
 constexpr i16 kDesktop = 1;     // the screen behind the dialog
 constexpr i16 kStyle = 0x060A;  // centred, raised frame: as the demonstration runs its dialogs
@@ -202,7 +203,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
   i32 startpos = 0, endpos = 0;
   if (!rows.empty() && readmodule(rows, values, comments, startpos, endpos)) {
     std::printf("rows=%s\n", rows.c_str());
-    for (long i = 1; i <= values.ubound(); ++i) std::printf("%ld %s\n", i, cstring(values(i)).c_str());
+    for (long i = 1; i <= values.ubound(); ++i) std::printf("%ld %s\n", i, cliteral(values(i)).c_str());
   }
   return end_command(0);
 }
@@ -300,7 +301,7 @@ int run_run(const std::vector<std::string>& argv) {
   for (long k = 1; k <= items.ubound(); ++k) {
     const DialogItem& it = items(k);
     std::printf("%ld %d %d %s\n", k, it.type, static_cast<i16>(it.value),
-                cstring(values.in_range(k) ? values(k) : bstr()).c_str());
+                cliteral(values.in_range(k) ? values(k) : bstr()).c_str());
   }
   return end_command(key == 27 ? 1 : 0);
 }

@@ -35,9 +35,9 @@ int run_list(const std::vector<std::string>& argv) {
   bstr text;
   if (!read_existing("list", args[0], text)) return end_command(2);
   StrArray names;
-  i16 n = 0;
+  i32 n = 0;
   modulenames(text, names, n);
-  for (i16 i = 1; i <= n; ++i) write_out(names(i) + "\n");
+  for (i32 i = 1; i <= n; ++i) write_out(names(i) + "\n");
   return end_command(0);
 }
 
@@ -94,7 +94,7 @@ int run_getparm(const std::vector<std::string>& argv) {
     std::fprintf(stderr, "cdf getparm: %s has no module 'Setparms'\n", args[0].c_str());
     return end_command(1);
   }
-  if (parmline(lines, static_cast<i16>(lines.ubound()), args[1]) == 0) {
+  if (parmline(lines, static_cast<i32>(lines.ubound()), args[1]) == 0) {
     std::fprintf(stderr, "cdf getparm: %s has no key '%s' in Setparms\n", args[0].c_str(), args[1].c_str());
     return end_command(1);
   }
@@ -109,7 +109,9 @@ int run_setparm(const std::vector<std::string>& argv) {
         "Stores KEY=VALUE in the module \"Setparms\" of FILE: the first line that\n"
         "starts with KEY (without regard to case) is replaced, else the line is added\n"
         "at the end. Exit 1 when FILE has no \"Setparms\" module (nothing is written),\n"
-        "2 for usage and file errors. Put '--' before a VALUE that starts with \"-\"\n"
+        "2 for usage and file errors, and when the value was not stored because the\n"
+        "file cannot be written or the line would not read back as VALUE (an\n"
+        "apostrophe starts a comment). Put '--' before a VALUE that starts with \"-\"\n"
         "and a letter.\n",
         kSetUsage);
     return 0;
@@ -132,7 +134,9 @@ int run_setparm(const std::vector<std::string>& argv) {
     return end_command(1);
   }
   if (!setparm(key, value)) {
-    std::fprintf(stderr, "cdf setparm: %s: cannot write\n", args[0].c_str());
+    // The toolkit's report above says why: the file refused the write, or
+    // the line would not have read back as the value.
+    std::fprintf(stderr, "cdf setparm: %s: %s not stored\n", args[0].c_str(), key.c_str());
     return end_command(2);
   }
   return end_command(0);

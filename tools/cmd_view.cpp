@@ -8,13 +8,12 @@
 #include "startup/toolkit.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
-#include "util/files.h"
 #include "viewer/viewer.h"
 
 namespace cdfkit::tools {
 namespace {
 
-constexpr const char* kUsage = "cdf view FILE MODULE [--headless] [--keys KEYS] [--screen[=attr]]";
+constexpr const char* kUsage = "cdf view FILE MODULE [--headless] [--keys KEYS] [--screen[=attr|svg|html]]";
 constexpr i16 kColour = 25;  // the colour sets of module listings
 
 int run_view(const std::vector<std::string>& argv) {

@@ -24,7 +24,4 @@ struct MenuModule {
 // reported on `out` too.
 MenuModule build_menu_module(const std::string& file, const bstr& text, const bstr& name, FILE* out);
 
-// The bytes as a C-style string literal (\r \n \e \0 \\ \" and \xHH).
-std::string menu_literal(const bstr& s);
-
 }  // namespace cdfkit::tools

@@ -159,10 +159,10 @@ void splitmodule(const bstr& body, StrArray& lines, StrArray& comments, i32& sta
   endpos = static_cast<i32>(body.size()) + 1;
   bstr text = mid(body, startpos);
   while (text.size() >= 2 && text.compare(text.size() - 2, 2, kCrLf) == 0) text.resize(text.size() - 2);
-  i16 n = 0;
+  i32 n = 0;
   parse(text, lines, n, kCrLf);
   comments.redim(0, n);
-  for (i16 i = 1; i <= n; ++i) {
+  for (i32 i = 1; i <= n; ++i) {
     std::size_t p = comment_start(lines(i));
     if (p == bstr::npos) continue;
     bstr kept = rtrim(lines(i).substr(0, p));
@@ -171,9 +171,9 @@ void splitmodule(const bstr& body, StrArray& lines, StrArray& comments, i32& sta
   }
 }
 
-i16 parmline(const StrArray& lines, i16 n, const bstr& key) {
+i32 parmline(const StrArray& lines, i32 n, const bstr& key) {
   const bstr wanted = ucase(key + "=");
-  for (i16 i = 1; i <= n; ++i)
+  for (i32 i = 1; i <= n; ++i)
     if (ucase(left(lines(i), static_cast<long>(wanted.size()))) == wanted) return i;
   return 0;
 }
@@ -182,11 +182,21 @@ bstr getparm(const bstr& key) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule("Setparms", lines, comments, startpos, endpos)) return {};
-  i16 i = parmline(lines, static_cast<i16>(lines.ubound()), key);
+  i32 i = parmline(lines, static_cast<i32>(lines.ubound()), key);
   return i > 0 ? mid(lines(i), static_cast<long>(key.size()) + 2) : bstr();
 }
 
 i16 setparm(const bstr& key, const bstr& value) {
+  // Locked from the read through the write: a writer in another process
+  // that came in between would have its value undone by ours.
+  const i16 f = current_file();
+  if (f > 0 && !platform::file_lock(f)) return FALSE;
+  struct Unlock {
+    i16 f;
+    ~Unlock() {
+      if (f > 0) platform::file_unlock(f);
+    }
+  } unlock{f};
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule("Setparms", lines, comments, startpos, endpos)) {
@@ -194,11 +204,10 @@ i16 setparm(const bstr& key, const bstr& value) {
     return FALSE;
   }
   long n = lines.ubound();
-  long chosen = 0;
-  // The "=" is not compared: a line for a longer key that begins with this
-  // one is taken too.
-  for (long i = 1; i <= n && chosen == 0; ++i)
-    if (ucase(left(lines(i), static_cast<long>(key.size()))) == ucase(key)) chosen = i;
+  // The same line getparm reads: KEY followed by "=". A line for a longer key
+  // that only begins with this one (KEY10= for KEY1) is another setting and
+  // stays as it is.
+  long chosen = parmline(lines, static_cast<i32>(n), key);
   if (chosen == 0) {
     lines.redim(0, n + 1);
     comments.redim(0, n + 1);
@@ -206,7 +215,25 @@ i16 setparm(const bstr& key, const bstr& value) {
     chosen = n + 1;
   }
   lines(chosen) = ucase(key) + "=" + value;
-  return writemodule(lines, comments, startpos, endpos);
+  // The line must read back as the value: a line break would end it early,
+  // an apostrophe outside quotes would start a comment, and a quote would
+  // pull the comment kept behind the value into it.
+  StrArray check, notes;
+  i32 unused = 0, ignored = 0;
+  splitmodule("\r\n" + lines(chosen) + (comments.in_range(chosen) ? comments(chosen) : bstr()), check, notes,
+              unused, ignored);
+  if (check.ubound() != 1 || check(1) != lines(chosen)) {
+    progerror("Setparms: " + ucase(key) + "=" + value + " would not read back as written; nothing stored");
+    return FALSE;
+  }
+  if (!writemodule(lines, comments, startpos, endpos)) return FALSE;
+  // Whatever else went wrong: never report a value stored that a lookup
+  // does not find.
+  if (getparm(key) != value) {
+    progerror("Setparms: " + ucase(key) + " does not read back as written");
+    return FALSE;
+  }
+  return TRUE;
 }
 
 i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos) {
@@ -219,12 +246,30 @@ i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, 
   endpos = std::max<i32>(1, endpos);
   i16 f = current_file();
   i32 before = platform::file_length(f);
-  if (f <= 0 || before < 0 || filereplace(f, text, startpos, endpos - 1) != 0) return FALSE;
+  if (f <= 0 || before < 0) return FALSE;
+  // A module's lines begin behind a line break. Without one between its
+  // header and its end marker (ESC ESC in the header's remark), the lines
+  // would land in the header line, where no lookup reads them.
+  if (startpos > 1) {
+    bstr lead;
+    if (startpos < 3 || !platform::file_read(f, startpos - 2, 2, lead) || lead != kCrLf) {
+      progerror("No line break in front of the module's end marker: nothing written");
+      return FALSE;
+    }
+  }
+  if (filereplace(f, text, startpos, endpos - 1) != 0) return FALSE;
   endpos += platform::file_length(f) - before;
   return TRUE;
 }
 
 void modulenames(const bstr& text, StrArray& names, i16& count) {
+  i32 n = 0;
+  modulenames(text, names, n);
+  count = static_cast<i16>(std::min<i32>(n, 32767));
+  if (n > 32767) progerror("Too many modules:" + numstr(n));
+}
+
+void modulenames(const bstr& text, StrArray& names, i32& count) {
   std::vector<bstr> found;
   std::string_view t = text;
   for (std::size_t p = t.find(kMarker); p != std::string_view::npos; p = t.find(kMarker, p + 1)) {
@@ -238,9 +283,9 @@ void modulenames(const bstr& text, StrArray& names, i16& count) {
     found.emplace_back(t.substr(from, to - from));
     p = to - 1;
   }
-  count = static_cast<i16>(found.size());
+  count = static_cast<i32>(found.size());
   names.redim(0, count);
-  for (i16 i = 1; i <= count; ++i) names(i) = found[static_cast<std::size_t>(i - 1)];
+  for (i32 i = 1; i <= count; ++i) names(i) = found[static_cast<std::size_t>(i - 1)];
 }
 
 }  // namespace cdfkit

@@ -52,19 +52,25 @@ void splitmodule(const bstr& body, StrArray& lines, StrArray& comments, i32& sta
 // case); empty when there is none.
 bstr getparm(const bstr& key);
 // The line of `lines`(1..n) that getparm takes for `key`, 0 when none.
-i16 parmline(const StrArray& lines, i16 n, const bstr& key);
-// Stores KEY=value in "Setparms" and writes it back. TRUE when written;
-// FALSE when the file has no "Setparms" (reported, nothing written) or the
+i32 parmline(const StrArray& lines, i32 n, const bstr& key);
+// Stores KEY=value in "Setparms" and writes it back, the file locked against
+// other writers from the read through the write. TRUE only when getparm now
+// gives `value` for `key`; FALSE when the file has no "Setparms" or the line
+// would not read back as written (both reported, nothing written), or the
 // write failed.
 i16 setparm(const bstr& key, const bstr& value);
 
 // Puts lines(1..) with their comments in place of the file bytes startpos to
 // endpos - 1 (both 0: in front of the file, which is how a module is added).
 // endpos moves with the change in length. TRUE on success; FALSE when nothing
-// was written (the file is unchanged).
+// was written (the file is unchanged), also when startpos does not follow a
+// line break (reported: a module whose end marker stands in its header line).
 i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos);
 
-// The names of the modules of a file's text, in file order.
+// The names of the modules of a file's text, in file order, names(1..count).
+void modulenames(const bstr& text, StrArray& names, i32& count);
+// The same with a 16-bit count: more than 32,767 modules are reported ("Too
+// many modules") rather than counted short in silence.
 void modulenames(const bstr& text, StrArray& names, i16& count);
 
 }  // namespace cdfkit

@@ -1,7 +1,6 @@
 #include "cdf/compiler.h"
 
 #include <array>
-#include <cmath>
 
 #include "cdf/cdfstore.h"
 #include "screen/progerror.h"
@@ -70,17 +69,19 @@ i16 keywordlist(StrArray& table) {
 }
 
 i16 wordnumber(const bstr& line, i16 pos) {
-  // Read as the platform reads numbers. The text is cut at the first
-  // character that no number can hold, which changes nothing of the value.
-  const std::size_t from = static_cast<std::size_t>(std::max<i16>(pos, 2)) - 2;
-  if (from >= line.size()) return 0;
-  const std::size_t to = line.find_first_not_of(" \t\n+-.0123456789&ABCDEFHOabcdefho", from);
-  const double v = val(std::string_view(line).substr(from, to == bstr::npos ? bstr::npos : to - from));
-  // A number beyond 16 bits keeps its low 16 bits, as the 8-bit fields keep
-  // their low 8; one beyond every range reads as no number. Either way the
-  // check goes on with the next word.
-  if (!std::isfinite(v)) return 0;
-  return wrap16(static_cast<long>(std::nearbyint(std::fmod(v, 65536.0))));
+  // A whole decimal number, read from the separator that ended the word:
+  // blanks skipped, a sign, then digits up to the first character that is
+  // none (a second number, an exponent, a "&H" or a Tab is not read on). A
+  // number beyond 16 bits keeps its low 16 bits, as the 8-bit fields keep
+  // their low 8.
+  std::size_t i = static_cast<std::size_t>(std::max<i16>(pos, 2)) - 2;
+  while (i < line.size() && line[i] == ' ') ++i;
+  const bool negative = i < line.size() && line[i] == '-';
+  if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
+  unsigned v = 0;
+  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+    v = (v * 10 + static_cast<unsigned>(line[i] - '0')) & 0xFFFFu;
+  return wrap16(negative ? -static_cast<long>(v) : static_cast<long>(v));
 }
 
 i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, bstr& word) {

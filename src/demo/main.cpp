@@ -14,12 +14,13 @@ int main(int argc, char** argv) {
   for (auto& a : args)
     if (a == "--help" || a == "-h") {
       std::printf(
-          "usage: dwxdemo [--headless] [--keys KEYS] [--screen[=attr]]\n"
+          "usage: dwxdemo [--headless] [--keys KEYS] [--screen[=attr|svg|html]]\n"
           "The toolkit's demonstration: its frame and logo, for three seconds or until a\n"
           "key is pressed, then the menu of demonstrations (the demonstrations themselves\n"
           "are not built yet). Escape or the menu's fourth entry ends the program.\n"
           "It reads DWXDEMO.CDF (and MONOCOL.CDF on monochrome displays) from the working\n"
-          "directory or, failing that, from its own directory, and writes changed settings\n"
+          "directory or, failing that, from its own directory or the installed data\n"
+          "directory (share/cdfkit beside its bin directory), and writes changed settings\n"
           "back into it. CDFKIT_ADAPTER=mono|hercules|cga|ega|vga or NO_COLOR choose the display.\n\n"
           "options for scripted runs:\n%s",
           interactive_help().c_str());

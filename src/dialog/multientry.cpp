@@ -207,7 +207,6 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
   t.exitkeys = bstr{13, 27, 10, 9, SCAN_SHIFTTAB};
   // 2.
   if (!loaddialog(t.items, name, t.lines, t.comments, t.labels, t.values, t.state, colour)) return 0;
-  t.state.externalstops = 1;
   t.n = static_cast<i16>(t.items.ubound());
   auto& screen = screenstate();
 

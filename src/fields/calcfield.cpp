@@ -27,7 +27,7 @@ i16 calcfield(bstr& text) {
     return TRUE;
   }
   // The evaluator's other failures are faults as well, never a value.
-  if (result == "Stack Error" || result == "Overflow") {
+  if (result == "Stack Error" || result == "Overflow" || result == "Syntax Error") {
     text = expression + "\r" + result;
     return TRUE;
   }

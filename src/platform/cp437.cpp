@@ -107,6 +107,14 @@ char32_t decode_utf8(std::string_view s, std::size_t& i) {
     }
     cp = (cp << 6) | (c & 0x3F);
   }
+  // Only the shortest form of a scalar value is UTF-8: a longer one ("C0 AF"
+  // for "/") would slip a character past every check of the short form.
+  // Surrogates and values beyond U+10FFFF are no characters at all.
+  static constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kShortest[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+    ++i;
+    return 0xFFFD;
+  }
   i += static_cast<std::size_t>(n) + 1;
   return cp;
 }

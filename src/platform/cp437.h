@@ -23,7 +23,8 @@ std::string to_utf8(std::string_view bytes);
 int from_unicode(char32_t cp);
 
 // Decodes one UTF-8 sequence at `s[i]`; advances i. Returns U+FFFD for a
-// malformed sequence (one byte consumed).
+// malformed sequence (one byte consumed): a broken or cut-off one, an
+// overlong form, a surrogate or a value beyond U+10FFFF.
 char32_t decode_utf8(std::string_view s, std::size_t& i);
 std::string encode_utf8(char32_t cp);
 

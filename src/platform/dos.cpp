@@ -2,7 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/cp437.h"
+#include "platform/pc.h"
+
+extern char** environ;
 
 namespace cdfkit::platform {
 
@@ -174,6 +183,12 @@ void split_last(const std::string& path, std::string& dir, std::string& name) {
   name = p == std::string::npos ? path : path.substr(p + 1);
 }
 
+bool lock_fd(int fd) {
+  while (flock(fd, LOCK_EX) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
 bool part_match(const char* p, const char* s) {
   if (!*p) return !*s;
   // As in DOS, "*" fills the rest of the part: what follows it there is
@@ -319,11 +334,17 @@ bool find_first(const std::string& pattern, int attr, FindData& f) {
   if (!d) return false;
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;
-    if (n.empty() || n[0] == '.') continue;
-    struct stat st;
-    if (stat(join(host, n).c_str(), &st) != 0) continue;
-    bool wanted = S_ISREG(st.st_mode) || (S_ISDIR(st.st_mode) && (attr & kAttrDirectory));
-    if (wanted && wildcard_match(mask, n)) f.names.push_back(n);
+    if (n.empty() || n[0] == '.' || !wildcard_match(mask, n)) continue;
+    // The directory entry tells regular files and directories apart; only
+    // links and file systems that do not say need a stat (a directory of
+    // 10,000 files lists in about a third of the time).
+    bool reg = e->d_type == DT_REG, dir = e->d_type == DT_DIR;
+    if (e->d_type != DT_REG && e->d_type != DT_DIR) {
+      struct stat st;
+      if (stat(join(host, n).c_str(), &st) != 0) continue;
+      reg = S_ISREG(st.st_mode), dir = S_ISDIR(st.st_mode);
+    }
+    if (reg || (dir && (attr & kAttrDirectory))) f.names.push_back(n);
   }
   closedir(d);
   return find_next(f);
@@ -385,7 +406,11 @@ int file_open(std::int16_t number, const std::string& path, FileAccess access) {
   if (!host_path(path, host) || is_dir(host)) return -1;
   DosFile f;
   f.host = host;
-  if (access == FileAccess::kBinary) {
+  struct stat st;
+  // Read-only is the absence of every write permission (see get_attr); it
+  // holds for a privileged user too, as the attribute did under DOS.
+  const bool readonly = stat(host.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+  if (access == FileAccess::kBinary && !readonly) {
     f.fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     f.writable = f.fd >= 0;
     if (f.fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
@@ -395,6 +420,15 @@ int file_open(std::int16_t number, const std::string& path, FileAccess access) {
   }
   if (f.fd < 0) return -1;
   dos().files[number] = f;
+  return 0;
+}
+
+int file_create_new(const std::string& path) {
+  std::string host;
+  if (!host_path(path, host)) return -1;
+  const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? 1 : -1;
+  ::close(fd);
   return 0;
 }
 
@@ -504,6 +538,9 @@ bool file_replace_all(std::int16_t number, const std::string& content) {
   if (ok && fchown(fd, st.st_uid, st.st_gid) != 0) {
     // Not the owner: the file becomes ours, which a non-root writer cannot avoid.
   }
+  // The lock goes to the new file before it takes the name, so that a writer
+  // waiting on the old one finds the new one locked until we are done.
+  if (ok && f->locks > 0) ok = lock_fd(fd);
   ok = ok && fsync(fd) == 0 && rename(tmpl.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::close(fd);
@@ -533,6 +570,133 @@ bool file_replace_all(std::int16_t number, const std::string& content) {
   ::close(f->fd);
   f->fd = fd;
   return true;
+}
+
+bool file_lock(std::int16_t number) {
+  DosFile* f = file(number);
+  if (!f) return false;
+  if (f->locks > 0) {
+    ++f->locks;
+    return true;
+  }
+  for (;;) {
+    if (!lock_fd(f->fd)) return false;
+    // The file we waited on may have been replaced by then: the lock must be
+    // on the file that the path names now, or our write would undo that one.
+    struct stat held, now;
+    if (fstat(f->fd, &held) != 0) {
+      flock(f->fd, LOCK_UN);
+      return false;
+    }
+    if (stat(f->host.c_str(), &now) != 0 || (now.st_dev == held.st_dev && now.st_ino == held.st_ino)) break;
+    int nfd = ::open(f->host.c_str(), (f->writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (nfd < 0) break;  // keep the file we have
+    ::close(f->fd);      // and its lock
+    f->fd = nfd;
+  }
+  f->locks = 1;
+  return true;
+}
+
+void file_unlock(std::int16_t number) {
+  DosFile* f = file(number);
+  if (!f || f->locks == 0) return;
+  if (--f->locks == 0) flock(f->fd, LOCK_UN);
+}
+
+bool write_file_atomic(const std::string& path, const std::string& content, std::string& why) {
+  std::string host;
+  if (!host_path(path, host)) {
+    why = "no such drive";
+    return false;
+  }
+  struct stat st;
+  const bool existed = stat(host.c_str(), &st) == 0;
+  if (existed && !S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+    return false;
+  }
+  if (!existed && lstat(host.c_str(), &st) == 0) {
+    why = "a symbolic link that points nowhere";
+    return false;
+  }
+  std::int16_t n = freefile();
+  if (n == 0 || file_open(n, host, FileAccess::kBinary) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  bool ok = file_writable(n);
+  if (!ok) why = "read-only";
+  if (ok && !file_lock(n)) ok = false, why = "cannot lock";
+  if (ok && !file_replace_all(n, content)) ok = false, why = std::strerror(errno);
+  file_unlock(n);
+  file_close(n);
+  // The empty file that opening created is not left behind a failure.
+  if (!ok && !existed) unlink(host.c_str());
+  return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Running a command
+
+int spawn_shell(const std::string& command, int in, int out, int err) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const int fds[3] = {in, out, err};
+  for (int i = 0; i < 3; ++i)
+    if (fds[i] >= 0 && fds[i] != i) posix_spawn_file_actions_adddup2(&actions, fds[i], i);
+
+  // As the C library's system(): while the command runs, the keys that
+  // interrupt or quit go to it alone, not to the program waiting for it.
+  struct sigaction ignore {
+  }, old_int{}, old_quit{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults, mask;
+  sigemptyset(&defaults);
+  // A signal this program was started with ignored (nohup) stays so.
+  if (old_int.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
+  if (old_quit.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
+  sigemptyset(&mask);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &mask);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  std::string sh = "sh", dash_c = "-c", text = command;
+  char* argv[] = {sh.data(), dash_c.data(), text.data(), nullptr};
+  pid_t pid = 0;
+  int result = -1;
+  if (posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ) == 0) {
+    int status = 0;
+    pid_t r;
+    while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (r == pid && WIFEXITED(status))
+      result = WEXITSTATUS(status);
+    else if (r == pid && WIFSIGNALED(status))
+      result = 128 + WTERMSIG(status);
+  }
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  return result;
+}
+
+int run_command(const std::string& command) {
+  // The definition files hold code page 437; the host's shell reads UTF-8.
+  // Control codes (a tab) stay as they are.
+  std::string text;
+  for (char c : command) {
+    auto b = static_cast<std::uint8_t>(c);
+    text += b < 128 ? std::string(1, c) : cp437::encode_utf8(cp437::to_unicode(b));
+  }
+  return host().run_command(text);
 }
 
 }  // namespace cdfkit::platform

@@ -93,6 +93,7 @@ int set_attr(const std::string& path, int attr);
 
 enum class FileAccess {
   kBinary,    // read and write, created when missing; read only when writing is refused
+              // or the file is read-only (no write permission for anyone)
   kReadOnly,  // read only, never created
 };
 
@@ -100,6 +101,7 @@ struct DosFile {
   int fd = -1;
   std::string host;  // the host path it was opened under
   bool writable = false;
+  int locks = 0;  // file_lock calls not yet undone by file_unlock
 };
 
 // The lowest free file number, 0 when all are in use.
@@ -129,6 +131,43 @@ bool file_write(std::int16_t number, std::int32_t pos, const std::string& bytes)
 // then stands for the new file. False, with the old file untouched, when any
 // step fails (no write access, disk full).
 bool file_replace_all(std::int16_t number, const std::string& content);
+// Writes `content` as the whole file at `path` (a DOS or host path) the way
+// file_replace_all replaces an open file: a unique temporary file beside the
+// file that a symbolic link at `path` points to, flushed and renamed over
+// it, the mode kept (a new file gets the usual mode of new files), under the
+// lock of file_lock. Refused, with nothing changed, when `path` names
+// something that is no regular file, a link that points nowhere, or a file
+// that cannot be written (read-only, as for setparm). `why` tells the reason
+// when it returns false.
+bool write_file_atomic(const std::string& path, const std::string& content, std::string& why);
+// An exclusive lock (flock) on the file, for a read, change and replace that
+// no other process may interleave with. Waits for the lock; when the file was
+// replaced meanwhile (a writer renamed a new one over it), the number is
+// opened again on the file now at its path, so what is read next is current.
+// A replace made while the lock is held keeps it on the new file. Calls nest;
+// each needs its file_unlock. False when the file is not open or cannot be
+// locked. A file open under two numbers must be locked through one only.
+bool file_lock(std::int16_t number);
+void file_unlock(std::int16_t number);
+
+// ---------------------------------------------------------------------------
+// Running a command
+
+// Runs `command` as `/bin/sh -c command`: the text is the shell's one command
+// argument, nothing is put around it. It runs in the working directory with
+// `in`, `out` and `err` as its standard input, output and error (-1: this
+// process's own). Waits for it to end; meanwhile Ctrl+C and Ctrl+\ reach only
+// the command. Its exit status, 128 + the signal's number when a signal ended
+// it, -1 when it could not be started.
+int spawn_shell(const std::string& command, int in = -1, int out = -1, int err = -1);
+// The command interpreter's service: `command` (code page 437 text) runs on
+// the host's screen (Host::run_command), which is handed to it for the time.
+int run_command(const std::string& command);
+
+// Creates an empty file only when none of that name exists: the test and the
+// creation are one step, so a file made in between is never truncated. 0
+// when it was created, 1 when it exists already, -1 on failure.
+int file_create_new(const std::string& path);
 
 // ---------------------------------------------------------------------------
 

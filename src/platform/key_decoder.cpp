@@ -223,15 +223,26 @@ KeyDecoder::Result KeyDecoder::decode(std::string_view b, double quiet, InputEve
   if (paste_) {
     static constexpr std::string_view kEnd = "\x1b[201~";
     if (c == 0x1b) {
+      e.kind = InputEvent::kIgnored;
       if (b.substr(0, kEnd.size()) == kEnd) {
         paste_ = false;
         used = kEnd.size();
-      } else if (b.size() < kEnd.size() && kEnd.substr(0, b.size()) == b && quiet < kEscapeTimeout) {
-        return kNeedMore;
+      } else if (b.size() < kEnd.size() && kEnd.substr(0, b.size()) == b) {
+        // The end marker, perhaps split by a slow link: a pasting terminal
+        // may pause longer than a key sequence does.
+        if (quiet < kPasteEndTimeout) return kNeedMore;
+        // Nothing more came: the marker was lost, or Escape was pressed to
+        // leave a paste that never ended. Either way the paste is over, or
+        // every later Escape would be taken as pasted text.
+        paste_ = false;
+        used = b.size();
+        if (b.size() == 1) {
+          e.kind = InputEvent::kKey;
+          bios_key(kScanEsc, 0, e.key);
+        }
       } else {
         used = 1;
       }
-      e.kind = InputEvent::kIgnored;
       r = kEvent;
     } else if (c == '\r' || c == '\n') {
       // Pasted lines end in Enter, whatever the line ending.

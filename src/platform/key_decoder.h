@@ -39,6 +39,9 @@ class KeyDecoder {
   // enough for the rest of a sequence split by a slow link, short enough
   // not to be felt (curses programs wait a second).
   static constexpr double kEscapeTimeout = 0.04;
+  // Inside a paste, the bytes of a begun end marker are waited for this
+  // long; then a lone ESC is the Escape key and ends the paste.
+  static constexpr double kPasteEndTimeout = 0.5;
 
   enum Result { kEvent, kNeedMore, kEmpty };
 
@@ -51,6 +54,11 @@ class KeyDecoder {
   Result decode(std::string_view bytes, double quiet, InputEvent& event, std::size_t& used);
 
   bool in_paste() const { return paste_; }
+  // How long the input must be quiet before `pending` bytes, which decode()
+  // answered with kNeedMore, are decided.
+  double patience(std::string_view pending) const {
+    return paste_ && !pending.empty() && pending[0] == '\x1b' ? kPasteEndTimeout : kEscapeTimeout;
+  }
 
  private:
   Result decode_escape(std::string_view b, double quiet, InputEvent& e, std::size_t& used);

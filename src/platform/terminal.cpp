@@ -15,6 +15,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/dos.h"
 #include "platform/key_decoder.h"
 #include "platform/screen_encoder.h"
 
@@ -362,7 +363,7 @@ struct TerminalHost::Impl {
       if (!input.empty()) {
         // A sequence begun but not finished: decide it once the input has
         // been quiet long enough, sleeping until then even past the deadline.
-        double decide = std::max(0.001, last_byte + KeyDecoder::kEscapeTimeout - now + 0.001);
+        double decide = std::max(0.001, last_byte + decoder.patience(input) - now + 0.001);
         timeout = timeout > 0 ? std::min(timeout, decide) : decide;
       }
       if (timeout <= 0) return;
@@ -385,8 +386,7 @@ struct TerminalHost::Impl {
         drain();
         return;
       }
-      if (monotonic() >= deadline && !input.empty() &&
-          monotonic() - last_byte >= KeyDecoder::kEscapeTimeout) {
+      if (monotonic() >= deadline && !input.empty() && monotonic() - last_byte >= decoder.patience(input)) {
         drain();
         return;
       }
@@ -558,6 +558,45 @@ void TerminalHost::beep(int, double) {
 }
 
 bool TerminalHost::has_mouse() { return impl_->open && !impl_->linux_console; }
+
+int TerminalHost::run_command(const std::string& command) {
+  Impl& d = *impl_;
+  if (!d.open) return spawn_shell(command);
+  d.flush();
+  restore_now();
+  d.written += g.restore_len;
+  // Inactive while the program runs: a stop or a fatal signal finds the
+  // terminal as the user has it and must not set raw mode under the program.
+  g.active = 0;
+  int status = spawn_shell(command, d.fd, d.fd, d.fd);
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  ::tcsetattr(d.fd, TCSANOW, &g.raw);
+  write_all(d.fd, g.setup, g.setup_len);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  d.written += g.setup_len;
+  g.active = 1;
+  // The terminal may have been resized meanwhile, and its alternate screen
+  // was cleared by the set-up: everything is drawn again.
+  g.resized = 1;
+  g.redraw = 1;
+  return status;
+}
+
+int TerminalHost::text_rows_available() {
+  if (!impl_->open) return 25;
+  impl_->query_size();
+  return impl_->term_rows;
+}
+
+// The screen goes to the middle of the terminal again, drawn whole.
+void TerminalHost::screen_resized() {
+  if (!impl_->open) return;
+  impl_->query_size();
+  g.redraw = 1;
+}
 
 std::size_t TerminalHost::bytes_written() const { return impl_->written; }
 

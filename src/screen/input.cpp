@@ -20,10 +20,19 @@ platform::Regs call33(u16 ax, u16 bx = 0, u16 cx = 0, u16 dx = 0) {
 
 bool nodriver() { return S().mousedriver == 0; }
 
-// Polls until the button comes up (the driver gives the host a moment on
-// every poll while a button is down).
+// Polls until the buttons change, normally by coming up (the driver gives
+// the host a moment on every poll while a button is down). A release may
+// never come: then a key ends the wait, kept for the next read, and the
+// buttons count as up until they change.
 void waitrelease(i16& buttons, i16& x, i16& y) {
-  while (buttons != 0) mousestatus(buttons, x, y);
+  const i16 held = buttons;
+  while (buttons != 0 && buttons == held) {
+    if (platform::key_waiting()) {
+      S().lostrelease = held;
+      return;
+    }
+    mousestatus(buttons, x, y);
+  }
 }
 
 // Searches a hot-key table between two subscripts for `scan`; a match sets
@@ -89,7 +98,8 @@ void getevent(i16& key, i16& scan, i16& event) {
       }
       if (!s.mouseinuse) continue;
       mousestatus(buttons, x, y);
-      if (buttons != 0) {
+      if (buttons != s.lostrelease) s.lostrelease = 0;
+      if (buttons != 0 && s.lostrelease == 0) {
         pressed = true;
         event = kEventPress;
         if (nowait == 0) {
@@ -213,6 +223,7 @@ i16 mousereset() {
     s.cellwidth = s.cellheight = 0;
   }
   s.mouseshown = 0;
+  s.lostrelease = 0;  // the driver starts with every button up
   return result;
 }
 
@@ -328,11 +339,26 @@ i16 mouselabel(const WindowRec& rect, const bstr& labels, i16 row, i16 col, i16 
     while (to <= cols && word(screenchar(row, to))) ++to;
     bstr w;
     for (int c = from; c < to; ++c) w += static_cast<char>(screenchar(row, c));
+    // A label of several words matches where it stands on the row, whichever
+    // of its words is under the pointer; that is more exact than the word.
+    StrArray names;
+    i16 count = 0;
+    parse(labels, names, count, ",");
+    for (i16 i = 1; i <= count; ++i) {
+      const bstr label = trim(names(i));
+      if (label.find(' ') == bstr::npos) continue;
+      const int len = static_cast<int>(label.size());
+      for (int start = std::max(1, col - len + 1); start <= col; ++start) {
+        if ((start > 1 && word(screenchar(row, start - 1))) || word(screenchar(row, start + len))) continue;
+        int k = 0;
+        while (k < len && screenchar(row, start + k) == static_cast<u8>(label[static_cast<std::size_t>(k)]))
+          ++k;
+        if (k == len) return i;
+      }
+    }
     bstr list;
     for (char c : labels)
       if (c != ' ') list += c;
-    StrArray names;
-    i16 count = 0;
     parse(list, names, count, ",");
     for (i16 i = 1; i <= count; ++i)
       if (names(i) == w) return i;

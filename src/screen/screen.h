@@ -50,6 +50,9 @@ struct ScreenState {
   u8 hitarea = 0;
   PendingEvent pendingevent;
   float presstime = 0;
+  // Buttons still down whose release never came (a terminal drops it when
+  // the focus leaves): they are no new press until the buttons change.
+  i16 lostrelease = 0;
   i16 mouseinuse = FALSE;
   i16 mousedriver = FALSE;
   i16 mouseshown = FALSE;

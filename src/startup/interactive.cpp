@@ -5,6 +5,7 @@
 
 #include "platform/headless.h"
 #include "platform/keyscript.h"
+#include "platform/screen_picture.h"
 #include "platform/terminal.h"
 
 namespace cdfkit {
@@ -42,13 +43,21 @@ bool take_interactive_options(std::vector<std::string>& args, InteractiveOptions
       keys_given = true;
       o.headless = true;
     } else if (a == "--screen" || a == "--screen=text") {
-      o.screen = 1;
+      o.screen = kScreenText;
       o.headless = true;
     } else if (a == "--screen=attr") {
-      o.screen = 2;
+      o.screen = kScreenAttr;
+      o.headless = true;
+    } else if (a == "--screen=svg") {
+      o.screen = kScreenSvg;
+      o.headless = true;
+    } else if (a == "--screen=html") {
+      o.screen = kScreenHtml;
       o.headless = true;
     } else if (a.rfind("--screen=", 0) == 0) {
-      error = "'" + a + "': use --screen (text) or --screen=attr (text and attributes)";
+      error = "'" + a +
+              "': use --screen (text), --screen=attr (text and attributes), --screen=svg or --screen=html "
+              "(a picture)";
       return false;
     } else {
       rest.push_back(a);
@@ -63,7 +72,9 @@ std::string interactive_help() {
              "  --headless       run without a terminal, on a scripted keyboard and mouse\n"
              "  --keys KEYS      the keys to feed (implies --headless)\n"
              "  --screen         print the screen as it stood when the keys ran out\n"
-             "  --screen=attr    the same, then each cell's attribute in hex\n") +
+             "  --screen=attr    the same, then each cell's attribute in hex\n"
+             "  --screen=svg     the same screen as an SVG picture, in its colours\n"
+             "  --screen=html    the same screen as an HTML page\n") +
          kKeysSyntaxHelp;
 }
 
@@ -85,10 +96,17 @@ void print_screen() {
   if (!r.host || r.screen == 0 || r.printed) return;
   r.printed = true;
   bool snapped = !r.host->final_text().empty();
+  if (r.screen == kScreenSvg || r.screen == kScreenHtml) {
+    const VideoState& v = snapped ? r.host->final_video() : pc().video;
+    std::string picture = r.screen == kScreenSvg ? screen_svg(v) : screen_html(v);
+    std::fwrite(picture.data(), 1, picture.size(), stdout);
+    std::fflush(stdout);
+    return;
+  }
   std::vector<std::string> text = snapped ? r.host->final_text() : HeadlessHost::screen_text();
   std::vector<std::string> attr = snapped ? r.host->final_attr() : HeadlessHost::screen_attr();
   for (auto& line : text) std::printf("%s\n", line.c_str());
-  if (r.screen == 2)
+  if (r.screen == kScreenAttr)
     for (auto& line : attr) std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 }

@@ -9,15 +9,18 @@
 
 namespace cdfkit {
 
+// What --screen prints when a headless run ends.
+enum ScreenOutput { kScreenNone, kScreenText, kScreenAttr, kScreenSvg, kScreenHtml };
+
 struct InteractiveOptions {
   bool headless = false;
   std::string keys;
-  int screen = 0;               // 0 none, 1 text, 2 text and attributes
+  int screen = 0;               // a ScreenOutput
   std::string program = "cdf";  // names the program in messages ("cdf: ...")
 };
 
-// Takes --headless, --keys KEYS (--keys=KEYS), --screen and --screen=attr out
-// of args. --keys and --screen imply --headless. False with a message in
+// Takes --headless, --keys KEYS (--keys=KEYS), --screen and --screen=attr,
+// =svg or =html out of args. --keys and --screen imply --headless. False with a message in
 // `error` for a missing or bad value (a bad KEYS entry included).
 bool take_interactive_options(std::vector<std::string>& args, InteractiveOptions& o, std::string& error);
 
@@ -27,7 +30,7 @@ bool take_interactive_options(std::vector<std::string>& args, InteractiveOptions
 // body ends. With --screen the screen as it stood when the keys ran out is
 // printed on stdout: one UTF-8 line a row, and for =attr a second block of the
 // same rows, each cell's attribute as two hex digits, cells separated by
-// single blanks.
+// single blanks; for =svg and =html a picture of it (platform/screen_picture.h).
 int run_interactive(const InteractiveOptions& o, const std::function<int()>& body);
 
 // The lines for a command's --help that describe these options and the KEYS

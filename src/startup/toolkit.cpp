@@ -21,19 +21,6 @@ void initglobals() {
   shape(1, 0) = 4, shape(1, 1) = 7;
 }
 
-void cursorsetup(i16 lcd) {
-  double s = (lcd & 1) ? 2 : 0;
-  u8 adapter = screenstate().adaptercode;
-  double n = (adapter & (16 | 32)) ? 15 : (adapter & 2) ? 7 : 12;
-  if (lcd & 2) n = 7;
-  auto& shape = screenstate().cursorshape;
-  shape.redim(0, 1, 0, 1);
-  shape(0, 0) = wrap8(bround(11 * n / 12 - s));
-  shape(0, 1) = wrap8(static_cast<long>(n));
-  shape(1, 0) = wrap8(bround(n / 2 - s));
-  shape(1, 1) = wrap8(static_cast<long>(n));
-}
-
 i16 mousesetup() {
   i16 buttons = mousereset();
   mousemoveto(1, 1);
@@ -65,6 +52,30 @@ void displaysetup(bstr& listname) {
   }
 }
 
+bstr datadir() {
+#ifdef CDFKIT_DATA_RELDIR
+  const bstr rel = CDFKIT_DATA_RELDIR;
+#else
+  const bstr rel = "../share/cdfkit";
+#endif
+  // Shown as DOS shows a path: "C:\OPT\CDFKIT\SHARE\CDFKIT\", no "..".
+  bstr dir = programdir();
+  std::size_t start = 0;
+  while (start <= rel.size()) {
+    std::size_t end = rel.find('/', start);
+    if (end == bstr::npos) end = rel.size();
+    bstr part = rel.substr(start, end - start);
+    if (part == "..") {
+      std::size_t cut = dir.find_last_of('\\', dir.size() >= 2 ? dir.size() - 2 : 0);
+      if (cut != bstr::npos && cut >= 2) dir.erase(cut + 1);
+    } else if (!part.empty() && part != ".") {
+      dir += ucase(part) + "\\";
+    }
+    start = end + 1;
+  }
+  return dir;
+}
+
 void toolkitinit(bstr& deffile, bstr& listname, i16& mouse, i16& fore, i16& back) {
   screencolor(10, 70, fore, back);
   initglobals();
@@ -79,6 +90,14 @@ void toolkitinit(bstr& deffile, bstr& listname, i16& mouse, i16& fore, i16& back
   dirlist(found, deffile);
   if (found.ubound() < 1) {
     dir = programdir();
+    dirlist(found, dir + deffile);
+    if (found.ubound() < 1) {
+      // An installed program keeps its files in the toolkit's data directory;
+      // when they are not there either, the message names the program's own.
+      bstr data = datadir();
+      dirlist(found, data + deffile);
+      if (found.ubound() >= 1) dir = data;
+    }
     deffile = dir + deffile;
   }
   cdfopen(deffile);

@@ -3,6 +3,7 @@
 // colour sets that fit the display, and the cursor shapes.
 #pragma once
 
+#include "screen/cursorshape.h"
 #include "util/basic.h"
 #include "util/globals.h"
 
@@ -12,10 +13,7 @@ namespace cdfkit {
 // definition-file slots and gives the cursor shapes start values.
 void initglobals();
 
-// Fills `cursorshape` for the adapter: rows (normal, insert), columns (first,
-// last scan line). Bit 0 of `lcd` raises both shapes by two lines, bit 1 sizes
-// them for an eight-line character cell (LCD panels).
-void cursorsetup(i16 lcd);
+// `cursorsetup` (screen/cursorshape.h) gives the cursor shapes their values.
 
 // Resets the mouse driver and, when there is a mouse, puts the pointer at the
 // top left, puts the toolkit's mouse handling on and defines the pointer as a
@@ -27,11 +25,15 @@ i16 mousesetup();
 // adapters, "Colorlist" otherwise.
 void displaysetup(bstr& listname);
 
+// The toolkit's installed data directory (share/cdfkit beside the program's
+// bin directory), as a DOS path ending in a backslash.
+bstr datadir();
+
 // Prepares the toolkit for a program whose definition file is `deffile`
-// (given a directory when it is found beside the program rather than in the
-// working directory). `listname` receives the colour list loaded, `mouse` the
-// number of mouse buttons (0 without a mouse), `fore` and `back` the colours
-// at row 10, column 70 as the program found them.
+// (given a directory when it is found beside the program, or else in the
+// data directory, rather than in the working directory). `listname` receives the colour list loaded, `mouse`
+// the number of mouse buttons (0 without a mouse), `fore` and `back` the colours at row 10, column 70 as the
+// program found them.
 void toolkitinit(bstr& deffile, bstr& listname, i16& mouse, i16& fore, i16& back);
 
 }  // namespace cdfkit

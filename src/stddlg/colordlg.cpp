@@ -211,7 +211,6 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
     progerror("Invalid dialog box module name: COLORDLG");
     return 0;
   }
-  state.externalstops = 1;
 
   const i16 c = colour;
   auto& table = screenstate().colortable;

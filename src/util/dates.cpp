@@ -1,6 +1,9 @@
 #include "util/dates.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <string_view>
 
 namespace cdfkit {
 namespace {
@@ -53,6 +56,22 @@ long typedyear(const bstr& text) {
 long monthnumber(const bstr& month) {
   const double v = val(month);
   return v > 0.5 && v <= 12.5 ? bround(v) : 0;
+}
+
+// A field of a date or time text as a whole number: a number beyond every
+// integer ("2E20") is no valid field and reads as 0 instead of overflowing.
+i16 fieldnumber(std::string_view text) {
+  const double v = val(text);
+  return std::isfinite(v) && std::fabs(v) <= 2e9 ? cint(v) : 0;
+}
+
+// Seconds as a single-precision number; one beyond the single range is
+// infinite, which no check takes for a valid time.
+float singleseconds(std::string_view text) {
+  const double v = val(text);
+  if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+    return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(v));
+  return static_cast<float>(v);
 }
 
 }  // namespace
@@ -169,9 +188,9 @@ i16 datecheck(const bstr& text, i16& err, bstr& out) {
 }
 
 void datefields(const bstr& text, i16& month, i16& day, i16& year) {
-  month = cint(val(mid(text, 1, 2)));
-  day = cint(val(mid(text, 4, 2)));
-  year = cint(val(right(text, 4)));
+  month = fieldnumber(mid(text, 1, 2));
+  day = fieldnumber(mid(text, 4, 2));
+  year = fieldnumber(right(text, 4));
 }
 
 bstr monthabbr(const bstr& month) {
@@ -236,21 +255,21 @@ i16 timecheck(const bstr& text, i16& err, bstr& out) {
   const std::size_t c2 = c1 == bstr::npos ? bstr::npos : text.find(':', c1 + 1);
   const long m = c1 == bstr::npos ? 0 : static_cast<long>(val(text.substr(c1 + 1, 2)));
   // Without a second ":" the time has no seconds.
-  const float s = c2 == bstr::npos ? 0.0f : static_cast<float>(val(text.substr(c2 + 1, 5)));
+  const float s = c2 == bstr::npos ? 0.0f : singleseconds(text.substr(c2 + 1, 5));
   if (h < 0 || h > 23)
     err = 1;
   else if (m < 0 || m > 59)
     err = 2;
-  else if (s < 0 || s >= 60)
+  else if (!(s >= 0 && s < 60))
     err = 3;
   if (err == 0) out = twodigits(h) + ":" + twodigits(m) + ":" + secondstext(s);
   return err;
 }
 
 void timefields(const bstr& text, i16& hours, i16& minutes, float& seconds) {
-  hours = cint(val(mid(text, 1, 2)));
-  minutes = cint(val(mid(text, 4, 2)));
-  seconds = static_cast<float>(val(mid(text, 7)));
+  hours = fieldnumber(mid(text, 1, 2));
+  minutes = fieldnumber(mid(text, 4, 2));
+  seconds = singleseconds(mid(text, 7));
 }
 
 float timeseconds(const bstr& text) {
@@ -265,6 +284,9 @@ bstr hmstext(i16 hours, i16 minutes, float seconds) {
 }
 
 bstr elapsedtext(float seconds) {
+  // A count whose hours do not fit 16 bits (or no number at all, as an
+  // overflowing seconds field gives) is no time: no text.
+  if (!(std::fabs(seconds) < 32767.0f * 3600.0f)) return {};
   // Integer division and MOD round their operands to whole numbers first.
   const long s = bround(static_cast<double>(seconds));
   return hmstext(wrap16(s / 3600), static_cast<i16>((s % 3600) / 60), static_cast<float>(s % 60));

@@ -31,6 +31,7 @@ i32 datevalue(bstr text, i16 format);
 // A four-digit year is taken as written; a two-digit one means 1969-1999
 // for 69-99 and 2000-2068 for 00-68.
 i16 datecheck(const bstr& text, i16& err, bstr& out);
+// The numbers of an mm/dd/yyyy text; a field whose number overflows is 0.
 void datefields(const bstr& text, i16& month, i16& day, i16& year);
 bstr monthabbr(const bstr& month);
 bstr monthname(const bstr& month);
@@ -42,9 +43,13 @@ bstr timetext(const bstr& t, i16 format, i16 clock24, i16 nozero);
 // Checks a typed time (a trailing "a"/"p" selects the 12-hour clock): err 0
 // with `out` = hh:mm:ss, or 1 (hours), 2 (minutes), 3 (seconds). Returns err.
 i16 timecheck(const bstr& text, i16& err, bstr& out);
+// The numbers of an hh:mm:ss text. A field whose number overflows
+// ("2E20") is 0, or infinite seconds, never an error.
 void timefields(const bstr& text, i16& hours, i16& minutes, float& seconds);
 float timeseconds(const bstr& text);
 bstr hmstext(i16 hours, i16 minutes, float seconds);
+// hh:mm:ss of a count of seconds; empty when the hours would not fit 16 bits
+// or the count is no number.
 bstr elapsedtext(float seconds);
 i16 timewidth(i16 format);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace cdfkit {
 namespace {
@@ -19,7 +20,9 @@ struct NestingGuard {
   ~NestingGuard() { --nesting; }
 };
 
-bool is_error_text(const bstr& r) { return r == "/0" || r == "Stack Error" || r == "Overflow"; }
+bool is_error_text(const bstr& r) {
+  return r == "/0" || r == "Stack Error" || r == "Overflow" || r == "Syntax Error";
+}
 
 void replace_all(bstr& s, const bstr& what, const bstr& with) {
   for (std::size_t p = s.find(what); p != bstr::npos; p = s.find(what, p + with.size()))
@@ -83,7 +86,8 @@ i16 exprcheck(const bstr& expression, i16 letters) {
         bad = cls != 1 && cls != 4;
         break;
       case 4:
-        bad = cls == 2;
+        // "()" has no value; the evaluator would be left with a bare operator.
+        bad = cls == 2 || cls == 5;
         break;
       case 5:
         bad = cls == 1 || cls == 4;
@@ -217,8 +221,14 @@ void evalexpr(bstr& expression, bstr& result) {
     } else {
       t = ltrim(t);
     }
-    // f.
-    e = before + t + rest;
+    // f. A step that gives back the text it was given would repeat for
+    // ever: an operator with nothing left of it (as "*+0") is not a sum.
+    bstr next = before + t + rest;
+    if (next == e) {
+      result = "Syntax Error";
+      return;
+    }
+    e = std::move(next);
   }
 
   // 4.

@@ -16,7 +16,8 @@ i16 exprcheck(const bstr& expression, i16 letters);
 
 // Evaluates `expression` (rewritten in place) into `result`: the value as
 // text, "/0" after a division by zero, "Stack Error" when the brackets nest
-// too deeply, "Overflow" when a result is beyond the range of numbers.
+// too deeply, "Overflow" when a result is beyond the range of numbers,
+// "Syntax Error" when an operator is left that has no number in front of it.
 void evalexpr(bstr& expression, bstr& result);
 
 // The text of an intermediate value: whole numbers as the platform writes

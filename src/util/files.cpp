@@ -102,6 +102,12 @@ void readfile(const bstr& name, bstr& content) {
 }
 
 i16 filereplace(i16 f, const bstr& text, i32 start, i32 end) {
+  // Another process's replace between our read and ours would be undone.
+  if (!platform::file_lock(f)) return -1;
+  struct Unlock {
+    i16 f;
+    ~Unlock() { platform::file_unlock(f); }
+  } unlock{f};
   bstr old;
   if (!platform::file_read_all(f, old)) return -1;
   i32 len = static_cast<i32>(old.size());

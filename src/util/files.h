@@ -37,6 +37,7 @@ void readfile(const bstr& name, bstr& content);
 // rest of the file moves. end = start - 1 inserts. The file is replaced as a
 // whole (see platform/dos.h), so it never holds a mix of old and new.
 // 0 on success, -1 when nothing could be written (the file is unchanged).
+// The file is locked from the read through the replace (platform::file_lock).
 i16 filereplace(i16 f, const bstr& text, i32 start, i32 end);
 // target := bounds from the smaller lower to the larger upper bound of the
 // two arrays (old content lost), then every element of source copied in.

@@ -15,7 +15,7 @@ bstr without_trailing(bstr text, const bstr& sep) {
 
 }  // namespace
 
-void parse(const bstr& text, StrArray& list, i16& count, const bstr& sep) {
+void parse(const bstr& text, StrArray& list, i32& count, const bstr& sep) {
   if (text.empty()) {
     count = 0;
     return;
@@ -29,7 +29,7 @@ void parse(const bstr& text, StrArray& list, i16& count, const bstr& sep) {
   bstr t = without_trailing(text, sep) + sep;
   long n = 0;
   for (std::size_t p = t.find(sep); p != bstr::npos; p = t.find(sep, p + sep.size())) ++n;
-  count = wrap16(n);
+  count = static_cast<i32>(n);
   if (list.ubound() < n) list.redim(0, n);
   std::size_t from = 0;
   for (long k = 1; k <= n; ++k) {
@@ -37,6 +37,12 @@ void parse(const bstr& text, StrArray& list, i16& count, const bstr& sep) {
     list(k) = t.substr(from, i - from);
     from = i + sep.size();
   }
+}
+
+void parse(const bstr& text, StrArray& list, i16& count, const bstr& sep) {
+  i32 n = 0;
+  parse(text, list, n, sep);
+  count = wrap16(n);
 }
 
 bstr fieldof(const bstr& text, i16 n, const bstr& sep) {

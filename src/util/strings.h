@@ -17,6 +17,9 @@ namespace cdfkit {
 // An empty text gives count 0 and leaves the list alone. The list is
 // re-dimensioned to 0..count (old content lost) only when it is too short.
 void parse(const bstr& text, StrArray& list, i16& count, const bstr& sep);
+// The same for texts of more than 32,767 fields (a count in 16 bits wraps;
+// the list holds every field either way).
+void parse(const bstr& text, StrArray& list, i32& count, const bstr& sep);
 // Field n of `text` split at `sep`; the whole text for n <= 0, empty when
 // there are fewer fields.
 bstr fieldof(const bstr& text, i16 n, const bstr& sep);

@@ -179,11 +179,14 @@ TEST_F(CdfStore, SetparmReplacesOrAppends) {
   EXPECT_EQ(setparm("new", "a b"), TRUE);
   EXPECT_EQ(testing::read_host_file(p),
             before + E + "Setparms\r\nLCD=5 'cursor\r\nLCDX=9\r\nNEW=a b\r\n" + E + "\r\n" + after);
-  // The "=" is not compared: a key that is the beginning of a longer one
-  // takes the longer one's line.
+  // A key that is the beginning of a longer one is a setting of its own:
+  // the longer key's line and value stay.
   EXPECT_EQ(setparm("LC", "1"), TRUE);
   EXPECT_EQ(getparm("LC"), "1");
+  EXPECT_EQ(getparm("LCD"), "5");
   EXPECT_EQ(getparm("LCDX"), "9");
+  EXPECT_EQ(testing::read_host_file(p),
+            before + E + "Setparms\r\nLCD=5 'cursor\r\nLCDX=9\r\nNEW=a b\r\nLC=1\r\n" + E + "\r\n" + after);
   EXPECT_TRUE(reports.empty());
 }
 
@@ -193,6 +196,86 @@ TEST_F(CdfStore, SetparmWithoutSetparmsWritesNothing) {
   EXPECT_EQ(setparm("LCD", "1"), FALSE);
   EXPECT_EQ(testing::read_host_file(p), text);
   EXPECT_EQ(reports, std::vector<bstr>{"Invalid Listname: Setparms"});
+}
+
+// A value is reported stored only when getparm gives it back: a module whose
+// end marker stands in its own header line, or a value that would read back
+// otherwise, is refused with a report and the file left as it was.
+TEST_F(CdfStore, SetparmRefusesWhatWouldNotReadBack) {
+  const bstr tail = "A=1 'note\r\n" + E + "\r\n";
+  struct Case {
+    const char* why;
+    bstr file;
+    const char* key;
+    bstr value;
+  } cases[] = {
+      {"end marker in the header's remark", E + "Setparms " + E + " KEY=value\r\n" + tail, "NEW", "x"},
+      {"the same behind blanks", E + "Setparms   " + E + " KEY=value\r\n" + tail, "A", "2"},
+      {"an apostrophe starts a comment", E + "Setparms\r\n" + tail, "B", "it's"},
+      {"a line break ends the line", E + "Setparms\r\n" + tail, "B", "a\r\nb"},
+      {"a quote takes in the kept comment", E + "Setparms\r\n" + tail, "A", "say \"x"},
+      {"trailing blanks go with the comment cut", E + "Setparms\r\n" + tail, "A", "2 "},
+  };
+  for (const auto& c : cases) {
+    platform::reset_dos();
+    reset_cdfstate();
+    reports.clear();
+    std::string p = open(c.file);
+    EXPECT_EQ(setparm(c.key, c.value), FALSE) << c.why;
+    EXPECT_EQ(setparm(c.key, c.value), FALSE) << c.why;  // and the file does not grow
+    EXPECT_EQ(testing::read_host_file(p), c.file) << c.why;
+    EXPECT_EQ(reports.size(), 2u) << c.why;
+  }
+  // Lookups still find the module of the first case, without lines.
+  platform::reset_dos();
+  reset_cdfstate();
+  open(cases[0].file);
+  Module m = read("Setparms");
+  EXPECT_TRUE(m.found);
+  EXPECT_EQ(m.lines.ubound(), 0);
+  EXPECT_EQ(getparm("KEY"), "");
+}
+
+// Twenty processes store a key each in one file at the same moment: every
+// one that reports success has its key in the file.
+TEST_F(CdfStore, ConcurrentSetparmsAllLand) {
+  constexpr int kWriters = 20;
+  // Two digits each, so that the keys also read well in a failure report.
+  auto key = [](int i) {
+    return "KEY" + bstr(1, static_cast<char>('0' + i / 10)) + static_cast<char>('0' + i % 10);
+  };
+  bstr text = E + "Setparms\r\nLCD=1\r\n" + E + "\r\n";
+  for (int i = 0; i < 200; ++i)
+    text += E + "M" + std::to_string(i) + "\r\n" + bstr(60, 'm') + "\r\n" + E + "\r\n";
+  std::string p = dir.write("SHARED.CDF", text);
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(go[1]);
+      reset_cdfstate();
+      cdfopen(p);
+      char c;
+      while (::read(go[0], &c, 1) < 0) {
+      }  // all start when the pipe closes
+      _exit(setparm(key(i), "value " + std::to_string(i)) == TRUE ? 0 : 1);
+    }
+    writers.push_back(pid);
+  }
+  close(go[0]);
+  close(go[1]);
+  for (pid_t pid : writers) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  cdfopen(p);
+  for (int i = 0; i < kWriters; ++i) EXPECT_EQ(getparm(key(i)), "value " + std::to_string(i));
+  EXPECT_EQ(getparm("LCD"), "1");
+  EXPECT_EQ(as_vector(read("M199").lines), std::vector<bstr>{bstr(60, 'm')});
 }
 
 TEST_F(CdfStore, WritemoduleGrowsShrinksAndAdds) {
@@ -249,6 +332,37 @@ TEST_F(CdfStore, FilesBeyond32KBytes) {
   ASSERT_EQ(writemodule(m.lines, m.comments, m.startpos, m.endpos), TRUE);
   EXPECT_EQ(testing::read_host_file(p), filler + E + "FAR\r\nmoved on\r\n" + E + "\r\n");
   EXPECT_EQ(read("FILL").lines.ubound(), static_cast<long>((filler.size() - 10) / 72));
+}
+
+// Counts beyond 16 bits: every module is listed, every line of a long
+// module keeps its comment, and getparm finds what setparm finds.
+TEST_F(CdfStore, CountsBeyond16Bits) {
+  bstr many;
+  for (int i = 1; i <= 65539; ++i) many += E + "M" + std::to_string(i) + "\r\n" + E + "\r\n";
+  StrArray names;
+  i32 n = 0;
+  modulenames(many, names, n);
+  EXPECT_EQ(n, 65539);
+  EXPECT_EQ(names(65539), "M65539");
+  i16 short_count = 0;
+  modulenames(many, names, short_count);
+  EXPECT_EQ(reports, std::vector<bstr>{"Too many modules: 65539"});
+
+  bstr parms = E + "Setparms\r\n";
+  for (int i = 1; i <= 70000; ++i)
+    parms +=
+        (i == 69002 ? bstr("DEEP=old") : "L" + std::to_string(i) + "=x") + " 'c" + std::to_string(i) + "\r\n";
+  std::string p = open(parms + E + "\r\n");
+  Module m = read("Setparms");
+  ASSERT_EQ(m.lines.ubound(), 70000);
+  EXPECT_EQ(m.lines(70000), "L70000=x");
+  EXPECT_EQ(m.comments(70000), " 'c70000");
+  EXPECT_EQ(getparm("deep"), "old");
+  ASSERT_EQ(setparm("deep", "new"), TRUE);
+  EXPECT_EQ(getparm("DEEP"), "new");
+  m = read("Setparms");
+  EXPECT_EQ(m.lines.ubound(), 70000);  // replaced, not added
+  EXPECT_EQ(m.lines(69002) + m.comments(69002), "DEEP=new 'c69002");
 }
 
 TEST_F(CdfStore, SlotsAndOpening) {

@@ -153,12 +153,15 @@ TEST_F(Compiler, NumbersAfterWords) {
       {"col 256 wide 255", 0, 0, 255},
       {"row", 0, 0, 0},
       {"row \"9\" col 2", 0, 2, 0},
-      // Numbers beyond every field's range keep their low bits; one beyond
-      // every number is none. Neither may stop the check.
+      // Numbers beyond every field's range keep their low bits, whatever
+      // their length. Neither may stop the check.
       {"row 99999999999 col 70000", 255, 112, 0},
-
+      // A whole decimal number, read only as far as it goes.
+      {"row 1 2", 1, 0, 0},
+      {"row 5.7 col 3", 5, 3, 0},
+      {"row 1 2 col 3", 1, 3, 0},
   };
-  const bstr beyond = "row 2 col 1" + bstr(400, '0') + " wide 9";  // no double holds it
+  const bstr beyond = "row 2 col 1" + bstr(400, '0') + "7 wide 9";  // no double holds it
   for (const auto& c : cases) {
     const DialogItem& it = edit(c.props);
     EXPECT_EQ(it.win.row, c.row) << c.props;
@@ -168,8 +171,27 @@ TEST_F(Compiler, NumbersAfterWords) {
   }
   const DialogItem& it = edit(beyond);
   EXPECT_EQ(it.win.row, 2);
-  EXPECT_EQ(it.win.col, 0);
+  EXPECT_EQ(it.win.col, 7);  // 10^401 is a multiple of 65536
   EXPECT_EQ(it.win.wide, 9);
+  // What stops a number is read on as words, and reported.
+  struct Rest {
+    const char* props;
+    int col, wide;
+    const char* report;
+  } rests[] = {
+      {"col 2e1", 2, 0, "Line No: 2. e is not a valid property word"},
+      {"wide &H10", 0, 0, "Line No: 2. &H is not a valid property word"},
+  };
+  for (const auto& c : rests) {
+    reports.clear();
+    const DialogItem& r = edit(c.props);
+    EXPECT_EQ(r.win.col, c.col) << c.props;
+    EXPECT_EQ(r.win.wide, c.wide) << c.props;
+    EXPECT_EQ(reports, std::vector<bstr>{c.report}) << c.props;
+  }
+  // A Tab is no separator and no digit: the number stops at it.
+  EXPECT_EQ(wordnumber("high 5\t6", 6), 5);
+  EXPECT_EQ(wordnumber("high - 5", 6), 0);
 }
 
 TEST_F(Compiler, QuotedTextsAndValues) {

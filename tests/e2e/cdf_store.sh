@@ -35,9 +35,10 @@ run setparm "$tmp/Demo.cdf" Colour "blue sky"
 check "setparm rc" 0 "$rc"
 run getparm "$tmp/Demo.cdf" COLOUR
 check "setparm stored" $'blue sky\n' "$out"
+# LCD is a setting of its own beside LCDX: its own line takes the value.
 run setparm "$tmp/Demo.cdf" LCD 5
 run show "$tmp/Demo.cdf" Setparms
-check "setparm lines" $'LCD=5\nLCD=2 \'cursor\nCOLOUR=blue sky\n' "$out"
+check "setparm lines" $'LCDX=9\nLCD=5 \'cursor\nCOLOUR=blue sky\n' "$out"
 run show "$tmp/Demo.cdf" DLG
 check "other modules untouched" $'\xdb\x01\n' "$out"
 

@@ -34,6 +34,39 @@ check "import of bad text exit" 2 "$?"
 cmp -s "$tmp/DWXDEMO.CDF" "$build/DWXDEMO.CDF"
 check "bad import leaves the file" 0 "$?"
 
+# Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8, even
+# where the value they stand for has a glyph ("/", ESC's arrow).
+for bytes in '\xc0\xaf' '\xf0\x82\x86\x90' '\xed\xa0\x80' '\xf4\x90\x80\x80'; do
+  printf "ok\nx${bytes}y\n" >"$tmp/long.txt"
+  err=$("$cdf" import "$tmp/long.txt" "$tmp/DWXDEMO.CDF" 2>&1)
+  check "import of $bytes exit" 2 "$?"
+  check "import of $bytes message" "cdf import: $tmp/long.txt: line 2: bytes that are not valid UTF-8" "$err"
+done
+cmp -s "$tmp/DWXDEMO.CDF" "$build/DWXDEMO.CDF"
+check "invalid UTF-8 leaves the file" 0 "$?"
+
+# Import writes only its target: a file of the temporary's old name and what
+# a link planted there points to stay; a linked target is written where the
+# link points, its mode kept; a read-only target is refused.
+printf '\e\eM\r\nnew\r\n\e\e\r\n' >"$tmp/M.CDF" && "$cdf" export "$tmp/M.CDF" "$tmp/m.txt"
+echo unrelated >"$tmp/A.CDF.tmp"
+echo victim >"$tmp/victim"
+ln -s "$tmp/victim" "$tmp/B.CDF.tmp"
+echo old >"$tmp/real.CDF" && chmod 600 "$tmp/real.CDF" && ln -s real.CDF "$tmp/C.CDF"
+"$cdf" import "$tmp/m.txt" "$tmp/A.CDF" && "$cdf" import "$tmp/m.txt" "$tmp/B.CDF" && "$cdf" import "$tmp/m.txt" "$tmp/C.CDF"
+check "imports beside planted files" 0 "$?"
+check "unrelated .tmp kept" unrelated "$(cat "$tmp/A.CDF.tmp")"
+check "planted link's target kept" victim "$(cat "$tmp/victim")"
+cmp -s "$tmp/M.CDF" "$tmp/B.CDF" && cmp -s "$tmp/M.CDF" "$tmp/real.CDF"
+check "targets written" 0 "$?"
+check "linked target: link and mode kept" "link 600" "$([[ -L $tmp/C.CDF ]] && echo link) $(stat -c %a "$tmp/real.CDF")"
+echo readonly >"$tmp/RO.CDF" && chmod 444 "$tmp/RO.CDF"
+"$cdf" import "$tmp/m.txt" "$tmp/RO.CDF" 2>/dev/null
+check "read-only target refused" "2 readonly" "$? $(cat "$tmp/RO.CDF")"
+"$cdf" export "$tmp/M.CDF" "$tmp/RO.CDF" 2>/dev/null
+check "export to a read-only file refused" "2 readonly" "$? $(cat "$tmp/RO.CDF")"
+check "no temporary left" "" "$(find "$tmp" -name '.*' -newer "$tmp/victim")"
+
 # The viewer, headless: the first page, then Page Down near the end.
 screen=$("$cdf" view "$tmp/DWXDEMO.CDF" CDFLOGO --screen)
 check "view exit" 0 "$?"

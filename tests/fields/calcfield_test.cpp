@@ -20,6 +20,8 @@ TEST(Calcfield, ValueOrTwoLineError) {
       {"*2", TRUE, "*2\r^^"},        // at the start: from 1
       {"(2)3+1", TRUE, "(2)3+1\r  ^^  "},
       {"12+ab", TRUE, "12+ab\r ^^  "},  // letters are faults, reported one early
+      {"()*-", TRUE, "()*-\r^^  "},     // empty brackets: at the ")"
+      {"2+()*3", TRUE, "2+()*3\r  ^^  "},
       {"4/0", TRUE, "4/0\rDivision by Zero"},
       {"(4/0)+1", TRUE, "(4/0)+1\rDivision by Zero"},
       {"1 + 3/(2-2)", TRUE, "1 + 3/(2-2)\rDivision by Zero"},

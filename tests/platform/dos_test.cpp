@@ -1,6 +1,7 @@
 #include "platform/dos.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,6 +191,59 @@ TEST_F(Dos, AtomicReplaceKeepsModeLinkAndNumber) {
   EXPECT_EQ(file_open(freefile(), root_ + "/Alpha", FileAccess::kBinary), -1);
 }
 
+// Writing a whole file by name touches nothing but the file: not a file
+// of the temporary's name, not what a link planted there points to; a link
+// at the target itself is followed, the mode kept, and a file that may not
+// be written is refused.
+TEST_F(Dos, WriteFileAtomicTouchesOnlyItsTarget) {
+  auto mode = [](const std::string& p) {
+    struct stat st;
+    stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+  };
+  std::string why;
+  const std::string victim = dir.write("victim", "keep me");
+  const std::string x = dir.write("X.CDF", "old");
+  const std::string x_tmp = dir.write("X.CDF.tmp", "unrelated");
+  chmod(x.c_str(), 0600);
+  fs::create_symlink(victim, root_ + "/Y.CDF.tmp");
+  ASSERT_TRUE(write_file_atomic(x, "new x", why)) << why;
+  ASSERT_TRUE(write_file_atomic(root_ + "/Y.CDF", "new y", why)) << why;
+  EXPECT_EQ(testing::read_host_file(x), "new x");
+  EXPECT_EQ(mode(x), 0600u);
+  EXPECT_EQ(testing::read_host_file(x_tmp), "unrelated");
+  EXPECT_EQ(testing::read_host_file(victim), "keep me");
+  EXPECT_TRUE(fs::is_symlink(root_ + "/Y.CDF.tmp"));
+  EXPECT_EQ(testing::read_host_file(root_ + "/Y.CDF"), "new y");
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(mode(root_ + "/Y.CDF"), 0666u & ~mask);  // a new file's usual mode
+
+  // A link at the target: the file it points to is written, the link stays.
+  fs::create_symlink("X.CDF", root_ + "/link.cdf");
+  ASSERT_TRUE(write_file_atomic(root_ + "/link.cdf", "through", why)) << why;
+  EXPECT_TRUE(fs::is_symlink(root_ + "/link.cdf"));
+  EXPECT_EQ(testing::read_host_file(x), "through");
+
+  // Refused, with nothing changed.
+  const std::string ro = dir.write("RO.CDF", "read-only");
+  chmod(ro.c_str(), 0444);
+  fs::create_symlink(root_ + "/nowhere", root_ + "/dangling.cdf");
+  for (const std::string& p : {ro, root_ + "/Alpha", root_ + "/dangling.cdf", std::string("/dev/null")}) {
+    why.clear();
+    EXPECT_FALSE(write_file_atomic(p, "x", why)) << p;
+    EXPECT_FALSE(why.empty()) << p;
+  }
+  EXPECT_EQ(testing::read_host_file(ro), "read-only");
+  EXPECT_FALSE(fs::exists(root_ + "/nowhere"));
+  // No temporary file left behind.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(root_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "RO.CDF", "X.CDF", "X.CDF.tmp", "Y.CDF", "Y.CDF.tmp",
+                                             "dangling.cdf", "link.cdf", "victim"}));
+}
+
 TEST_F(Dos, ReplaceReachesEveryNumberOpenOnTheFile) {
   std::string p = dir.write("same.cdf", "old");
   std::int16_t a = freefile();
@@ -223,6 +277,22 @@ TEST_F(Dos, FileBeyond32BitPositionsIsNotReadInPart) {
   struct stat st;
   stat(p.c_str(), &st);
   EXPECT_EQ(st.st_size, 0x80000010LL);
+}
+
+TEST(SpawnShell, GivesTheExitStatusAndKeepsInterruptsForTheCommand) {
+  struct Case {
+    const char* command;
+    int status;
+  } cases[] = {
+      {"exit 7", 7},
+      {"kill -TERM $$", 128 + SIGTERM},
+      // Ctrl+C while it runs is the command's: the waiting program lives on.
+      {"kill -INT $PPID; exit 0", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(spawn_shell(c.command), c.status) << c.command;
+  struct sigaction now {};
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL) << "given back after the wait";
 }
 
 }  // namespace

@@ -266,6 +266,64 @@ TEST(KeyDecoder, MouseReportsAnswersAndPaste) {
   EXPECT_EQ(got, "a[A\rb\x82X");
 }
 
+// A paste's end marker split by a pause longer than a key sequence's still
+// ends the paste; a lone Escape inside a paste that never ends ends it.
+TEST(KeyDecoder, SplitPasteEndAndLoneEscapeInAPaste) {
+  KeyDecoder d;
+  InputEvent e;
+  std::size_t used;
+  std::string buf = "\x1b[200~ab\x1b";
+  std::string typed;
+  auto run = [&](double quiet) {
+    for (;;) {
+      auto r = d.decode(buf, quiet, e, used);
+      if (r != KeyDecoder::kEvent) return r;
+      buf.erase(0, used);
+      if (e.kind == InputEvent::kKey) typed += static_cast<char>(e.key.ch);
+    }
+  };
+  EXPECT_EQ(run(0.1), KeyDecoder::kNeedMore);  // past the Escape timeout, still waiting
+  EXPECT_EQ(typed, "ab");
+  EXPECT_EQ(buf, "\x1b");
+  EXPECT_EQ(d.patience(buf), KeyDecoder::kPasteEndTimeout);
+  buf += "[20";
+  EXPECT_EQ(run(0.1), KeyDecoder::kNeedMore);
+  buf += "1~";
+  EXPECT_EQ(run(0.0), KeyDecoder::kEmpty);
+  EXPECT_FALSE(d.in_paste());
+  EXPECT_EQ(typed, "ab");
+  buf = "\x1b";
+  EXPECT_EQ(d.patience(buf), KeyDecoder::kEscapeTimeout);
+  EXPECT_EQ(run(KeyDecoder::kEscapeTimeout), KeyDecoder::kEmpty);
+  EXPECT_EQ(typed, "ab\x1b");  // Escape is the Escape key again
+
+  struct Case {
+    const char* after;  // what follows the pasted "x" before the input falls quiet
+    const char* typed;
+    bool pasting;  // after it
+  } cases[] = {
+      {"\x1b", "x\x1b", false},      // a lone Escape: the key, and the paste is over
+      {"\x1b[20", "x", false},       // a marker cut short: dropped, the paste over
+      {"\x1b\x1b", "x\x1b", false},  // the first ESC pasted, the second the key
+      {"\x1b[A", "x[A", true},       // no marker: the ESC is pasted (and dropped)
+  };
+  for (const auto& c : cases) {
+    KeyDecoder p;
+    std::string rest = std::string("\x1b[200~x") + c.after, got;
+    for (;;) {
+      auto r = p.decode(rest, KeyDecoder::kPasteEndTimeout, e, used);
+      if (r != KeyDecoder::kEvent) break;
+      rest.erase(0, used);
+      if (e.kind == InputEvent::kKey) got += static_cast<char>(e.key.ch);
+    }
+    EXPECT_EQ(got, c.typed) << show(c.after);
+    EXPECT_EQ(p.in_paste(), c.pasting) << show(c.after);
+    // Whichever way, Escape gets through once the input is quiet.
+    EXPECT_EQ(p.decode("\x1b", KeyDecoder::kPasteEndTimeout, e, used), KeyDecoder::kEvent);
+    EXPECT_EQ(e.key.ch, 27) << show(c.after);
+  }
+}
+
 TEST(KeyDecoder, RandomBytesNeverCrashOrStall) {
   std::mt19937 rng(12345);
   const std::string alphabet = "\x1b[O;~<>?$^@u0123456789ABCDPQRSZMm\r\t\x7f\xC3\xE2\x95\x80\xA9";

@@ -232,6 +232,40 @@ TEST_F(InputTest, NowaitPressOnAnItemWaitsForTheRelease) {
   EXPECT_EQ(e.key, 9);
 }
 
+// A terminal that drops a release (the focus left it) must not hold up the
+// keyboard: a key ends the wait for the release and is read next, and the
+// button left down is no new press until the buttons change.
+TEST_F(InputTest, ALostReleaseDoesNotHoldUpTheKeyboard) {
+  withmouse();
+  host().press(4, 7);  // its release never comes
+  host().key('a');
+  host().key('b');
+  host().release(4, 7);  // the pointer's next report: all buttons up
+  host().click(6, 9);
+  Event e = next();
+  EXPECT_EQ(e.event, -1);  // the click ended by the key, where it was pressed
+  EXPECT_EQ(e.key, 4);
+  EXPECT_EQ(e.scan, 7);
+  EXPECT_EQ(next().key, 'a');
+  e = next();  // the button still down is no click of its own
+  EXPECT_EQ(e.key, 'b');
+  EXPECT_EQ(e.event, 0);
+  e = next();
+  EXPECT_EQ(e.event, -1);
+  EXPECT_EQ(e.key, 6);
+  EXPECT_EQ(e.scan, 9);
+
+  // Another button going down ends the wait as well.
+  host().press(4, 7, 1);
+  host().mouse(5, 8, 3);
+  host().mouse(5, 8, 0);
+  e = next();
+  EXPECT_EQ(e.event, -1);
+  EXPECT_EQ(e.key, 5);
+  EXPECT_EQ(e.scan, 8);
+  EXPECT_EQ(next().key, 27);  // the script's end: nothing is left waiting
+}
+
 TEST_F(InputTest, MouseCellsAndScale) {
   withmouse();
   i16 row = 0, col = 0;
@@ -269,6 +303,17 @@ TEST_F(InputTest, MouseInRectWithScrollMarkers) {
   EXPECT_FALSE(screenstate().pendingevent.flag);
   WindowRec bar = rec(1, 1, 80, 1);
   EXPECT_EQ(mouselabel(bar, "x", 1, 5, 2, 0), 1);  // mode 2: the row within
+}
+
+TEST_F(InputTest, MouseLabelOfSeveralWords) {
+  withmouse();
+  printat(1, 1, " File  Save As  Save  As-is");
+  WindowRec bar = rec(1, 1, 80, 1);
+  const bstr labels = "File,Save As,Save,As-is";
+  struct Case {
+    int col, label;
+  } cases[] = {{3, 1}, {8, 2}, {13, 2}, {12, 0}, {17, 3}, {24, 4}};
+  for (const auto& c : cases) EXPECT_EQ(mouselabel(bar, labels, 1, c.col, 1, 0), c.label) << c.col;
 }
 
 TEST_F(InputTest, MouseServicesWithoutADriver) {

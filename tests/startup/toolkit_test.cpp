@@ -174,5 +174,30 @@ TEST_F(ToolkitInit, DefinitionFileBesideTheProgram) {
   EXPECT_FALSE(std::filesystem::exists(work.file("MONOCOL.CDF")));
 }
 
+TEST_F(ToolkitInit, DefinitionFileInTheInstalledDataDirectory) {
+  // An installed program's bin directory has share/cdfkit beside it; the
+  // test program's directory stands in for bin.
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+  std::filesystem::path data = exe.parent_path().parent_path() / "share" / "cdfkit";
+  std::string name = "TKDATA" + std::to_string(getpid() % 100000) + ".CDF";
+  std::filesystem::create_directories(data);
+  testing::TempDir scratch;
+  std::filesystem::copy_file(scratch.write("d", colorlist("Colorlist", "LGREEN,BLACK")), data / name);
+  struct Remove {
+    std::filesystem::path file;
+    ~Remove() {
+      std::filesystem::remove(file);
+      std::error_code ec;
+      std::filesystem::remove(file.parent_path(), ec);  // only when left empty
+      std::filesystem::remove(file.parent_path().parent_path(), ec);
+    }
+  } remove{data / name};
+
+  Result r = init(name);
+  EXPECT_NE(r.deffile.find("\\SHARE\\CDFKIT\\" + name), std::string::npos) << r.deffile;
+  EXPECT_EQ(fore(1), 10);
+  EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
 }  // namespace cdfkit

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace cdfkit {
 namespace {
 
@@ -182,6 +184,11 @@ TEST(Clock, TimecheckNormalisesOrReports) {
       {"24:00:00", 1, ""},
       {"10:60:00", 2, ""},
       {"10:00:60", 3, ""},
+      // Numbers that overflow are invalid fields, not errors of the reader.
+      {"00:00:2E20", 3, ""},
+      {"12:30:9E99", 3, ""},
+      {"1:2:3E39", 3, ""},
+      {"2E:2E:2E20", 3, ""},
   };
   for (const auto& c : cases) {
     i16 err = 99;
@@ -209,6 +216,32 @@ TEST(Clock, SecondsAndElapsedTimes) {
   i16 err = 0;
   timecheck("01:05:07p", err, out);
   EXPECT_EQ(timetext(out, 4, 0, 0), "01:05:07p");
+}
+
+// The fields of a time or date text with a number beyond every range are
+// read without an "Overflow" error; such seconds format as no time.
+TEST(Clock, OverflowingNumbersAreNoError) {
+  struct Case {
+    const char* text;
+    i16 hours, minutes;
+    bool finite;  // the seconds
+  } cases[] = {
+      {"00:00:2E20", 0, 0, true},
+      {"2E:3E:1E39", 2, 3, false},
+      {"1E:5E:9E99", 1, 5, false},
+  };
+  for (const auto& c : cases) {
+    i16 h = -1, m = -1;
+    float s = 0;
+    EXPECT_NO_THROW(timefields(c.text, h, m, s)) << c.text;
+    EXPECT_EQ(h * 100 + m, c.hours * 100 + c.minutes) << c.text;
+    EXPECT_EQ(std::isfinite(s), c.finite) << c.text;
+    EXPECT_EQ(elapsedtext(timeseconds(c.text)), "") << c.text;
+  }
+  EXPECT_EQ(elapsedtext(32766.0f * 3600.0f), "32766:00:00");
+  i16 mo = -1, d = -1, y = -1;
+  EXPECT_NO_THROW(datefields("12/22/9E20", mo, d, y));
+  EXPECT_EQ(mo * 10000 + d * 100 + y, 122200);
 }
 
 }  // namespace

@@ -20,16 +20,19 @@ TEST(Exprcheck, ClassesAndForbiddenSequences) {
       {"12.5*(3+4)/2", 0, 0},
       {"-5+2", 0, 0},
       {"2*-3", 0, 0},
-      {"2+", 0, 0},        // ending in an operator passes
-      {" 1 + 2 ", 0, 0},   // blanks keep the previous class
-      {"*2", 0, 1},        // 0 -> 2
-      {")", 0, 1},         // 0 -> 5
-      {"2(3)", 0, 2},      // 1 -> 4
-      {"2**3", 0, 3},      // 2 -> 2
-      {"2*)", 0, 3},       // 2 -> 5
-      {"2--3", 0, 3},      // 3 -> 3
-      {"2+*3", 0, 3},      // 3 -> 2
-      {"(*2)", 0, 2},      // 4 -> 2
+      {"2+", 0, 0},       // ending in an operator passes
+      {" 1 + 2 ", 0, 0},  // blanks keep the previous class
+      {"*2", 0, 1},       // 0 -> 2
+      {")", 0, 1},        // 0 -> 5
+      {"2(3)", 0, 2},     // 1 -> 4
+      {"2**3", 0, 3},     // 2 -> 2
+      {"2*)", 0, 3},      // 2 -> 5
+      {"2--3", 0, 3},     // 3 -> 3
+      {"2+*3", 0, 3},     // 3 -> 2
+      {"(*2)", 0, 2},     // 4 -> 2
+      {"()", 0, 2},       // 4 -> 5: empty brackets have no value
+      {"2+()*3", 0, 4},
+      {"( )*-", 0, 3},
       {"(2)3", 0, 4},      // 5 -> 1
       {"(2)(3)", 0, 4},    // 5 -> 4
       {"2 *  * 3", 0, 6},  // positions count the blanks
@@ -84,6 +87,12 @@ TEST(Evalexpr, ErrorsEndTheWholeEvaluation) {
   EXPECT_EQ(eval("2/"), "/0");  // a missing divisor is 0
   bstr big = "1" + bstr(300, '0');
   EXPECT_EQ(eval(big + "*" + big), "Overflow");
+}
+
+// Text the check would refuse can leave an operator with no number before
+// it; the step that rewrites it into itself must end the evaluation.
+TEST(Evalexpr, AStepThatChangesNothingIsAFault) {
+  for (const char* e : {"()*-", "*+0", "/-", "()*5-1"}) EXPECT_EQ(eval(e), "Syntax Error") << e;
 }
 
 TEST(Evalexpr, UnbalancedInputStillEnds) {
