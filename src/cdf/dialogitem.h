@@ -36,12 +36,6 @@ struct DialogState {
   u8 relitem = 0;    // item made absolute when the dialog was left at an external item
   i32 startpos = 0;  // file positions of the module's first line and end marker
   i32 endpos = 0;
-  // Non-zero: the run loop leaves at an external item in every phase, so
-  // that a caller that handles such items itself (a multi-entry table, the
-  // colour dialog) measures and draws them too. Zero: only when the item
-  // gets the focus, so a plain dialog still shows and runs the items in
-  // front of it.
-  u8 externalstops = 0;
 };
 
 // Globals of the dialog engine that live across calls.

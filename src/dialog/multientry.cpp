@@ -49,10 +49,12 @@ struct Table {
   u8 basewide = 0, basehigh = 0;
 
   i16 rowof(i16 i) const { return static_cast<i16>(first + 2 * i - 1); }
+  // A row item beyond the values array (reported by the compiler) has a
+  // values entry of its own that nothing keeps.
+  bstr spare;
   bstr& valueof(i16 k) {
-    static bstr none;
-    none.clear();
-    return values.in_range(k) ? values(k) : none;
+    spare.clear();
+    return values.in_range(k) ? values(k) : spare;
   }
   bstr rowvalue(i16 i) const { return rowvalues.in_range(i) ? rowvalues(i) : bstr(); }
 };
@@ -174,8 +176,8 @@ void runtable(Table& t) {
   do {
     WindowRec win = f.win;
     i16 scroll = 0;
-    key = static_cast<i16>(std::abs(
-        listnavigator(win, t.tablelines, t.tablerow, scroll, t.exitkeys, 0, wrap16(t.c + 5))));
+    key = static_cast<i16>(
+        std::abs(listnavigator(win, t.tablelines, t.tablerow, scroll, t.exitkeys, 0, wrap16(t.c + 5))));
   } while (key == KEY_CLICKED);
   t.state.key = key;
   // Escape: the next item is no external item, so the dialog finishes.
@@ -205,7 +207,6 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
   t.exitkeys = bstr{13, 27, 10, 9, SCAN_SHIFTTAB};
   // 2.
   if (!loaddialog(t.items, name, t.lines, t.comments, t.labels, t.values, t.state, colour)) return 0;
-  t.state.externalstops = 1;
   t.n = static_cast<i16>(t.items.ubound());
   auto& screen = screenstate();
 
@@ -234,7 +235,10 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
       break;
     }
     // 5. A click walked the dialog onto another external item: to the table.
+    // A row left by the click keeps what was typed, as a field left with Tab
+    // does.
     if (t.state.current != t.first && t.state.key == KEY_CLICKED) {
+      if (phase != PHASE_MEASURE) updatetable(t);
       screen.hitarea = static_cast<u8>(t.first);
       t.state.current = static_cast<u8>(t.first);
       continue;
@@ -266,8 +270,14 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
       }
     }
   }
-  // End: the row values back into their module.
-  if (t.rowsread) writemodule(t.rowvalues, t.rowcomments, t.rowstart, t.rowend);
+  // End: the row values back into their module, where it stands now: a
+  // pick list in front of it may have written its own module back longer
+  // or shorter meanwhile.
+  if (t.rowsread) {
+    StrArray now, nowcomments;
+    if (readmodule(t.rowsname, now, nowcomments, t.rowstart, t.rowend))
+      writemodule(t.rowvalues, t.rowcomments, t.rowstart, t.rowend);
+  }
   return result;
 }
 
