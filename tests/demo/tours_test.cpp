@@ -321,7 +321,7 @@ TEST_F(Tours, TheFeatureBrowserEndsAtOnceWithoutModules) {
 // The dialog tour is the showcase of the language: its twelve modules
 // together use every command word and every property word. And every
 // commentary fits its panel (35 columns after the indent, 20 rows for the
-// dialogs, 19 for the menus) without being cut.
+// dialogs, 19 for the menus) without being cut, as does every listing.
 TEST_F(Tours, TheShowcaseUsesEveryWordAndItsTextsFitTheirPanels) {
   cdfopen("DWXDEMO.CDF");
   StrArray table;
@@ -371,6 +371,19 @@ TEST_F(Tours, TheShowcaseUsesEveryWordAndItsTextsFitTheirPanels) {
         bstr line = lines(i);
         convertmarkup(line, 16);
         EXPECT_LE(visiblelength(line), 35) << name << " line " << i;
+      }
+    }
+  // The listings: the module lines as the viewer shows them in the
+  // demonstration panel, 41 columns wide.
+  for (const Panel& p : {Panel{"DLGDEMO", 12, 0}, Panel{"MENUDEMO", 6, 0}})
+    for (int n = 1; n <= p.steps; ++n) {
+      const std::string name = p.stem + std::to_string(n);
+      StrArray lines;
+      ASSERT_TRUE(readtextmodule(name, lines)) << name;
+      for (long i = 1; i <= lines.ubound(); ++i) {
+        bstr line = lines(i);
+        convertmarkup(line, 25);
+        EXPECT_LE(visiblelength(line), 41) << name << " line " << i;
       }
     }
   EXPECT_TRUE(reports.empty()) << reports.front();
