@@ -243,10 +243,12 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
       t.state.current = static_cast<u8>(t.first);
       continue;
     }
-    // 7. Escape, Ctrl+Enter or a hot key in a row: back to the table, the
-    // row's value as it was.
+    // 7. Escape, Ctrl+Enter or a hot key in a row: back to the table. After
+    // Escape the row keeps the value it had; the other keys took what was
+    // typed, as they do in the field itself.
     const i16 key = t.state.key;
     if (key == 27 || key == 10 || key == 2 || key == 3) {
+      if (key != 27 && phase == 0 && t.state.current > t.first) updatetable(t);
       t.state.current = static_cast<u8>(t.first - 1);
       t.state.key = 13;
       continue;
