@@ -101,6 +101,8 @@ void readrows(Table& t) {
       i32 start = 0, end = 0;
       writemodule(fresh, nocomments, start, end);
       read();
+      // A file that takes no writing: the table runs, and keeps nothing.
+      if (!t.rowsread) progerror("Invalid Listname: " + t.rowsname);
     }
   }
   if (!t.rowsread) {
