@@ -183,6 +183,8 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
   i16 key = 0;
   int rc = run_interactive(options, [&] {
     reset_screenstate();
+    // The reset takes the report sink with it.
+    set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
     initglobals();
     mousesetup();
     load_display_colours(file);
@@ -283,6 +285,8 @@ int run_run(const std::vector<std::string>& argv) {
   i16 key = 0;
   int rc = run_interactive(options, [&] {
     reset_screenstate();
+    // The reset takes the report sink with it.
+    set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
     initglobals();
     mousesetup();
     load_display_colours(file);

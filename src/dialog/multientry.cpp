@@ -101,6 +101,8 @@ void readrows(Table& t) {
       i32 start = 0, end = 0;
       writemodule(fresh, nocomments, start, end);
       read();
+      // A file that takes no writing: the table runs, and keeps nothing.
+      if (!t.rowsread) progerror("Invalid Listname: " + t.rowsname);
     }
   }
   if (!t.rowsread) {
@@ -243,10 +245,12 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
       t.state.current = static_cast<u8>(t.first);
       continue;
     }
-    // 7. Escape, Ctrl+Enter or a hot key in a row: back to the table, the
-    // row's value as it was.
+    // 7. Escape, Ctrl+Enter or a hot key in a row: back to the table. After
+    // Escape the row keeps the value it had; the other keys took what was
+    // typed, as they do in the field itself.
     const i16 key = t.state.key;
     if (key == 27 || key == 10 || key == 2 || key == 3) {
+      if (key != 27 && phase == 0 && t.state.current > t.first) updatetable(t);
       t.state.current = static_cast<u8>(t.first - 1);
       t.state.key = 13;
       continue;

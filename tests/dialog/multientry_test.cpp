@@ -112,7 +112,7 @@ TEST_F(MultiEntry, EnterShowsTheValueAtTheRightEdgeAndReturnsToTheSameRow) {
   host.key(13);
   host.key(13);  // the same row once more
   host.text("e");
-  host.key(13);
+  host.key(10);  // Ctrl+Enter takes it too, and goes back to the table
   EXPECT_EQ(run(), 27);
   EXPECT_EQ(tableline(1), "Name" + std::string(kTableWide - 8, ' ') + "Anne");
   EXPECT_EQ(tableline(3), "Town" + std::string(kTableWide - 4, ' '));

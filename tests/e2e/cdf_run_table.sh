@@ -26,6 +26,18 @@ check "rows module in front of the file" "People" "$("$cdf" list "$tmp/t.cdf" | 
 screen=$("$cdf" run --table "$tmp/t.cdf" TABLE --keys "Down Down" --screen)
 [[ $screen == *"Name"*"Ann"* && $screen == *"Fruit"*"fig"* ]] || fail "stored values shown" "$screen"
 
+# A file that takes no writing: the table runs, the missing rows module is
+# reported (on standard error, not on the screen) and nothing is written.
+printf '%s\r\n' "${E}${E}T2" "${E}MULTIENTRY" '"NewRows"' "${E}EXTERNAL" 'wide 10' \
+  "${E}EDIT" '"A"' "${E}EXTERNAL" "$E$E" >"$tmp/ro.cdf"
+cp "$tmp/ro.cdf" "$tmp/ro.orig"
+chmod a-w "$tmp/ro.cdf"
+run run --table "$tmp/ro.cdf" T2 --keys "Enter str:x Enter"
+check "read-only output" "key=27" "${out%$'\n'}"
+check "read-only report" "cdf run: Invalid Listname: NewRows" "$err"
+cmp -s "$tmp/ro.cdf" "$tmp/ro.orig" || fail "read-only file unchanged"
+chmod u+w "$tmp/ro.cdf"
+
 # Could not run: exit 2.
 run run --table "$tmp/t.cdf" FORM
 check "no multi-entry rc" 2 "$rc"
