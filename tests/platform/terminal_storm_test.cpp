@@ -214,6 +214,7 @@ TEST(TerminalStorm, SequencesSplitAtEveryPosition) {
       "\x1b[3;2~",   "\x1b[27;5;109~",
       "\x1b[109;5u", "\x1b[200~xy\x1b[201~",
       "\r\n",        "\x1b[<0;21;8M\x1b[<0;21;8m",
+      "\x1b\x1b[A",  "\x1b[200~a\r\nb\x1b[201~",
   };
   auto describe = [](const std::vector<Key>& keys) {
     std::string s;
@@ -223,6 +224,7 @@ TEST(TerminalStorm, SequencesSplitAtEveryPosition) {
   };
   for (const std::string& seq : sequences) {
     SCOPED_TRACE(::testing::PrintToString(seq));
+    pc().mouse.x = pc().mouse.y = 0;
     t.pty.send(seq);
     const std::vector<Key> all = t.settle();
     const std::string whole = describe(all);
