@@ -61,6 +61,7 @@ class HeadlessHost : public Host {
   // program always ends) or nothing at all.
   void set_escape_when_done(bool on) { escape_when_done_ = on; }
   bool script_done() const { return script_.empty(); }
+  std::size_t script_left() const { return script_.size(); }
   // The screen as it stood when the last scripted event had been taken and
   // the program asked for more (empty until then).
   const std::vector<std::string>& final_text() const { return final_text_; }
