@@ -114,7 +114,7 @@ i16 screenlinesitemstate(const bstr& id, const bstr& module) {
     default:
       break;
   }
-  cursorsetup(static_cast<i16>(cint(val(getparm("LCD"))) + offset));
+  cursorsetup(static_cast<i16>(cintclamp(val(getparm("LCD"))) + offset));
   if (option <= 0) return 0;
   if (s.displaytype != 0) {
     if (s.displaytype == 2) brightbackground();

@@ -174,7 +174,7 @@ i16 menuparse(const bstr& line, bstr& text, bstr& optionnames, i16& kind, i16& o
     const std::string_view written = keywordof(field);
     const bstr keyword = ucase(written);
     if (keyword == "SUB" || keyword == "HSUB") {
-      option = cint(val(field.substr(keyword.size())));
+      option = cintclamp(val(field.substr(keyword.size())));
       optionnames = quoted(bstr(field), 1, kQuote);
       kind = keyword == "HSUB" ? 16 : 0;
       if (optionnames.find(',') != bstr::npos) {

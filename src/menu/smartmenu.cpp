@@ -102,7 +102,7 @@ i16 menufindkey(const bstr& key, const StrArray& itemkeys, i16 n, const StrArray
   rm = 0;
   for (i16 k = 1; k <= n && k <= itemkeys.ubound(); ++k)
     if (itemkeys(k) == key) {
-      rm = cint(val(itemmodes(k)));
+      rm = cintclamp(val(itemmodes(k)));
       return k;
     }
   return 0;

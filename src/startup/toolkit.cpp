@@ -113,7 +113,7 @@ void toolkitinit(bstr& deffile, bstr& listname, i16& mouse, i16& fore, i16& back
     cdf.CDFno = 0;
   }
 
-  cursorsetup(cint(val(getparm("LCD"))));
+  cursorsetup(cintclamp(val(getparm("LCD"))));
 }
 
 }  // namespace cdfkit

@@ -1,5 +1,6 @@
 #include "util/basic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,11 @@ long bround(double v) {
 i16 cint(double v) {
   if (!std::isfinite(v) || std::fabs(v) > 2e9) throw BasicError("Overflow");
   return wrap16(bround(v));
+}
+
+i16 cintclamp(double v) {
+  if (std::isnan(v)) return 0;
+  return cint(std::clamp(v, -32768.0, 32767.0));
 }
 
 bstr left(std::string_view s, long n) {

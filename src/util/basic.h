@@ -49,6 +49,10 @@ constexpr i16 wrap16(long v) {
 long bround(double v);
 // Conversion to a 16-bit integer with that rounding (wrapping, never UB).
 i16 cint(double v);
+// The same for a number read from a definition file, where BASIC would stop
+// with "Overflow": beyond the 16-bit range it stands at the nearer end of it
+// (NaN as 0), so that a broken file cannot end the program.
+i16 cintclamp(double v);
 
 // ---------------------------------------------------------------------------
 // Arrays with bounds, element access checked.

@@ -48,6 +48,9 @@ TEST_F(MenuLineTest, ParseTable) {
       {"Mode\x1bSUB 2\"A:B:C\"", 1, 0, 2, "Mode", "A:B:C", "", "", ""},
       {"Mode\x1bhsub\"A:B\"", 1, 16, 0, "Mode", "A:B", "", "", ""},
       {"Mode\x1bSUB 2", 1, 0, 2, "Mode", "", "", "", ""},
+      // numbers beyond 16 bits stand at the end of the range, not stop the program
+      {"Mode\x1bSUB 4444444444444\"A:B\"", 1, 0, 32767, "Mode", "A:B", "", "", ""},
+      {"Mode\x1bHSUB -1e99\"A:B\"", 1, 16, -32768, "Mode", "A:B", "", "", ""},
       {"Save\x1bHK\"Ctrl-S\"\"note\"\x1bLock", 2, 0, 0, "Save", "", "Ctrl-S", "note", ""},
       {"Run\x1bRM5\x1bID\"RUN\"\x1b\x1b", 1, 0, 0, "Run", "", "", "", "\x1bRM5\x1bID\"RUN\""},
       // errors: the code in kind, minus the field to resume at in option

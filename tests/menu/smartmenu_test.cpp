@@ -359,5 +359,20 @@ TEST_F(SmartMenuTest, NoDefinition) {
   EXPECT_EQ(reports[0], "SmartMenu needs INPUT array");
 }
 
+// An RM number beyond 16 bits in a menu line stands at the end of the range
+// instead of stopping the program.
+TEST(MenuFindKey, HugeRmNumber) {
+  StrArray keys(0, 2), modes(0, 2);
+  keys(1) = "\x01";
+  keys(2) = "\x02";
+  modes(1) = "99999999999";
+  modes(2) = "-1e300";
+  i16 rm = 5;
+  EXPECT_EQ(menufindkey("\x01", keys, 2, modes, rm), 1);
+  EXPECT_EQ(rm, 32767);
+  EXPECT_EQ(menufindkey("\x02", keys, 2, modes, rm), 2);
+  EXPECT_EQ(rm, -32768);
+}
+
 }  // namespace
 }  // namespace cdfkit

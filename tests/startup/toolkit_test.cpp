@@ -111,6 +111,19 @@ TEST_F(ToolkitInit, ColourAdapterReadsTheFileInTheWorkingDirectory) {
   EXPECT_EQ(toolkitstate().colorcode, bstr("\x1b\0", 2));
 }
 
+// An LCD setting beyond any 16-bit number (a broken or hostile file) starts
+// the program all the same, with the cursor of the nearest setting.
+TEST_F(ToolkitInit, HugeLcdSettingStartsAllTheSame) {
+  for (const char* lcd : {"1e10", "-99999999999", "1e999"}) {
+    reset_screenstate();
+    reset_cdfstate();
+    work.write("APP.CDF",
+               colorlist("Colorlist", "LBLUE,BLACK") + "\x1b\x1bSetparms\r\nLCD=" + lcd + "\r\n\x1b\x1b\r\n");
+    Result r = init("APP.CDF");
+    EXPECT_EQ(r.listname, "Colorlist") << lcd;
+  }
+}
+
 TEST_F(ToolkitInit, MonochromeAdaptersReadTheMonochromeFile) {
   work.write("APP.CDF", colorlist("Colorlist", "LBLUE,BLACK"));
   work.write("MONOCOL.CDF", colorlist("Monocolorlist", "HIWHITE,BLACK"));
