@@ -57,7 +57,7 @@ u8 keynamecode(const bstr& name) {
     if (nk) code = nk->shift;
   } else if (modifier == "ALT") {
     if (key >= "1" && key <= "9")
-      code = static_cast<long>(val(key)) + 119;
+      code = cintclamp(val(key)) + 119;
     else if (key == "0")
       code = 129;
     else if (key == "-")
@@ -75,7 +75,7 @@ u8 keynamecode(const bstr& name) {
       base = 103;
     else if (modifier == "SHIFT" && !nk)
       base = 83;
-    code = base + static_cast<long>(val(key.substr(1)));
+    code = base + cintclamp(val(key.substr(1)));
   }
   return wrap8(code);
 }

@@ -111,6 +111,9 @@ TEST_F(MenuLineTest, KeyCodes) {
       {"Alt-0", 129},
       {"Alt-1", 120},
       {"Alt-9", 128},
+      // numbers beyond any key stand at the end of the 16-bit range, in 8 bits
+      {"F7e63", 57},
+      {"Alt-1e300", 118},
       {"Ctrl-Del", 147},
       {"Shift-Del", 231},
       {"Shift-Ins", 230},
