@@ -121,6 +121,8 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
   bool unwritten = false;
   int rc = run_interactive(options, [&] {
     reset_screenstate();
+    // The reset takes the report sink with it.
+    set_progerror_sink([&reports](const bstr& m) { reports.push_back(m); });
     initglobals();
     mousesetup();
     load_display_colours(file);

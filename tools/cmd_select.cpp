@@ -93,6 +93,8 @@ int run_select(const std::vector<std::string>& argv) {
   i16 key = 0;
   int rc = run_interactive(options, [&] {
     reset_screenstate();
+    // The reset takes the report sink with it.
+    set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
     initglobals();
     mousesetup();
     load_display_colours(file);
