@@ -120,15 +120,7 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
   std::string pending;
   bool unwritten = false;
   int rc = run_interactive(options, [&] {
-    reset_screenstate();
-    // The reset takes the report sink with it.
-    set_progerror_sink([&reports](const bstr& m) { reports.push_back(m); });
-    initglobals();
-    mousesetup();
-    load_display_colours(file);
-    setcolorset(kScreenColour);
-    auto& v = platform::pc().video;
-    for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
+    start_screen(file, kScreenColour, &reports);
 
     BArray<WindowRec> levels(0, std::max<long>(kLevels - 1, depth(lines) + 1));
     levels(0).style = kBarStyle;
