@@ -1,6 +1,8 @@
 // The menu code: building the tree of a large menu definition, the display
-// lists of all its menus, and the terminal bytes that one Down in an open
-// vertical menu box costs.
+// lists of all its menus, the terminal bytes that one Down in an open
+// vertical menu box costs, the bytes of opening a pull-down from the bar and
+// of Right between two pull-downs, and a smartmenu call resumed from its
+// state string.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +11,8 @@
 #include "menu/menubox.h"
 #include "menu/menuline.h"
 #include "menu/menustate.h"
+#include "menu/smartmenu.h"
+#include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "platform/screen_encoder.h"
@@ -97,14 +101,37 @@ class RecordingHost : public platform::HeadlessHost {
  public:
   void wait_input(double seconds) override {
     out.clear();
-    encoder.encode(platform::pc().video.memory.data(), 25, 80, {}, {}, out);
-    if (!out.empty()) frames.push_back(out.size());
+    const auto& now = platform::pc().video.memory;
+    encoder.encode(now.data(), 25, 80, {}, {}, out);
+    if (!out.empty()) {
+      frames.push_back(out.size());
+      std::size_t bound = 0;
+      for (std::size_t i = 0; i + 1 < now.size(); i += 2)
+        if (last.size() != now.size() || last[i] != now[i] || last[i + 1] != now[i + 1])
+          bound += cp437::glyph(now[i]).size();
+      least.push_back(bound);
+    }
+    last = now;
     platform::HeadlessHost::wait_input(seconds);
   }
   platform::ScreenEncoder encoder;
   std::string out;
   std::vector<std::size_t> frames;
+  // Per frame: the least bytes that can show its changes, the UTF-8 glyphs
+  // of the cells that changed.
+  std::vector<std::size_t> least;
+  std::vector<std::uint8_t> last;
 };
+
+// Menu colours: black on white, frame blue on white, current bright white on
+// black, hot letters red on white, locked grey on white.
+void menucolours() {
+  auto& ct = screenstate().colortable;
+  ct.redim(0, 1, 0, 24);
+  const int pairs[][2] = {{0, 7}, {1, 7}, {15, 0}, {4, 7}, {8, 7}};
+  for (int k = 0; k < 5; ++k)
+    ct(0, 16 + k) = static_cast<u8>(pairs[k][0]), ct(1, 16 + k) = static_cast<u8>(pairs[k][1]);
+}
 
 void BM_MenuBoxDownBytes(benchmark::State& state) {
   std::size_t down = 0;
@@ -114,13 +141,7 @@ void BM_MenuBoxDownBytes(benchmark::State& state) {
     platform::reset_pc();
     reset_screenstate();
     reset_menustate();
-    auto& ct = screenstate().colortable;
-    ct.redim(0, 1, 0, 24);
-    // Menu colours: black on white, frame blue on white, current bright
-    // white on black, hot letters red on white, locked grey on white.
-    const int pairs[][2] = {{0, 7}, {1, 7}, {15, 0}, {4, 7}, {8, 7}};
-    for (int k = 0; k < 5; ++k)
-      ct(0, 16 + k) = static_cast<u8>(pairs[k][0]), ct(1, 16 + k) = static_cast<u8>(pairs[k][1]);
+    menucolours();
     host.encoder.set_geometry(0, 0, 25, 80);
     std::string first;
     host.encoder.encode(platform::pc().video.memory.data(), 25, 80, {}, {}, first);
@@ -140,5 +161,117 @@ void BM_MenuBoxDownBytes(benchmark::State& state) {
   state.counters["target"] = 2 * 14 + 20;
 }
 BENCHMARK(BM_MenuBoxDownBytes)->Iterations(1);
+
+// Four top items with framed, shadowed pull-downs of six items.
+StrArray barmenu() {
+  std::vector<bstr> lines;
+  for (int t = 1; t <= 4; ++t) {
+    lines.push_back("Menu" + num(t));
+    for (int i = 1; i <= 6; ++i)
+      lines.push_back(".Entry " + num(t) + "." + num(i) + "\x1bHK\"F" + num(i) + "\"");
+  }
+  StrArray d(0, static_cast<long>(lines.size()));
+  for (std::size_t k = 0; k < lines.size(); ++k) d(static_cast<long>(k) + 1) = lines[k];
+  return d;
+}
+
+// The frames of a smartmenu run on the bar menu: keys, then Escapes.
+void barframes(const std::vector<platform::Key>& keys, std::size_t& bytes, std::size_t& least) {
+  RecordingHost host;
+  platform::set_host(&host);
+  platform::reset_pc();
+  reset_screenstate();
+  reset_menustate();
+  menucolours();
+  host.encoder.set_geometry(0, 0, 25, 80);
+  std::string first;
+  host.encoder.encode(platform::pc().video.memory.data(), 25, 80, {}, {}, first);
+  host.last = platform::pc().video.memory;
+  for (const auto& k : keys) host.key(k);
+  host.set_escape_when_done(false);
+  host.key(3, 0);  // an end: Ctrl+C, an application hot key
+  screenstate().hotkeys.redim(0, 1);
+  screenstate().hotkeys(1) = 3 + 148;
+  BArray<WindowRec> levels(0, 2);
+  levels(0).row = 1;
+  levels(0).style = 6;
+  StrArray def = barmenu();
+  bstr st;
+  i16 item = 0;
+  smartmenu(levels, def, st, item, 0, 16);
+  // The frame of the last key: the one before the wait on the hot key.
+  const std::size_t n = host.frames.size();
+  bytes = n >= 1 ? host.frames[n - 1] : 0;
+  least = n >= 1 ? host.least[n - 1] : 0;
+  platform::set_host(nullptr);
+}
+
+platform::Key keyof(std::uint8_t ch, std::uint8_t scan) {
+  platform::Key k;
+  k.ch = ch, k.scan = scan;
+  return k;
+}
+
+void BM_MenuOpenPullDownBytes(benchmark::State& state) {
+  std::size_t bytes = 0, least = 0;
+  for (auto _ : state) barframes({keyof(13, 28)}, bytes, least);
+  state.counters["open_bytes"] = static_cast<double>(bytes);
+  state.counters["lower_bound"] = static_cast<double>(least);
+}
+BENCHMARK(BM_MenuOpenPullDownBytes)->Iterations(1);
+
+void BM_MenuRightBetweenPullDownsBytes(benchmark::State& state) {
+  std::size_t bytes = 0, least = 0;
+  for (auto _ : state) barframes({keyof(13, 28), keyof(0, 77)}, bytes, least);
+  state.counters["right_bytes"] = static_cast<double>(bytes);
+  state.counters["lower_bound"] = static_cast<double>(least);
+}
+BENCHMARK(BM_MenuRightBetweenPullDownsBytes)->Iterations(1);
+
+// 8 top items with 20 items each (range 0), or with 20 under each of those
+// as well (range 1): a call resumed in the deepest menu, ended at once by an
+// application hot key.
+StrArray resumemenu(bool deep) {
+  if (deep) return bigmenu();
+  std::vector<bstr> lines;
+  for (int t = 1; t <= 8; ++t) {
+    lines.push_back("Top" + num(t));
+    for (int i = 1; i <= 20; ++i) lines.push_back(".Item " + num(t) + "." + num(i));
+  }
+  StrArray d(0, static_cast<long>(lines.size()));
+  for (std::size_t k = 0; k < lines.size(); ++k) d(static_cast<long>(k) + 1) = lines[k];
+  return d;
+}
+
+void BM_SmartMenuResume(benchmark::State& state) {
+  const bool deep = state.range(0) != 0;
+  platform::HeadlessHost host;
+  platform::set_host(&host);
+  platform::reset_pc();
+  reset_screenstate();
+  reset_menustate();
+  menucolours();
+  host.set_escape_when_done(false);
+  screenstate().hotkeys.redim(0, 1);
+  screenstate().hotkeys(1) = 3 + 148;  // Ctrl+C
+  BArray<WindowRec> levels(0, 3);
+  levels(0).row = 1;
+  levels(0).style = 6;
+  StrArray def = resumemenu(deep);
+  // Resumed on item 5 of the pull-down of Top3, or of the sub-menu under it.
+  bstr st = deep ? chr(0) + chr(3) + chr(2) + chr(255) + chr(3) + chr(2) + chr(5)
+                 : chr(0) + chr(3) + chr(255) + chr(3) + chr(5);
+  i16 item = 0;
+  host.key(3, 0);
+  smartmenu(levels, def, st, item, 0, 16);  // opens the menus once
+  for (auto _ : state) {
+    host.key(3, 0);
+    benchmark::DoNotOptimize(smartmenu(levels, def, st, item, 0, 16));
+  }
+  state.counters["lines"] = static_cast<double>(def.ubound());
+  state.counters["target_us"] = 100;
+  platform::set_host(nullptr);
+}
+BENCHMARK(BM_SmartMenuResume)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

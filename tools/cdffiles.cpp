@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "cdf/cdfstore.h"
+#include "cdf/dconst.h"
 #include "dialog/colorlist.h"
+#include "dialog/messages.h"
 #include "platform/dos.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
@@ -67,6 +69,18 @@ void load_display_colours(const std::string& file) {
   if (readmodule(listname, lines, comments, startpos, endpos)) loadcolorlist(listname);
   if (wasopen == 0) cdfclose();
   cdf.CDFno = saved;
+}
+
+void open_standard_file(const std::string& file) {
+  const bstr other = programdir() + "DWXDEMO.CDF";
+  StrArray found;
+  dirlist(found, other);
+  if (found.ubound() < 1 || other == file) return;
+  auto& cdf = cdfstate();
+  cdf.CDFno = MAXCDF;
+  cdfopen(other);
+  cdf.CDFno = 0;
+  if (cdf.cdffile(MAXCDF) != 0) setstandardslot(MAXCDF);
 }
 
 int end_command(int code) {

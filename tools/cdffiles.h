@@ -28,6 +28,12 @@ bool read_existing(const char* command, const std::string& file, bstr& text);
 // light grey. Nothing is created or written.
 void load_display_colours(const std::string& file);
 
+// The toolkit's standard modules (message boxes, "SYNTAXERR", "COLORDLG")
+// for a command on `file`: from `file` when it holds them, else from the
+// demonstration's DWXDEMO.CDF beside cdf, opened in the last slot. Undo with
+// setstandardslot(-1) once the dialog has run.
+void open_standard_file(const std::string& file);
+
 // Closes the definition files, drops the report sink and flushes standard
 // output. Returns `code`, or 2 when the output could not be written.
 int end_command(int code);

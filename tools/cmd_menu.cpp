@@ -1,17 +1,41 @@
-// cdf menu --tree: what the menu code builds from a menu module, for menu
-// authors and for tests.
-#include <cstdio>
+// cdf menu: a menu module run as an application runs it, each choice printed
+// for scripts; and with --tree, what the menu code builds from the module,
+// for menu authors and for tests.
+#include <unistd.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cdf/cdfstore.h"
+#include "menu/menuline.h"
 #include "menu/menustate.h"
+#include "menu/smartmenu.h"
+#include "platform/pc.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "startup/interactive.h"
+#include "startup/toolkit.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
 #include "tools/literal.h"
 #include "tools/menucheck.h"
+#include "util/strings.h"
 
 namespace cdfkit::tools {
 namespace {
 
-constexpr const char* kMenuUsage = "cdf menu --tree FILE MODULE";
+constexpr const char* kMenuUsage =
+    "cdf menu [--once] FILE MODULE [--headless] [--keys KEYS] [--screen[=attr]]\n"
+    "       cdf menu --tree FILE MODULE";
+
+// As the demonstration runs its menus: the bar framed (sunken) at row 2,
+// the menus in colour set 2, the screen behind in set 1.
+constexpr i16 kBarStyle = 0x0012;
+constexpr i16 kMenuColour = 2;
+constexpr i16 kScreenColour = 1;
+// Window records for the levels: at least as many as the demonstration's.
+constexpr i16 kLevels = 9;
 
 // A key as the decimal codes of its characters joined by dots.
 std::string keytext(const bstr& key) {
@@ -20,33 +44,44 @@ std::string keytext(const bstr& key) {
   return r;
 }
 
-int run_menu(const std::vector<std::string>& argv) {
-  if (wants_help(argv)) {
-    std::printf(
-        "usage: %s\n"
-        "Builds the menu tree of menu module MODULE of FILE and prints it:\n"
-        "  M=menus N=leaf items T=top items\n"
-        "  menu K key=KEY \"MENU STRING\"          K = 1..M\n"
-        "  top K key=KEY hot=CODE                 K = -T..-1 (Alt and the hot letter)\n"
-        "  item K key=KEY hot=CODE rm=\"RM TEXT\"   K = 1..N\n"
-        "  list K \"DISPLAY LIST\"                  K = 1..M\n"
-        "KEY is the codes of the key's characters joined by dots (empty for the top\n"
-        "menu); texts are C-style strings (\\e for ESC, \\0 for the lock mark, \\xHH).\n"
-        "Faults of menu lines go to stderr as FILE:LINE: MESSAGE. Exit 1 when\n"
-        "something was reported or the module is missing, 2 for usage and file\n"
-        "errors.\n",
-        kMenuUsage);
-    return 0;
+// The text of leaf item k (its line's first field), found through its key.
+bstr itemtext(i16 k) {
+  const auto& st = menustate();
+  if (!st.itemkeys.in_range(k) || k < 1 || st.itemkeys(k).empty()) return {};
+  const bstr& key = st.itemkeys(k);
+  const bstr menukey = key.substr(0, key.size() - 1);
+  for (long m = 1; m <= st.menustrings.ubound(); ++m) {
+    const bstr& s = st.menustrings(m);
+    if (s.size() <= menukey.size() || s[menukey.size()] != ',' || s.compare(0, menukey.size(), menukey) != 0)
+      continue;
+    StrArray parts;
+    i16 n = 0;
+    parse(s, parts, n, ",");
+    const int p = static_cast<u8>(key.back());
+    if (p + 1 > n) return {};
+    bstr text, names, hkname, hktext, extra;
+    i16 kind = 0, option = 0;
+    menuparse(parts(p + 1), text, names, kind, option, hkname, hktext, extra);
+    return text;
   }
-  Arguments args;
-  std::string error;
-  if (!parse_arguments(argv, {"--tree"}, args, error)) return usage_error(error, kMenuUsage);
-  if (!args.has("--tree")) return usage_error("expected --tree", kMenuUsage);
-  if (args.operands.size() != 2) return usage_error("expected a CDF file and a module name", kMenuUsage);
-  const std::string& file = args.operands[0];
+  return {};
+}
+
+// The deepest level of the definition's lines.
+long depth(const StrArray& lines) {
+  long deepest = 0;
+  for (long i = 1; i <= lines.ubound(); ++i) {
+    long n = 0;
+    while (n < static_cast<long>(lines(i).size()) && lines(i)[static_cast<std::size_t>(n)] == '.') ++n;
+    if (n < static_cast<long>(lines(i).size())) deepest = std::max(deepest, n);
+  }
+  return deepest;
+}
+
+int print_tree(const std::string& file, const bstr& name) {
   bstr text;
   if (!read_existing("menu", file, text)) return end_command(2);
-  MenuModule m = build_menu_module(file, text, args.operands[1], stderr);
+  MenuModule m = build_menu_module(file, text, name, stderr);
   if (!m.found) return end_command(1);
 
   std::printf("M=%d N=%d T=%d\n", m.menucount, m.itemcount, m.topcount);
@@ -63,7 +98,113 @@ int run_menu(const std::vector<std::string>& argv) {
   return end_command(m.reports ? 1 : 0);
 }
 
-const RegisterCommand menu_cmd({"menu", "the menu tree built from a menu module", run_menu});
+int run_module(const std::string& file, const bstr& name, bool once, const InteractiveOptions& options) {
+  if (!open_existing("menu", file)) return end_command(2);
+  // Reports wait until the menu has given the terminal back.
+  std::vector<bstr> reports;
+  set_progerror_sink([&reports](const bstr& m) { reports.push_back(m); });
+  StrArray lines(0, 0), comments;
+  i32 startpos = 0, endpos = 0;
+  if (!readmodule(name, lines, comments, startpos, endpos)) {
+    std::fprintf(stderr, "cdf menu: %s has no module '%s'\n", file.c_str(), name.c_str());
+    return end_command(2);
+  }
+  if (lines.ubound() < 1) {
+    std::fprintf(stderr, "cdf menu: module '%s' of %s holds no menu lines\n", name.c_str(), file.c_str());
+    return end_command(2);
+  }
+
+  // Choices go out as they are made, for a script reading them; a terminal
+  // on standard output gets them once the menu has given it back.
+  const bool deferred = !options.headless && isatty(STDOUT_FILENO);
+  std::string pending;
+  bool unwritten = false;
+  int rc = run_interactive(options, [&] {
+    reset_screenstate();
+    initglobals();
+    mousesetup();
+    load_display_colours(file);
+    setcolorset(kScreenColour);
+    auto& v = platform::pc().video;
+    for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
+
+    BArray<WindowRec> levels(0, std::max<long>(kLevels - 1, depth(lines) + 1));
+    levels(0).style = kBarStyle;
+    bstr state;
+    i16 item = 0;
+    bool chosen = false;
+    screenstate().hotindex = 0, screenstate().hotfrommenu = 0;
+    for (;;) {
+      const StrArray before = lines;
+      const i16 r = smartmenu(levels, lines, state, item, 0, kMenuColour);
+      if (!(lines == before) && !writemodule(lines, comments, startpos, endpos)) unwritten = true;
+      if (r == kMenuEscape) break;
+      if (r != kMenuChosen) continue;
+      chosen = true;
+      const std::string out = std::to_string(item) + " " + cliteral(itemtext(item)) + "\n";
+      if (deferred) {
+        pending += out;
+      } else {
+        std::fputs(out.c_str(), stdout);
+        std::fflush(stdout);
+      }
+      if (once) break;
+    }
+    return chosen ? 0 : 1;
+  });
+  std::fputs(pending.c_str(), stdout);
+  for (auto& m : reports) std::fprintf(stderr, "cdf menu: %s\n", m.c_str());
+  if (unwritten) {
+    std::fprintf(stderr, "cdf menu: %s: the options chosen could not be written back\n", file.c_str());
+    rc = 2;
+  }
+  return end_command(rc);
+}
+
+int run_menu(const std::vector<std::string>& argv) {
+  if (wants_help(argv)) {
+    std::printf(
+        "usage: %s\n"
+        "Runs menu module MODULE of FILE as an application does: the bar framed at\n"
+        "row 2, its pull-downs, sub-menus and option lists. Every item chosen is\n"
+        "printed as it is chosen, as N \"TEXT\" (its item number and its text,\n"
+        "C-style quoted), and the menu goes on where it stopped, until Escape on\n"
+        "the bar; with --once it ends after the first choice. Options picked in SUB\n"
+        "and HSUB lists are written back into the module. Exit 0 after a choice,\n"
+        "1 when left with Escape and nothing chosen, 2 for usage and file errors.\n\n"
+        "%s\n"
+        "With --tree the menu tree of the module is printed instead:\n"
+        "  M=menus N=leaf items T=top items\n"
+        "  menu K key=KEY \"MENU STRING\"          K = 1..M\n"
+        "  top K key=KEY hot=CODE                 K = -T..-1 (Alt and the hot letter)\n"
+        "  item K key=KEY hot=CODE rm=\"RM TEXT\"   K = 1..N\n"
+        "  list K \"DISPLAY LIST\"                  K = 1..M\n"
+        "KEY is the codes of the key's characters joined by dots (empty for the top\n"
+        "menu); texts are C-style strings (\\e for ESC, \\0 for the lock mark, \\xHH).\n"
+        "Faults of menu lines go to stderr as FILE:LINE: MESSAGE. Exit 1 when\n"
+        "something was reported or the module is missing, 2 for usage and file\n"
+        "errors.\n",
+        kMenuUsage, interactive_help().c_str());
+    return 0;
+  }
+  std::vector<std::string> rest = argv;
+  InteractiveOptions options;
+  options.program = "cdf menu";
+  std::string error;
+  if (!take_interactive_options(rest, options, error)) return usage_error(error, kMenuUsage);
+  Arguments args;
+  if (!parse_arguments(rest, {"--tree", "--once"}, args, error)) return usage_error(error, kMenuUsage);
+  if (args.operands.size() != 2) return usage_error("expected a CDF file and a module name", kMenuUsage);
+  if (args.has("--tree")) {
+    if (args.has("--once") || rest.size() != argv.size())
+      return usage_error("--tree runs no menu: it takes no --once, --headless, --keys or --screen",
+                         kMenuUsage);
+    return print_tree(args.operands[0], args.operands[1]);
+  }
+  return run_module(args.operands[0], args.operands[1], args.has("--once"), options);
+}
+
+const RegisterCommand menu_cmd({"menu", "run a menu module, or print its menu tree", run_menu});
 
 }  // namespace
 }  // namespace cdfkit::tools

@@ -9,6 +9,7 @@
 #include "cdf/dconst.h"
 #include "dialog/engine.h"
 #include "dialog/messages.h"
+#include "dialog/multientry.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
 #include "startup/interactive.h"
@@ -18,17 +19,17 @@
 #include "tools/literal.h"
 #include "tools/watch.h"
 #include "util/files.h"
+#include "util/strings.h"
 
 namespace cdfkit::tools {
 namespace {
 
 constexpr const char* kUsage =
-    "cdf run [--watch] FILE MODULE [--value K=TEXT]... [--var TEXT]... [--headless] [--keys KEYS] "
+    "cdf run [--watch | --table] FILE MODULE [--value K=TEXT]... [--var TEXT]... [--headless] [--keys KEYS] "
     "[--screen[=attr|svg|html]]";
 constexpr i16 kColour = 7;      // the dialog colour sets
 constexpr i16 kDesktop = 1;     // the screen behind the dialog
 constexpr i16 kStyle = 0x060A;  // centred, raised frame: as the demonstration runs its dialogs
-constexpr i16 kStandardSlot = MAXCDF;
 
 // TEXT with its escapes \r \n \e \xHH \\ turned into bytes; false for an
 // escape that is none of these.
@@ -83,6 +84,7 @@ struct RunOptions {
   std::vector<std::pair<long, bstr>> values;
   std::vector<bstr> variables;
   std::vector<std::string> operands;
+  bool table = false;
   bool watch = false;
 };
 
@@ -98,16 +100,20 @@ bool take_run_options(const std::vector<std::string>& args, RunOptions& o, std::
       options = false;
       continue;
     }
-    if (a == "--watch") {
-      o.watch = true;
-      continue;
-    }
     std::string name = a, arg;
     bool inline_arg = false;
     if (auto eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
       name = a.substr(0, eq);
       arg = a.substr(eq + 1);
       inline_arg = true;
+    }
+    if (a == "--watch") {
+      o.watch = true;
+      continue;
+    }
+    if (a == "--table") {
+      o.table = true;
+      continue;
     }
     if (name != "--value" && name != "--var") {
       error = "unknown option '" + a + "'";
@@ -150,18 +156,63 @@ long commandlines(const StrArray& lines) {
   return m;
 }
 
-// The message boxes and "SYNTAXERR" come from FILE when it holds them, else
-// from the demonstration's file beside cdf.
-void openstandardfile(const std::string& file) {
-  const bstr other = programdir() + "DWXDEMO.CDF";
-  StrArray found;
-  dirlist(found, other);
-  if (found.ubound() < 1 || other == file) return;
-  auto& cdf = cdfstate();
-  cdf.CDFno = kStandardSlot;
-  cdfopen(other);
-  cdf.CDFno = 0;
-  if (cdf.cdffile(kStandardSlot) != 0) setstandardslot(kStandardSlot);
+// The rows module of a multi-entry module: the first quoted text behind its
+// first command line, which must be MULTIENTRY. Empty when it is none.
+bool rowsmodule(const StrArray& lines, bstr& rows) {
+  long i = 1;
+  while (i <= lines.ubound() && (ltrim(lines(i)).empty() || ltrim(lines(i))[0] != 27)) ++i;
+  if (i > lines.ubound() || ucase(trim(ltrim(lines(i)).substr(1))) != "MULTIENTRY") return false;
+  rows.clear();
+  for (++i; i <= lines.ubound(); ++i) {
+    const bstr l = ltrim(lines(i));
+    if (!l.empty() && l[0] == 27) break;
+    if (l.empty() || l[0] != '"') continue;
+    const std::size_t close = l.find('"', 1);
+    rows = l.substr(1, close == bstr::npos ? bstr::npos : close - 1);
+    break;
+  }
+  return true;
+}
+
+// cdf run --table: the module through the multi-entry runner, then the
+// rows as the rows module holds them.
+int run_table(const InteractiveOptions& options, const std::string& file, const bstr& name,
+              const StrArray& lines) {
+  bstr rows;
+  if (!rowsmodule(lines, rows)) {
+    std::fprintf(stderr, "cdf run: '%s' is no multi-entry module (its first item is no MULTIENTRY)\n",
+                 name.c_str());
+    return end_command(2);
+  }
+  std::vector<bstr> reports;
+  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  open_standard_file(file);
+  i16 key = 0;
+  int rc = run_interactive(options, [&] {
+    reset_screenstate();
+    initglobals();
+    mousesetup();
+    load_display_colours(file);
+    setcolorset(kDesktop);
+    auto& v = platform::pc().video;
+    for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
+    WindowRec w;
+    w.style = kStyle;
+    i16 colour = kColour;
+    key = runmultientry(w, name, colour);
+    return 0;
+  });
+  setstandardslot(-1);
+  for (auto& msg : reports) std::fprintf(stderr, "cdf run: %s\n", msg.c_str());
+  if (rc != 0) return end_command(rc);
+  std::printf("key=%d\n", key);
+  StrArray values, comments;
+  i32 startpos = 0, endpos = 0;
+  if (!rows.empty() && readmodule(rows, values, comments, startpos, endpos)) {
+    std::printf("rows=%s\n", rows.c_str());
+    for (long i = 1; i <= values.ubound(); ++i) std::printf("%ld %s\n", i, cliteral(values(i)).c_str());
+  }
+  return end_command(0);
 }
 
 void print_results(i16 key, const DialogItems& items, const StrArray& values) {
@@ -207,7 +258,7 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
     for (int i = 0; i < 40 && file_stamp(path) == FileStamp{}; ++i) platform::sleep_for(0.05);
     if (file_stamp(path) == FileStamp{}) return;
     cdfopen(file);
-    openstandardfile(file);
+    open_standard_file(file);
   };
   w.screen = [&] { prepare_screen(file); };
   w.run = [&](DialogItems& items, StrArray& values) -> i16 {
@@ -277,6 +328,12 @@ int run_run(const std::vector<std::string>& argv) {
         "                   over.\n"
         "A headless run ends when the keys run out (with Escape; under --watch the\n"
         "next Escape leaves the box after the dialog).\n"
+        "  --table          run a multi-entry module (its first item MULTIENTRY, naming\n"
+        "                   the rows module) as a table instead. It prints key=N, then\n"
+        "                   rows=NAME and a line \"I VALUE\" for each row I, VALUE as a\n"
+        "                   C-style string, as the rows module holds them after the run\n"
+        "                   (it is created when missing and written back however the\n"
+        "                   table is left); exit 0 with any key, Escape included.\n"
         "Exit 0 when the dialog ended with any key but Escape, 1 with Escape, 2 when\n"
         "it could not run (usage, file errors, no such module).\n\n"
         "%s",
@@ -291,6 +348,7 @@ int run_run(const std::vector<std::string>& argv) {
   RunOptions run;
   if (!take_run_options(rest, run, error)) return usage_error(error, kUsage);
   if (run.operands.size() != 2) return usage_error("expected a file and a module name", kUsage);
+  if (run.watch && run.table) return usage_error("--watch runs dialog modules, not --table", kUsage);
   if (run.watch) return run_watching(options, run);
   const std::string& file = run.operands[0];
   const bstr& name = run.operands[1];
@@ -301,6 +359,11 @@ int run_run(const std::vector<std::string>& argv) {
   if (!readmodule(name, lines, comments, startpos, endpos)) {
     std::fprintf(stderr, "cdf run: %s has no module '%s'\n", file.c_str(), name.c_str());
     return end_command(2);
+  }
+  if (run.table) {
+    if (!run.values.empty() || !run.variables.empty())
+      return usage_error("--table takes no --value or --var", kUsage);
+    return run_table(options, file, name, lines);
   }
   const long m = commandlines(lines);
   if (m < 1) {
@@ -322,7 +385,7 @@ int run_run(const std::vector<std::string>& argv) {
   // Reports wait until the dialog has given the terminal back.
   std::vector<bstr> reports;
   set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
-  openstandardfile(file);
+  open_standard_file(file);
   DialogItems items;
   i16 key = 0;
   int rc = run_interactive(options, [&] {

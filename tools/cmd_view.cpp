@@ -8,7 +8,6 @@
 #include "startup/toolkit.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
-#include "util/files.h"
 #include "viewer/viewer.h"
 
 namespace cdfkit::tools {

@@ -33,6 +33,18 @@ void showfirstscreen();
 void demomenuloop();
 int demoshutdown();
 
+// The demonstrations the menu starts (choices 1 to 3): the menu tour, the
+// dialog-box tour and the feature browser over FEATURES.CDF, which is read
+// from the directory of the program's definition file.
+void menudemo();
+void dialogdemo();
+void featurebrowser();
+
+// The feature browser's list of the modules of a definition file's text: an
+// empty current entry, then CR LF and the name of every module whose header
+// line starts the line.
+bstr featurelist(const bstr& text);
+
 // The whole program; returns its exit code.
 int dwxdemo();
 

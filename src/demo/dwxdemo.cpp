@@ -19,16 +19,6 @@ constexpr i16 kMenuStyle = 0x060A;  // centred, raised frame
 constexpr i16 kMenuColour = 7;
 constexpr i16 kChoiceLeave = 4;
 
-// The demonstrations that are still to come say so for a moment.
-void notbuilt(i16 choice) {
-  static const char* const names[] = {"menu", "dialog-box", "feature browser"};
-  WindowRec w;
-  w.style = 0x060A;
-  bstr message = bstr("The ") + names[choice - 1] + " demonstration is not built yet.";
-  i16 colour = kMenuColour;
-  delaymess(w, message, colour);
-}
-
 // The whole screen in the current colour.
 void clearscreen() {
   auto& v = platform::pc().video;
@@ -113,7 +103,9 @@ void demomenuloop() {
     if (!d.menuitems.in_range(2)) break;
     const i16 choice = static_cast<i16>(d.menuitems(2).value);
     if (choice == kChoiceLeave) break;
-    if (choice >= 1 && choice <= 3) notbuilt(choice);
+    if (choice == 1) menudemo();
+    if (choice == 2) dialogdemo();
+    if (choice == 3) featurebrowser();
   }
 }
 

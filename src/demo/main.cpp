@@ -16,12 +16,14 @@ int main(int argc, char** argv) {
       std::printf(
           "usage: dwxdemo [--headless] [--keys KEYS] [--screen[=attr|svg|html]]\n"
           "The toolkit's demonstration: its frame and logo, for three seconds or until a\n"
-          "key is pressed, then the menu of demonstrations (the demonstrations themselves\n"
-          "are not built yet). Escape or the menu's fourth entry ends the program.\n"
+          "key is pressed, then the menu of demonstrations: the menu tour, the dialog-box\n"
+          "tour and the feature browser (Ctrl+N next step, Ctrl+P back, Ctrl+M back to\n"
+          "the menu). Escape or the menu's fourth entry ends the program.\n"
           "It reads DWXDEMO.CDF (and MONOCOL.CDF on monochrome displays) from the working\n"
           "directory or, failing that, from its own directory or the installed data\n"
-          "directory (share/cdfkit beside its bin directory), and writes changed settings\n"
-          "back into it. CDFKIT_ADAPTER=mono|hercules|cga|ega|vga or NO_COLOR choose the display.\n\n"
+          "directory (share/cdfkit beside its bin directory), FEATURES.CDF from the same\n"
+          "place, and writes changed settings back into DWXDEMO.CDF.\n"
+          "CDFKIT_ADAPTER=mono|hercules|cga|ega|vga or NO_COLOR choose the display.\n\n"
           "options for scripted runs:\n%s",
           interactive_help().c_str());
       return 0;

@@ -303,7 +303,9 @@ restart:
       finish();
       return;
     }
-    if (phase == 0 && item.type == ITEM_EXTERNAL) {
+    // An external item is the caller's in every phase: it measures, draws
+    // and runs it itself, then calls the loop again to go on.
+    if (item.type == ITEM_EXTERNAL) {
       state.current = static_cast<u8>(k);
       state.relitem = static_cast<u8>(k);
       item.win.row = wrap8(item.win.row + items(0).win.row - 1);
@@ -415,7 +417,10 @@ i16 rundialogv(DialogItems& items, const bstr& name, StrArray& values, StrArray&
   DialogState state;
   if (!loaddialog(items, name, lines, comments, labels, values, state, colour)) return 0;
   bstr exitkeys = bstr{27, 10, 9, SCAN_SHIFTTAB, 13};
-  dialogloop(items, labels, values, variables, exitkeys, state, colour);
+  // No caller here measures or draws an external item: the loop goes on
+  // past it until the user reaches one (or the dialog ends).
+  do dialogloop(items, labels, values, variables, exitkeys, state, colour);
+  while (state.current != 0 && items(0).state != 0);
   storeresults(items, lines, comments, values, state);
   return state.key;
 }

@@ -221,6 +221,7 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
 
     key = scan = 0;
     i16 event = 0;
+    const bool autokey = automatic != 0;
     if (automatic) {
       key = st.boxhotletters(p);
       if (mode & kBoxNoHighlight) highlight = false;
@@ -282,6 +283,7 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
 
     if (key != 0) {
       const u8 a = static_cast<u8>(key & ~32);
+      if (autokey && (mode & kBoxAutoExact) && st.boxhotletters(p) == a) return finish(0, true);
       for (i16 i = 1; i <= box.n; ++i)
         if (st.boxhotletters(i) == a) {
           p = i;

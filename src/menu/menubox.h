@@ -16,6 +16,7 @@ enum MenuBoxMode : i16 {
   kBoxNoHighlight = 4,    // no highlight when drawn for an automatic choice or at the end
   kBoxLeftOfCol = 8,      // first cycle: the right edge stands where `col` was
   kBoxCycle = 16,         // show nothing: advance the position by one and return it
+  kBoxAutoExact = 32,     // an automatic choice takes the current item, not an earlier one with its letter
   kBoxTabEnds = 64,       // Tab and Shift+Tab end the box
   kBoxAutoChoice = 128,   // choose by the current item's hot letter without drawing
   kBoxDownEnds = 256,     // in a bar, Down ends the box like Enter

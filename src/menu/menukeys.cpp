@@ -116,7 +116,14 @@ void menutopcodes(const bstr& topmenu, StrArray& itemkeys, i16 topcount) {
   parse(topmenu, lines, n, ",");
   for (i16 t = 1; t <= topcount; ++t) {
     itemkeys(-t) = chr(t);
-    menuhotcodes()(-t) = t + 1 <= n ? menuhotletter(lines(t + 1)) : 0;
+    // A locked item is not choosable, by Alt and its letter neither.
+    bool locked = false;
+    if (t + 1 <= n) {
+      bstr text, names, hkname, hktext, extra;
+      i16 kind = 0, option = 0;
+      locked = menuparse(lines(t + 1), text, names, kind, option, hkname, hktext, extra) == 2;
+    }
+    menuhotcodes()(-t) = t + 1 <= n && !locked ? menuhotletter(lines(t + 1)) : 0;
   }
 }
 

@@ -20,6 +20,12 @@ struct MenuState {
   // its 1-based position in the display text.
   BArray<u8> boxhotletters;
   BArray<u8> boxhotpos;
+  // The definition as `smartmenu` handed it back last, which the tables
+  // above were built from: a call given the same lines need not build them
+  // again. `lastlines` is the screen-lines option applied last (0: none).
+  StrArray builtfrom;
+  bool built = false;
+  i16 lastlines = 0;
 };
 
 MenuState& menustate();

@@ -2,8 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/cp437.h"
+#include "platform/pc.h"
+
+extern char** environ;
 
 namespace cdfkit::platform {
 
@@ -326,11 +334,17 @@ bool find_first(const std::string& pattern, int attr, FindData& f) {
   if (!d) return false;
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;
-    if (n.empty() || n[0] == '.') continue;
-    struct stat st;
-    if (stat(join(host, n).c_str(), &st) != 0) continue;
-    bool wanted = S_ISREG(st.st_mode) || (S_ISDIR(st.st_mode) && (attr & kAttrDirectory));
-    if (wanted && wildcard_match(mask, n)) f.names.push_back(n);
+    if (n.empty() || n[0] == '.' || !wildcard_match(mask, n)) continue;
+    // The directory entry tells regular files and directories apart; only
+    // links and file systems that do not say need a stat (a directory of
+    // 10,000 files lists in about a third of the time).
+    bool reg = e->d_type == DT_REG, dir = e->d_type == DT_DIR;
+    if (e->d_type != DT_REG && e->d_type != DT_DIR) {
+      struct stat st;
+      if (stat(join(host, n).c_str(), &st) != 0) continue;
+      reg = S_ISREG(st.st_mode), dir = S_ISDIR(st.st_mode);
+    }
+    if (reg || (dir && (attr & kAttrDirectory))) f.names.push_back(n);
   }
   closedir(d);
   return find_next(f);
@@ -406,6 +420,15 @@ int file_open(std::int16_t number, const std::string& path, FileAccess access) {
   }
   if (f.fd < 0) return -1;
   dos().files[number] = f;
+  return 0;
+}
+
+int file_create_new(const std::string& path) {
+  std::string host;
+  if (!host_path(path, host)) return -1;
+  const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? 1 : -1;
+  ::close(fd);
   return 0;
 }
 
@@ -611,6 +634,69 @@ bool write_file_atomic(const std::string& path, const std::string& content, std:
   // The empty file that opening created is not left behind a failure.
   if (!ok && !existed) unlink(host.c_str());
   return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Running a command
+
+int spawn_shell(const std::string& command, int in, int out, int err) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const int fds[3] = {in, out, err};
+  for (int i = 0; i < 3; ++i)
+    if (fds[i] >= 0 && fds[i] != i) posix_spawn_file_actions_adddup2(&actions, fds[i], i);
+
+  // As the C library's system(): while the command runs, the keys that
+  // interrupt or quit go to it alone, not to the program waiting for it.
+  struct sigaction ignore {
+  }, old_int{}, old_quit{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults, mask;
+  sigemptyset(&defaults);
+  // A signal this program was started with ignored (nohup) stays so.
+  if (old_int.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
+  if (old_quit.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
+  sigemptyset(&mask);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &mask);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  std::string sh = "sh", dash_c = "-c", text = command;
+  char* argv[] = {sh.data(), dash_c.data(), text.data(), nullptr};
+  pid_t pid = 0;
+  int result = -1;
+  if (posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ) == 0) {
+    int status = 0;
+    pid_t r;
+    while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (r == pid && WIFEXITED(status))
+      result = WEXITSTATUS(status);
+    else if (r == pid && WIFSIGNALED(status))
+      result = 128 + WTERMSIG(status);
+  }
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  return result;
+}
+
+int run_command(const std::string& command) {
+  // The definition files hold code page 437; the host's shell reads UTF-8.
+  // Control codes (a tab) stay as they are.
+  std::string text;
+  for (char c : command) {
+    auto b = static_cast<std::uint8_t>(c);
+    text += b < 128 ? std::string(1, c) : cp437::encode_utf8(cp437::to_unicode(b));
+  }
+  return host().run_command(text);
 }
 
 }  // namespace cdfkit::platform

@@ -151,6 +151,25 @@ bool file_lock(std::int16_t number);
 void file_unlock(std::int16_t number);
 
 // ---------------------------------------------------------------------------
+// Running a command
+
+// Runs `command` as `/bin/sh -c command`: the text is the shell's one command
+// argument, nothing is put around it. It runs in the working directory with
+// `in`, `out` and `err` as its standard input, output and error (-1: this
+// process's own). Waits for it to end; meanwhile Ctrl+C and Ctrl+\ reach only
+// the command. Its exit status, 128 + the signal's number when a signal ended
+// it, -1 when it could not be started.
+int spawn_shell(const std::string& command, int in = -1, int out = -1, int err = -1);
+// The command interpreter's service: `command` (code page 437 text) runs on
+// the host's screen (Host::run_command), which is handed to it for the time.
+int run_command(const std::string& command);
+
+// Creates an empty file only when none of that name exists: the test and the
+// creation are one step, so a file made in between is never truncated. 0
+// when it was created, 1 when it exists already, -1 on failure.
+int file_create_new(const std::string& path);
+
+// ---------------------------------------------------------------------------
 
 struct DosState {
   std::array<std::string, 26> roots;  // host directory of each drive

@@ -1,8 +1,14 @@
 #include "platform/headless.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/dos.h"
 
 namespace cdfkit::platform {
 
@@ -127,6 +133,42 @@ void HeadlessHost::wait_input(double seconds) {
 void HeadlessHost::beep(int hz, double seconds) {
   tones_.push_back({hz, seconds});
   now_ += seconds;
+}
+
+int HeadlessHost::run_command(const std::string& command) {
+  ProgramRecord run;
+  run.command = command;
+  char cwd[PATH_MAX];
+  run.dir = ::getcwd(cwd, sizeof cwd) ? cwd : "";
+  auto& v = pc().video;
+  run.cursor_shown = v.cursor_visible;
+  run.cursor_row = v.cursor_row + 1;
+  run.cursor_col = v.cursor_col + 1;
+  // A file rather than a pipe: a program that leaves a child behind holding
+  // its output open cannot keep the host waiting.
+  std::FILE* out = std::tmpfile();
+  int none = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  run.status = out ? spawn_shell(command, none, ::fileno(out), ::fileno(out)) : -1;
+  if (none >= 0) ::close(none);
+  if (out) {
+    std::rewind(out);
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) run.output.append(buf, n);
+    std::fclose(out);
+  }
+  std::string shown;
+  for (std::size_t i = 0; i < run.output.size();) {
+    if (run.output[i] == '\r') {  // a line break is LF alone on this host
+      ++i;
+      continue;
+    }
+    int code = cp437::from_unicode(cp437::decode_utf8(run.output, i));
+    shown += static_cast<char>(code < 0 ? '?' : code);
+  }
+  print(shown);
+  programs_.push_back(std::move(run));
+  return programs_.back().status;
 }
 
 std::string HeadlessHost::row_text(int row) {

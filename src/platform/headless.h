@@ -25,6 +25,16 @@ struct ToneRecord {
   double seconds;
 };
 
+// A program run through the command interpreter, as the headless host saw it.
+struct ProgramRecord {
+  std::string command;
+  std::string dir;    // the host working directory it ran in
+  bool cursor_shown;  // the cursor as the program found it
+  int cursor_row, cursor_col;
+  std::string output;  // what it wrote (standard output and error)
+  int status;
+};
+
 class HeadlessHost : public Host {
  public:
   HeadlessHost();
@@ -43,6 +53,10 @@ class HeadlessHost : public Host {
   // Whether the machine has a mouse (it has by default, so that mouse paths
   // can be tested).
   void set_mouse(bool on) { mouse_ = on; }
+  // The rows the host shows (25 by default, like a terminal of 80 x 25), so
+  // that a switch to 43 or 50 lines works only when set higher.
+  void set_text_rows(int rows) { rows_ = rows; }
+  int text_rows_available() override { return rows_; }
   // What happens when the script has run out: Escape keys (the default, so a
   // program always ends) or nothing at all.
   void set_escape_when_done(bool on) { escape_when_done_ = on; }
@@ -70,6 +84,10 @@ class HeadlessHost : public Host {
   Date date() override { return date_; }
   void beep(int hz, double seconds) override;
   bool has_mouse() override { return mouse_; }
+  // The program really runs, its input empty; what it writes comes out on
+  // the emulated screen through the console output, as on the PC.
+  int run_command(const std::string& command) override;
+  const std::vector<ProgramRecord>& programs() const { return programs_; }
 
   // A program that goes on waiting without taking its input (or without
   // ending on the Escapes given after the script) is stopped with this, so a
@@ -84,11 +102,13 @@ class HeadlessHost : public Host {
   bool escape_when_done_ = true;
   bool snapped_ = false;
   bool mouse_ = true;
+  int rows_ = 25;
   long idle_waits_ = 0;     // waits in a row that delivered nothing
   long escapes_given_ = 0;  // Escapes since the script ran out
   std::vector<std::string> final_text_, final_attr_;
   VideoState final_video_;
   std::vector<ToneRecord> tones_;
+  std::vector<ProgramRecord> programs_;
   double now_ = 12 * 3600.0;
   Date date_{2026, 12, 22};
 };

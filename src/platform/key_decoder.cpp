@@ -244,6 +244,9 @@ KeyDecoder::Result KeyDecoder::decode(std::string_view b, double quiet, InputEve
         used = 1;
       }
       r = kEvent;
+    } else if (c == '\r' && b.size() == 1 && quiet < kEscapeTimeout) {
+      // Its LF may be in the next read: a CR LF split there is still one Enter.
+      return kNeedMore;
     } else if (c == '\r' || c == '\n') {
       // Pasted lines end in Enter, whatever the line ending.
       used = c == '\r' && b.size() > 1 && b[1] == '\n' ? 2 : 1;
@@ -358,6 +361,9 @@ KeyDecoder::Result KeyDecoder::decode_escape(std::string_view b, double quiet, I
     return kEvent;
   }
   if (c1 == 0x1b) {
+    // Escape typed twice, or rxvt's Alt prefix whose sequence is still on
+    // its way: only the quiet time tells them apart.
+    if (b.size() == 2 && !timed_out) return kNeedMore;
     // Escape typed twice: the first one now.
     used = 1;
     e.kind = InputEvent::kKey;
@@ -423,7 +429,11 @@ KeyDecoder::Result KeyDecoder::decode_csi(std::string_view b, InputEvent& e, std
     } else if (ch == ':') {
       // Sub-parameters (kitty's alternate keys, event types): skip them.
       only_digits = false;
-      while (i + 1 < b.size() && (std::isdigit(static_cast<unsigned char>(b[i + 1])) || b[i + 1] == ':')) ++i;
+      // Not past the length limit below, so that an overlong sequence is cut
+      // at the same byte however it was split between reads.
+      while (i + 1 < b.size() && i <= 64 &&
+             (std::isdigit(static_cast<unsigned char>(b[i + 1])) || b[i + 1] == ':'))
+        ++i;
     } else {
       break;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/dos.h"
 #include "platform/headless.h"
 
 namespace cdfkit::platform {
@@ -82,12 +83,31 @@ void set_host(Host* h) { state().host = h; }
 
 Host& host() { return state().host ? *state().host : default_host(); }
 
+int Host::run_command(const std::string& command) { return spawn_shell(command); }
+
 void set_video_mode(std::uint8_t mode) {
   auto& v = pc().video;
   v.mode = mode;
   v.memory.assign(static_cast<std::size_t>(v.cols * v.rows * 2), 0);
   for (std::size_t i = 0; i < v.memory.size(); i += 2) v.memory[i] = ' ', v.memory[i + 1] = 7;
   v.cursor_row = v.cursor_col = 0;
+}
+
+bool set_text_rows(int rows) {
+  if (rows < 1 || (rows > 25 && rows > host().text_rows_available())) return false;
+  auto& v = pc().video;
+  v.rows = rows;
+  set_video_mode(v.mode);
+  // The driver's virtual screen follows the number of rows, as after a reset
+  // in that mode.
+  auto& m = pc().mouse;
+  int cw, ch;
+  mouse_cell_units(v.mode, cw, ch);
+  m.min_y = 0;
+  m.max_y = rows * ch - 1;
+  m.y = std::clamp(m.y, m.min_y, m.max_y);
+  host().screen_resized();
+  return true;
 }
 
 std::uint8_t read_char(int row, int col) {

@@ -44,8 +44,14 @@ struct VideoState {
   std::uint8_t text_attr = 7;  // attribute used by `print`
 };
 
-// Sets the text mode (3 colour or 7 monochrome, 80 x 25): clears the screen.
+// Sets the text mode (3 colour or 7 monochrome, 80 columns by the current
+// number of rows): clears the screen.
 void set_video_mode(std::uint8_t mode);
+// Switches the text screen to `rows` lines (25, or 43 and 50 as the EGA and
+// VGA font switches give): the screen is cleared and the host shows all of
+// it. False, with nothing changed, when the host cannot show that many rows
+// (a terminal shorter than that); 25 always works.
+bool set_text_rows(int rows);
 // The adapter the user asked for: CDFKIT_ADAPTER (mono, hercules, cga, ega,
 // vga) or, when NO_COLOR is set (and not empty), a monochrome adapter; VGA
 // colour otherwise. An unknown CDFKIT_ADAPTER value is reported in `warning`
@@ -207,6 +213,15 @@ class Host {
   virtual int live_shift_state() { return -1; }
   // Whether a pointing device is there: the mouse driver's reset answers so.
   virtual bool has_mouse() { return false; }
+  // Runs `command` through the command interpreter in the working directory
+  // (spawn_shell, platform/dos.h) and waits for it, the screen handed to it
+  // for the time. Its exit status; -1 when it could not be started. Without
+  // a screen of its own the program gets this process's descriptors.
+  virtual int run_command(const std::string& command);
+  // How many text rows the host can show at once.
+  virtual int text_rows_available() { return 25; }
+  // The emulated screen changed its number of rows.
+  virtual void screen_resized() {}
   // The display adapter of the machine; reset_pc() installs it.
   std::uint8_t adapter() const { return adapter_; }
   void set_adapter(std::uint8_t code) { adapter_ = code; }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/dos.h"
 #include "platform/key_decoder.h"
 #include "platform/screen_encoder.h"
 
@@ -557,6 +558,45 @@ void TerminalHost::beep(int, double) {
 }
 
 bool TerminalHost::has_mouse() { return impl_->open && !impl_->linux_console; }
+
+int TerminalHost::run_command(const std::string& command) {
+  Impl& d = *impl_;
+  if (!d.open) return spawn_shell(command);
+  d.flush();
+  restore_now();
+  d.written += g.restore_len;
+  // Inactive while the program runs: a stop or a fatal signal finds the
+  // terminal as the user has it and must not set raw mode under the program.
+  g.active = 0;
+  int status = spawn_shell(command, d.fd, d.fd, d.fd);
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  ::tcsetattr(d.fd, TCSANOW, &g.raw);
+  write_all(d.fd, g.setup, g.setup_len);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  d.written += g.setup_len;
+  g.active = 1;
+  // The terminal may have been resized meanwhile, and its alternate screen
+  // was cleared by the set-up: everything is drawn again.
+  g.resized = 1;
+  g.redraw = 1;
+  return status;
+}
+
+int TerminalHost::text_rows_available() {
+  if (!impl_->open) return 25;
+  impl_->query_size();
+  return impl_->term_rows;
+}
+
+// The screen goes to the middle of the terminal again, drawn whole.
+void TerminalHost::screen_resized() {
+  if (!impl_->open) return;
+  impl_->query_size();
+  g.redraw = 1;
+}
 
 std::size_t TerminalHost::bytes_written() const { return impl_->written; }
 

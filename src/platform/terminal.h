@@ -35,6 +35,14 @@ class TerminalHost : public Host {
   Date date() override;
   void beep(int hz, double seconds) override;
   bool has_mouse() override;
+  // Hands the terminal to the program as the user had it (normal screen,
+  // line mode, cursor shown, no key or mouse reporting), runs it with the
+  // terminal as its input and output, and takes the terminal back: the
+  // alternate screen and raw mode again, the whole screen drawn afresh at
+  // the next present.
+  int run_command(const std::string& command) override;
+  int text_rows_available() override;
+  void screen_resized() override;
 
   // Bytes written to the terminal so far (for measurements).
   std::size_t bytes_written() const;

@@ -339,11 +339,26 @@ i16 mouselabel(const WindowRec& rect, const bstr& labels, i16 row, i16 col, i16 
     while (to <= cols && word(screenchar(row, to))) ++to;
     bstr w;
     for (int c = from; c < to; ++c) w += static_cast<char>(screenchar(row, c));
+    // A label of several words matches where it stands on the row, whichever
+    // of its words is under the pointer; that is more exact than the word.
+    StrArray names;
+    i16 count = 0;
+    parse(labels, names, count, ",");
+    for (i16 i = 1; i <= count; ++i) {
+      const bstr label = trim(names(i));
+      if (label.find(' ') == bstr::npos) continue;
+      const int len = static_cast<int>(label.size());
+      for (int start = std::max(1, col - len + 1); start <= col; ++start) {
+        if ((start > 1 && word(screenchar(row, start - 1))) || word(screenchar(row, start + len))) continue;
+        int k = 0;
+        while (k < len && screenchar(row, start + k) == static_cast<u8>(label[static_cast<std::size_t>(k)]))
+          ++k;
+        if (k == len) return i;
+      }
+    }
     bstr list;
     for (char c : labels)
       if (c != ' ') list += c;
-    StrArray names;
-    i16 count = 0;
     parse(list, names, count, ",");
     for (i16 i = 1; i <= count; ++i)
       if (names(i) == w) return i;

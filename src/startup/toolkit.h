@@ -3,6 +3,7 @@
 // colour sets that fit the display, and the cursor shapes.
 #pragma once
 
+#include "screen/cursorshape.h"
 #include "util/basic.h"
 #include "util/globals.h"
 
@@ -12,10 +13,7 @@ namespace cdfkit {
 // definition-file slots and gives the cursor shapes start values.
 void initglobals();
 
-// Fills `cursorshape` for the adapter: rows (normal, insert), columns (first,
-// last scan line). Bit 0 of `lcd` raises both shapes by two lines, bit 1 sizes
-// them for an eight-line character cell (LCD panels).
-void cursorsetup(i16 lcd);
+// `cursorsetup` (screen/cursorshape.h) gives the cursor shapes their values.
 
 // Resets the mouse driver and, when there is a mouse, puts the pointer at the
 // top left, puts the toolkit's mouse handling on and defines the pointer as a

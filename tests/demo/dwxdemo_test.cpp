@@ -134,18 +134,6 @@ TEST_F(Demo, MenuLoopLeavesOnEscapeAndOnTheFourthEntry) {
   EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(Demo, MenuChoicesNotBuiltYetShowANoticeAndTheMenuAgain) {
-  demostartup();
-  host.key(0, 77);  // the dialog-box demonstration
-  host.key(13);
-  demomenuloop();  // Escape, given when the keys have run out, ends it
-  std::string shown;
-  for (const auto& line : host.final_text()) shown += line;
-  EXPECT_NE(shown.find("The dialog-box demonstration is not built yet."), std::string::npos);
-  EXPECT_EQ(row(1).rfind("╔══", 0), 0u) << "the main screen drawn again for the second pass";
-  EXPECT_TRUE(reports.empty());
-}
-
 // The shipped definition files hold what the program and the toolkit rely on.
 TEST_F(Demo, ShippedDefinitionFiles) {
   cdfopen("DWXDEMO.CDF");

@@ -145,7 +145,16 @@ TEST_F(Engine, EscapeMovesOntoAnExternalItemAndLeavesTheDialogOpen) {
   vars(1) = "world";
   bstr exitkeys = bstr{27, 10, 9, 15, 13};
   host.key(27);
+  // The loop stops at the external item while it measures and while it
+  // draws, and then where Escape took the focus.
   dialogloop(items, labels, values, vars, exitkeys, state, 7);
+  EXPECT_EQ(items(0).state, PHASE_MEASURE);
+  EXPECT_EQ(state.current, 3);
+  dialogloop(items, labels, values, vars, exitkeys, state, 7);
+  EXPECT_EQ(items(0).state, PHASE_DRAW);
+  EXPECT_EQ(state.current, 3);
+  dialogloop(items, labels, values, vars, exitkeys, state, 7);
+  EXPECT_EQ(items(0).state, 0);
   EXPECT_EQ(state.key, 27);
   EXPECT_EQ(state.current, 3);
   EXPECT_EQ(state.relitem, 3);

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # cdf menu --tree and cdf check --menu on sample menus: the tree, the display
 # lists, the reports with their file lines, the exit codes; the file is only
-# read.
+# read. cdf menu FILE MODULE runs the menu headless and in a real terminal
+# (tmux): the choices printed, the options written back, the exit codes.
 source "$(dirname "$0")/lib.sh"
+sock="cdfkit-menu-$$"
+on_exit() { tm kill-server 2>/dev/null; }
 
 E=$'\e'
 printf '%s\r\n' "${E}${E}Other" "kept" "${E}${E}" \
@@ -46,8 +49,8 @@ check "check bad rc" 1 "$rc"
 check "check bad output" "m.cdf:13:6: error: Menuline Error [ 2] in Two←LOCKED
 m.cdf:14:8: error: Menuline Error [ 1] in Three←HK\"F1" "${out%$'\n'}"
 
-run menu m.cdf MAIN
-check "without --tree rc" 2 "$rc"
+run menu --tree --once m.cdf MAIN
+check "--tree with --once rc" 2 "$rc"
 run menu --tree m.cdf
 check "one operand rc" 2 "$rc"
 run menu --tree none.cdf MAIN
@@ -55,9 +58,61 @@ check "missing file rc" 2 "$rc"
 check "missing file message" "cdf menu: none.cdf: no such file" "$err"
 run menu --help
 check "help rc" 0 "$rc"
-[[ $out == "usage: cdf menu --tree FILE MODULE"* ]] || fail "help starts with the usage" "$out"
+[[ $out == "usage: cdf menu [--once] FILE MODULE"* ]] || fail "help starts with the usage" "$out"
 run check --menu m.cdf
 check "check --menu without modules rc" 2 "$rc"
 
 cmp -s m.cdf orig.cdf || fail "the file was changed"
+
+# Running the menu. Each choice is printed as it is made; the menu resumes
+# where it stopped: Open, then in the same pull-down Mode's list (Fast, the
+# list starting on Slow), Help chosen from the bar.
+cmp -s m.cdf orig.cdf || fail "the runs start from the file as it was"
+run menu m.cdf MAIN --keys "Enter Enter Down Enter Down Enter Esc Right Enter"
+check "run rc" 0 "$rc"
+check "run choices" '1 "Open"
+4 "Help"' "${out%$'\n'}"
+check "run stderr" "" "$err"
+grep -qa $'\.Mode\eSUB 1"Fast:Slow"\r' m.cdf || fail "option written back" "$(cat -v m.cdf)"
+check "only the option line changed" 1 "$(cmp -l m.cdf orig.cdf | wc -l)"
+cp orig.cdf m.cdf
+
+run menu --once m.cdf MAIN --keys "C-o Enter"
+check "--once rc" 0 "$rc"
+check "--once ends after the first choice" '1 "Open"' "${out%$'\n'}"
+run menu m.cdf MAIN --keys "Enter Down"
+check "Escape without a choice rc" 1 "$rc"
+check "Escape without a choice prints nothing" "" "$out"
+run menu m.cdf NONE --headless
+check "run of a missing module rc" 2 "$rc"
+check "run of a missing module message" "cdf menu: m.cdf has no module 'NONE'" "$err"
+run menu m.cdf MAIN --keys Bogus
+check "bad keys rc" 2 "$rc"
+run menu --once m.cdf MAIN --keys "Enter" --screen
+check "screen rc" 1 "$rc"
+[[ $(sed -n 2p <<<"$out") == "│File     Help"* ]] || fail "the bar framed at row 2" "$out"
+cmp -s m.cdf orig.cdf || fail "runs without an option picked leave the file" "$(cat -v m.cdf)"
+
+# In a real terminal: the choice printed once the terminal is back. Each
+# menu drops the keys typed ahead of it, so every key waits for its menu.
+if command -v tmux >/dev/null; then
+  tm -f /dev/null new-session -d -s t -x 80 -y 25 \
+    "'$cdf' menu --once m.cdf MAIN >'$tmp/menu.out'; echo \$? >'$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"
+  wait_for "File +Help" || fail "terminal menu shows the bar" "$(pane)"
+  tm send-keys -t t Enter
+  wait_for "Open" || fail "terminal menu opens the pull-down" "$(pane)"
+  tm send-keys -t t Down Enter
+  wait_for "│Fast│" || fail "terminal menu opens the option list" "$(pane)"
+  tm send-keys -t t Down Enter
+  wait_for "Mode +Fast│" || fail "terminal menu shows the option picked" "$(pane)"
+  tm send-keys -t t Up Enter
+  wait_file "$tmp/rc"
+  check "terminal menu exit" 0 "$(cat "$tmp/rc" 2>/dev/null)"
+  check "terminal menu choice" '1 "Open"' "$(cat "$tmp/menu.out")"
+  check "terminal restored" "0 1" "$(tm display-message -p -t t '#{alternate_on} #{cursor_flag}')"
+  grep -qa $'\.Mode\eSUB 1"Fast:Slow"\r' m.cdf || fail "terminal option written back" "$(cat -v m.cdf)"
+else
+  fail "tmux is not installed (scripts/deps installs it)"
+fi
+
 finish "cdf menu"

@@ -1,6 +1,7 @@
 #include "platform/dos.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -276,6 +277,22 @@ TEST_F(Dos, FileBeyond32BitPositionsIsNotReadInPart) {
   struct stat st;
   stat(p.c_str(), &st);
   EXPECT_EQ(st.st_size, 0x80000010LL);
+}
+
+TEST(SpawnShell, GivesTheExitStatusAndKeepsInterruptsForTheCommand) {
+  struct Case {
+    const char* command;
+    int status;
+  } cases[] = {
+      {"exit 7", 7},
+      {"kill -TERM $$", 128 + SIGTERM},
+      // Ctrl+C while it runs is the command's: the waiting program lives on.
+      {"kill -INT $PPID; exit 0", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(spawn_shell(c.command), c.status) << c.command;
+  struct sigaction now {};
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL) << "given back after the wait";
 }
 
 }  // namespace

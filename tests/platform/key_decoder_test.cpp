@@ -215,7 +215,23 @@ TEST(KeyDecoder, LoneEscapeWaitsBrieflyForTheRestOfASequence) {
   EXPECT_EQ(d.decode("\x1b[3~", 0.0, e, used), KeyDecoder::kEvent);
   EXPECT_EQ(e.key.scan, 83);
   EXPECT_EQ(d.decode("\xE2\x95", 0.0, e, used), KeyDecoder::kNeedMore);
+  // rxvt's Alt+Up (ESC ESC [A) split behind the second Escape is still Alt+Up.
+  EXPECT_EQ(d.decode("\x1b\x1b", 0.0, e, used), KeyDecoder::kNeedMore);
+  EXPECT_EQ(d.decode("\x1b\x1b[A", 0.0, e, used), KeyDecoder::kEvent);
+  EXPECT_EQ(used, 4u);
+  EXPECT_EQ(e.key.scan, 152);  // Alt+Up
   EXPECT_EQ(d.decode("", 0.0, e, used), KeyDecoder::kEmpty);
+
+  // An overlong sequence is cut at the same byte whether it came at once or
+  // a byte at a time.
+  const std::string overlong = "\x1b[4444444" + std::string(60, ':') + "4A";
+  KeyDecoder whole;
+  ASSERT_EQ(whole.decode(overlong, 0.0, e, used), KeyDecoder::kEvent);
+  const std::size_t cut = used;
+  std::size_t n = 1;
+  while (d.decode(std::string_view(overlong).substr(0, n), 0.0, e, used) == KeyDecoder::kNeedMore) ++n;
+  EXPECT_EQ(used, cut);
+  EXPECT_EQ(e.kind, InputEvent::kIgnored);
 
   // Escape twice, Escape then a key, a broken sequence given up.
   auto ev = decode_all("\x1b\x1b");
@@ -264,6 +280,18 @@ TEST(KeyDecoder, MouseReportsAnswersAndPaste) {
   std::string got;
   for (auto& e : ev) got += static_cast<char>(e.key.ch ? e.key.ch : 'X');
   EXPECT_EQ(got, "a[A\rb\x82X");
+
+  // A pasted CR LF split between two reads is one Enter, not two.
+  KeyDecoder d;
+  InputEvent e;
+  std::size_t used;
+  ASSERT_EQ(d.decode("\x1b[200~", 0.0, e, used), KeyDecoder::kEvent);
+  EXPECT_EQ(d.decode("\r", 0.0, e, used), KeyDecoder::kNeedMore);
+  ASSERT_EQ(d.decode("\r\n", 0.0, e, used), KeyDecoder::kEvent);
+  EXPECT_EQ(used, 2u);
+  EXPECT_EQ(e.key.ch, 13);
+  ASSERT_EQ(d.decode("\r", KeyDecoder::kEscapeTimeout, e, used), KeyDecoder::kEvent);  // a lone CR at the end
+  EXPECT_EQ(e.key.ch, 13);
 }
 
 // A paste's end marker split by a pause longer than a key sequence's still

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -219,6 +221,29 @@ TEST_F(Terminal, SmallTerminalGetsANotice) {
   EXPECT_TRUE(has(out, "\x1b[3;11H"));  // drawn whole, centred
 }
 
+TEST_F(Terminal, MoreTextRowsWhereTheTerminalIsTallEnough) {
+  open(45, 80);
+  host.present();
+  pty.drain();
+  EXPECT_FALSE(set_text_rows(50));  // 45 rows cannot show 50
+  EXPECT_EQ(pc().video.rows, 25);
+  ASSERT_TRUE(set_text_rows(43));
+  EXPECT_EQ(pc().video.rows, 43);
+  EXPECT_EQ(pc().video.memory.size(), 80u * 43 * 2);
+  locate(43, 1);
+  print("bottom");
+  host.present();
+  std::string out = pty.drain();
+  EXPECT_TRUE(has(out, "\x1b[2J"));  // drawn whole
+  // Row 43 is on the screen: the terminal's row 44, below the one row
+  // above the centred screen and 42 row steps.
+  const std::size_t at = out.find("bottom");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(std::count(out.begin(), out.begin() + static_cast<long>(at), '\n'), 43);
+  EXPECT_TRUE(set_text_rows(25));
+  EXPECT_EQ(pc().video.rows, 25);
+}
+
 TEST_F(Terminal, LinuxConsoleGetsOnlyWhatItUnderstands) {
   const char* term = std::getenv("TERM");
   std::string saved = term ? term : "";
@@ -245,6 +270,35 @@ TEST_F(Terminal, TonesRingTheBellAtMostEveryTenthOfASecond) {
   tone(800, 2);
   tone(600, 4);
   EXPECT_EQ(pty.drain(), "\a");
+}
+
+TEST_F(Terminal, ProgramGetsTheTerminalAsTheUserHasItAndGivesItBack) {
+  open(25, 80);
+  locate(3, 5);
+  print("Menu");
+  host.present();
+  pty.drain();
+  // The program reads the line discipline of its own input: the terminal.
+  EXPECT_EQ(host.run_command("stty -a | grep -o -- ' -*icanon'; echo ran; exit 5"), 5);
+  std::string out = pty.drain();
+  const auto leave = out.find("\x1b[?1049l"), icanon = out.find(" icanon"), ran = out.find("ran"),
+             back = out.rfind("\x1b[?1049h");
+  ASSERT_NE(icanon, std::string::npos) << "line mode while it runs: " << testing::PrintToString(out);
+  ASSERT_NE(leave, std::string::npos);
+  ASSERT_NE(back, std::string::npos);
+  EXPECT_LT(leave, icanon);
+  EXPECT_LT(out.find("\x1b[?25h"), icanon) << "cursor shown";
+  EXPECT_LT(out.find("\x1b[?1000l"), icanon) << "no mouse reports for it";
+  EXPECT_LT(ran, back);
+  EXPECT_TRUE(has(out.substr(back), "\x1b[?1006h"));
+  termios t{};
+  ASSERT_EQ(::tcgetattr(pty.slave_fd(), &t), 0);
+  EXPECT_FALSE(t.c_lflag & ICANON) << "raw again";
+  // Nothing changed in video memory, yet the alternate screen is drawn anew.
+  host.present();
+  out = pty.drain();
+  EXPECT_TRUE(has(out, "\x1b[2J")) << testing::PrintToString(out);
+  EXPECT_TRUE(has(out, "Menu"));
 }
 
 }  // namespace

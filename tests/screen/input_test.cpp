@@ -305,6 +305,17 @@ TEST_F(InputTest, MouseInRectWithScrollMarkers) {
   EXPECT_EQ(mouselabel(bar, "x", 1, 5, 2, 0), 1);  // mode 2: the row within
 }
 
+TEST_F(InputTest, MouseLabelOfSeveralWords) {
+  withmouse();
+  printat(1, 1, " File  Save As  Save  As-is");
+  WindowRec bar = rec(1, 1, 80, 1);
+  const bstr labels = "File,Save As,Save,As-is";
+  struct Case {
+    int col, label;
+  } cases[] = {{3, 1}, {8, 2}, {13, 2}, {12, 0}, {17, 3}, {24, 4}};
+  for (const auto& c : cases) EXPECT_EQ(mouselabel(bar, labels, 1, c.col, 1, 0), c.label) << c.col;
+}
+
 TEST_F(InputTest, MouseServicesWithoutADriver) {
   host().set_mouse(false);
   EXPECT_EQ(mousereset(), 0);

@@ -1,0 +1,130 @@
+// The file selection on a directory of 10,000 files, on the headless host:
+// the first screen (the directory listed, sorted and drawn; the dialog
+// closed again), and type-ahead and paging in the list, per key.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cdf/cdfstore.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/pc.h"
+#include "screen/progerror.h"
+#include "screen/screen.h"
+#include "stddlg/fileselect.h"
+
+namespace {
+
+using namespace cdfkit;
+namespace fs = std::filesystem;
+
+// The dialog as the toolkit's definition file holds it.
+const char* const kModules =
+    "\x1b\x1b"
+    "FILESELECT\r\n"
+    "\"Select a file\"\r\n"
+    "wide 66 high 19\r\n"
+    "\x1bTEXT\r\n\"|V\"\r\nrow 1 col 2 wide 62\r\n"
+    "\x1b"
+    "EDIT\r\n\"Name or pattern: \"\r\nrow 3 col 2 wide 40 clear\r\n"
+    "\x1b"
+    "EXTERNAL\r\n"
+    "\x1bPICKLIST\r\nrow 6 col 3 wide 60 high 12 box\r\n"
+    "\x1b"
+    "EXIT\r\n"
+    "\x1b\x1b\r\n";
+
+struct Fixture {
+  platform::HeadlessHost host;
+  std::string dir, cdf, oldcwd;
+  Fixture() {
+    dir = (fs::temp_directory_path() / ("fileselect_bench_" + std::to_string(::getpid()))).string();
+    fs::create_directories(dir);
+    for (int i = 0; i < 10000; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "F%07d.TXT", (i * 7919) % 10000);  // not in name order
+      std::ofstream(dir + "/" + name);
+    }
+    cdf = dir + ".CDF";
+    std::ofstream(cdf, std::ios::binary) << kModules;
+    oldcwd = fs::current_path().string();
+    fs::current_path(dir);
+    platform::reset_dos();
+    platform::set_host(&host);
+    platform::reset_pc();
+    reset_screenstate();
+    reset_cdfstate();
+    set_progerror_sink([](const bstr&) {});
+    auto& t = screenstate().colortable;
+    t.redim(0, 1, 0, 40);
+    for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>(k / 16 % 8);
+    cdfopen(cdf);
+  }
+  ~Fixture() {
+    reset_cdfstate();
+    set_progerror_sink(nullptr);
+    platform::set_host(nullptr);
+    fs::current_path(oldcwd);
+    platform::reset_dos();
+    fs::remove_all(dir);
+    fs::remove(cdf);
+  }
+  void run() {
+    WindowRec at{2, 7, 0, 0, 0, 0x060A, ""};
+    bstr spec, file, extension;
+    i16 colour = 7;
+    fileselect(at, spec, file, extension, colour);
+  }
+};
+
+// Listed, sorted and drawn, then left with Escape in the name field.
+void BM_FirstScreen10kFiles(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) {
+    f.host.key(0, 71);  // Home: taken away with the keys typed ahead
+    f.host.key(27);
+    f.run();
+  }
+}
+BENCHMARK(BM_FirstScreen10kFiles)->Unit(benchmark::kMillisecond);
+
+// Keys in the list (reached with Tab), the run without them taken off.
+void listkeys(benchmark::State& state, const std::vector<std::pair<std::uint8_t, std::uint8_t>>& keys) {
+  Fixture f;
+  auto once = [&](bool withkeys) {
+    f.host.key(0, 71);
+    f.host.key(9);
+    if (withkeys)
+      for (auto [ch, scan] : keys) f.host.key(ch, scan);
+    f.host.key(27);
+    auto t0 = std::chrono::steady_clock::now();
+    f.run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  double open = 0;
+  for (int i = 0; i < 5; ++i) open += once(false) / 5;
+  double total = 0;
+  for (auto _ : state) total += once(true);
+  state.counters["ms_per_key"] =
+      (total / static_cast<double>(state.iterations()) - open) / static_cast<double>(keys.size()) * 1e3;
+}
+void BM_TypeAhead10kFiles(benchmark::State& state) {
+  // "F0009" and back to "F0001": every key searches the 10,000 names.
+  listkeys(state, {{'F', 0}, {'0', 0}, {'0', 0}, {'0', 0}, {'9', 0}, {'F', 0}, {'0', 0}, {'0', 0}, {'1', 0}});
+}
+void BM_PageDown10kFiles(benchmark::State& state) {
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> keys(20, {0, 81});
+  keys.insert(keys.end(), 20, {0, 73});
+  listkeys(state, keys);
+}
+BENCHMARK(BM_TypeAhead10kFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDown10kFiles)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,576 @@
+#include "stddlg/fileselect.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "cdf/cdfstore.h"
+#include "cdf/compiler.h"
+#include "cdf/dialogitem.h"
+#include "dialog/engine.h"
+#include "dialog/items.h"
+#include "dialog/messages.h"
+#include "dialog/picklist.h"
+#include "platform/dos.h"
+#include "screen/input.h"
+#include "screen/progerror.h"
+#include "screen/screen.h"
+#include "stddlg/paths.h"
+#include "util/files.h"
+#include "util/globals.h"
+#include "util/strings.h"
+#include "viewer/markup.h"
+#include "viewer/viewer.h"
+
+namespace cdfkit {
+namespace {
+
+constexpr u16 FLAG_EXTENSION = 1;  // the caller gave an extension
+constexpr u16 FLAG_MATCHES = 2;    // the current spec has that extension
+constexpr u16 FLAG_DESCRIBE = 4;   // description mode is on
+constexpr char kQuote = '"';
+
+// Runs `work` with the slot that holds the toolkit's module `name` current.
+template <class F>
+auto inslot(const bstr& name, F&& work) {
+  auto& cdf = cdfstate();
+  i16 slot = standardslot(name);
+  std::swap(cdf.CDFno, slot);
+  struct Back {
+    i16& current;
+    i16 saved;
+    ~Back() { current = saved; }
+  } back{cdf.CDFno, slot};
+  return work();
+}
+
+bstr withouttrailingcr(bstr s) {
+  while (!s.empty() && s.back() == '\r') s.pop_back();
+  return s;
+}
+
+bstr here() {
+  bstr drive;
+  return curdir(drive);
+}
+
+// The description module of the current directory for extension.
+bstr modulename(const bstr& extension) { return here() + ucase(extension); }
+
+// The name of a description line: the text after its last quote.
+bstr linename(const bstr& line) {
+  const std::size_t q = line.rfind(kQuote);
+  return ucase(trim(q == bstr::npos ? line : line.substr(q + 1)));
+}
+
+// The description of a line: between its first and last quotes, NUL back to
+// a quote.
+bstr linedescription(const bstr& line) {
+  const std::size_t a = line.find(kQuote), b = line.rfind(kQuote);
+  if (a == bstr::npos || b == a) return bstr();
+  bstr d = line.substr(a + 1, b - a - 1);
+  std::replace(d.begin(), d.end(), '\0', kQuote);
+  return d;
+}
+
+bstr hex2(int n) {
+  static const char* digits = "0123456789ABCDEF";
+  return bstr{digits[(n >> 4) & 15], digits[n & 15]};
+}
+
+int hexdigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void sortentries(StrArray& list) {
+  const i16 n = listcount(list);
+  if (n > 1) std::sort(&list(1), &list(1) + n);
+}
+
+// The entry to start the list at: the one equal to the name field's text.
+i16 entryof(const StrArray& list, const bstr& name) {
+  const i16 n = listcount(list);
+  for (i16 i = 1; i <= n; ++i)
+    if (list(i) == name) return i;
+  return 1;
+}
+
+// One cycle's view of the dialog's run.
+struct Selection {
+  DialogItems items;
+  StrArray labels, values, variables, lines, comments;
+  DialogState state;
+  StrArray hints;
+  StrArray list;
+  i16 current = 1, scroll = 0;
+  u16 flags = 0;
+  bstr listed;  // the spec of the last description listing
+};
+
+void listfiles(Selection& s, const bstr& spec, const bstr& name) {
+  doslist(s.list, spec);
+  sortentries(s.list);
+  s.current = entryof(s.list, name);
+  s.scroll = 0;
+}
+
+bool listdescriptions(Selection& s, const bstr& extension) {
+  const i16 width = s.items(kSelectList).win.wide;
+  if (!filedescriptions(s.list, extension, width)) return false;
+  sortentries(s.list);
+  s.current = 1;
+  s.scroll = 0;
+  return true;
+}
+
+// Shows hint line `number` in a one-row window two rows above the list;
+// returns the window's number (0 when there is no hint to show).
+u8 showhint(Selection& s, const WindowRec& list, i16 number, i16 colour) {
+  if (number < 0 || !s.hints.in_range(number) || s.hints.ubound() < 1) return 0;
+  bstr text = s.hints(number);
+  convertmarkup(text, colour);
+  WindowRec w;
+  w.row = wrap8(list.row - 2);
+  w.col = list.col;
+  w.wide = wrap8(std::max(1L, visiblelength(text)));
+  w.high = 1;
+  winopen(w, colour);
+  showtext(w, text, 1, 0, 0, w.wide, colour);
+  return w.number;
+}
+
+// Draws the spec line (item 1, its "|V" taking the spec) and the name field
+// again once the typed text has been taken: the run loop draws them only
+// while the dialog is drawn.
+void redrawheader(Selection& s, const bstr& spec, const bstr& exitkeys, i16 colour) {
+  for (i16 k = 1; k <= kSelectName; ++k) {
+    DialogItem& it = s.items(k);
+    if (it.type != ITEM_TEXT && it.type != ITEM_EDIT) continue;
+    WindowRec w;
+    itemwindow(s.items, k, w);
+    bstr label = s.labels.in_range(k) ? s.labels(k) : bstr();
+    while (!label.empty() && label.back() == '\r') label.pop_back();
+    bstr shown = spec;
+    convertmarkup(shown, colour);
+    const std::size_t v = label.find("|V");
+    if (v != bstr::npos) label.replace(v, 2, shown);
+    ItemCall call{s.items, s.labels, s.values, s.state, k, w, label, exitkeys, PHASE_DRAW, colour};
+    if (it.type == ITEM_TEXT)
+      textitem(call);
+    else
+      edititem(call);
+  }
+}
+
+}  // namespace
+
+i16 filedescriptions(StrArray& list, const bstr& extension, i16 width) {
+  // 1.
+  StrArray lines, comments;
+  i32 startpos = 0, endpos = 0;
+  if (!readmodule(modulename(extension), lines, comments, startpos, endpos)) return FALSE;
+  // 2. The files there are, by their DOS names.
+  StrArray files;
+  doslist(files, "*" + ucase(extension));
+  if (files.ubound() < 1) return FALSE;
+  std::unordered_set<bstr> names;
+  for (long i = 1; i < files.ubound(); ++i) names.insert(files(i));
+  // 3. Lines of deleted files go; the lines behind an empty line are kept
+  // as they are.
+  const long n = lines.ubound();
+  std::vector<std::pair<bstr, bstr>> kept;
+  std::vector<bstr> shown;
+  bool deleted = false;
+  long i = 1;
+  for (; i <= n && !lines(i).empty(); ++i) {
+    if (!names.count(linename(lines(i)) + ucase(extension))) {
+      deleted = true;
+      continue;
+    }
+    kept.emplace_back(lines(i), comments.in_range(i) ? comments(i) : bstr());
+    shown.push_back(lines(i));
+  }
+  for (; i <= n; ++i) kept.emplace_back(lines(i), comments.in_range(i) ? comments(i) : bstr());
+  // 4.
+  const long w = std::max<long>(width, 10);
+  list.redim(0, static_cast<long>(shown.size()) + 1);
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    const bstr name = left(linename(shown[k]), 8);
+    bstr desc = left(linedescription(shown[k]), w - 9);
+    desc += space(w - 8 - static_cast<long>(desc.size()));
+    list(static_cast<long>(k) + 1) = desc + space(8 - static_cast<long>(name.size())) + name;
+  }
+  // 5.
+  if (deleted) {
+    StrArray out(0, static_cast<long>(kept.size())), outcomments(0, static_cast<long>(kept.size()));
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      out(static_cast<long>(k) + 1) = kept[k].first;
+      outcomments(static_cast<long>(k) + 1) = kept[k].second;
+    }
+    writemodule(out, outcomments, startpos, endpos);
+  }
+  return shown.empty() ? FALSE : TRUE;
+}
+
+i16 fileenter(WindowRec& window, bstr& name, bstr& prompt, i16& colour) {
+  DialogItems items(0, 3);
+  StrArray values(0, 3), variables(0, 1);
+  items(0).win.row = window.row;
+  items(0).win.col = window.col;
+  items(0).win.style = window.style;
+  variables(1) = prompt;
+  values(kSelectName) = name;
+  const i16 key =
+      inslot("FILEENTER", [&] { return rundialogv(items, "FILEENTER", values, variables, colour); });
+  if (values.in_range(kSelectName)) name = fieldof(values(kSelectName), 1, "\r");
+  return key;
+}
+
+i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& colour) {
+  // 1.
+  Selection s;
+  s.items.redim(0, 0);
+  s.values.redim(0, 7);
+  s.variables.redim(0, 1);
+  s.items(0).win.row = window.row;
+  s.items(0).win.col = window.col;
+  s.items(0).win.style = window.style;
+  const bstr callerfile = file;
+  extension = ucase(extension);
+  const bstr start = here();
+
+  // 2. The spec completed from the current directory.
+  bstr drive, dir, name, ext;
+  splitpath(start + "*.*", drive, dir, name, ext);
+  {
+    bstr d, p, n, e;
+    splitpath(spec, d, p, n, e);
+    bstr other;
+    if (!d.empty() && d != drive && drivedir(d, other)) {
+      bstr ignored, ignored2;
+      splitpath(other, drive, dir, ignored, ignored2);
+    }
+    mergepath(bstr(), p, n, e, drive, dir, name, ext);
+  }
+  bstr directory = drive + dir;
+  parentpath(directory);
+  spec = directory + name + ext;
+
+  // 3.
+  {
+    StrArray lines, comments;
+    i32 a = 0, b = 0;
+    inslot("FlSelMess", [&] { return readmodule("FlSelMess", lines, comments, a, b); });
+    s.hints.redim(0, std::max(1L, lines.ubound()));
+    for (long i = 1; i <= lines.ubound(); ++i) s.hints(i) = lines(i);
+    bstr first = s.hints(1);
+    convertmarkup(first, colour);
+    s.hints(0) = space(visiblelength(first));
+  }
+
+  // 4.
+  const bool loaded = inslot("FILESELECT", [&] {
+    return loaddialog(s.items, "FILESELECT", s.lines, s.comments, s.labels, s.values, s.state, colour) !=
+           FALSE;
+  });
+  if (!loaded) return 0;
+  const i16 n = static_cast<i16>(s.items.ubound());
+  if (n < kSelectList) {
+    progerror("Invalid dialog box module name: FILESELECT");
+    return 0;
+  }
+  if (s.values.ubound() < n) s.values.redim_preserve(0, n);
+  // The run loop hands the list to this dialog, which lists files itself.
+  s.items(kSelectList).type = ITEM_EXTERNAL;
+
+  // 5. Enter, Escape, Ctrl+Enter, Tab, Shift+Tab. (Down stays out: the exit
+  // keys are character codes, and its code is that of a typed "P".)
+  bstr exitkeys = bstr{13, 27, 10, 9, 15};
+  s.items(kSelectList).win.row = 6;
+  if (!extension.empty()) {
+    s.flags = FLAG_EXTENSION | FLAG_DESCRIBE;
+    s.items(kSelectList).win.row = 7;
+  }
+
+  // 6.
+  bstr edittext, last;
+  edittext = crsplit(file, edittext, last) == 1 ? ucase(file) : name + ext;
+  flushkeys();
+
+  DialogState& state = s.state;
+  for (;;) {
+    // 7.1
+    const bool describing = (s.flags & FLAG_DESCRIBE) && (s.flags & FLAG_MATCHES);
+    i16 hint = -1;
+    if (s.flags & FLAG_EXTENSION) hint = (s.flags & FLAG_MATCHES) ? ((s.flags & FLAG_DESCRIBE) ? 1 : 2) : 0;
+    s.values(kSelectName) = edittext;
+    s.variables(1) = spec;
+    // 7.2
+    inslot("FILESELECT", [&] {
+      dialogloop(s.items, s.labels, s.values, s.variables, exitkeys, state, colour);
+      return 0;
+    });
+    edittext = ucase(withouttrailingcr(fieldof(s.values(kSelectName), 1, "\r")));
+    // 7.3
+    if (state.current == 0) break;
+    const u16 phase = s.items(0).state;
+    const i16 key = state.key;
+    const i16 item = static_cast<i16>(state.current & 0x7F);
+    if (phase == PHASE_MEASURE) continue;
+    if (key == 27 || key == 10 || key == 2 || key == 3) continue;
+
+    if (item == kSelectNameStop) {
+      // 7.4 The name field was left.
+      if (key == 9 || key == SCAN_SHIFTTAB || key == 80) continue;
+      bstr sd, sp, sn, se, td, tp, tn, te;
+      splitpath(spec, sd, sp, sn, se);
+      splitpath(edittext, td, tp, tn, te);
+      const bool wildcard = haswildcard(tn + te) || tn.empty();
+      auto refuse = [&] {
+        errorbeep();
+        gotodir(start);
+        // While the dialog is drawn it draws on (going back to the field
+        // would bring it here again for ever); the field comes first anyway.
+        if (phase == PHASE_DRAW) return;
+        state.current = kSelectName;
+        state.key = KEY_STAY;
+      };
+      if (!td.empty() && td != sd) {
+        bstr other;
+        if (!drivedir(td, other)) {
+          refuse();
+          continue;
+        }
+        bstr ignored, ignored2;
+        splitpath(other, sd, sp, ignored, ignored2);
+      }
+      mergepath(td, tp, tn, te, sd, sp, sn, se);
+      directory = sd + sp;
+      parentpath(directory);
+      if (gotodir(directory) != 0) {
+        refuse();
+        continue;
+      }
+      edittext = sn + se;
+      spec = wildcard ? directory + edittext : directory + "*" + se;
+      if (s.flags & FLAG_EXTENSION) {
+        if (se == extension) {
+          s.flags |= FLAG_MATCHES | FLAG_DESCRIBE;
+          if (spec != s.listed) {
+            if (listdescriptions(s, extension))
+              s.listed = spec;
+            else
+              s.flags &= static_cast<u16>(~(FLAG_MATCHES | FLAG_DESCRIBE));
+          }
+        } else {
+          s.flags &= static_cast<u16>(~(FLAG_MATCHES | FLAG_DESCRIBE));
+        }
+      }
+      gotodir(start);
+      s.values(kSelectName) = edittext;
+      if (phase != PHASE_DRAW) redrawheader(s, spec, exitkeys, colour);
+      if (!((s.flags & FLAG_DESCRIBE) && (s.flags & FLAG_MATCHES))) {
+        s.listed.clear();
+        listfiles(s, spec, edittext);
+        if (!wildcard && phase != PHASE_DRAW) {
+          file = directory + edittext;
+          gotodir(directory);
+        }
+      } else {
+        s.items(0).state = 0;
+        state.key = 13;
+        state.current |= 0x80;
+      }
+      continue;
+    }
+
+    if (item != kSelectList) continue;  // another external item: go on
+    // 7.5 The list.
+    WindowRec& lw = s.items(kSelectList).win;
+    winopen(lw, wrap16(colour + 5));
+    if (listcount(s.list) == 0) {
+      winclear(lw, wrap16(colour + 5));
+      if (phase == PHASE_DRAW) {
+        // Drawn empty, the dialog goes on drawing and then starts in the
+        // name field, instead of coming back here for ever.
+        state.key = 0;
+      } else {
+        state.current = 0;
+        state.key = 13;
+      }
+      continue;
+    }
+    const u8 hintwin = phase == PHASE_DRAW ? 0 : showhint(s, lw, hint, colour);
+    sortentries(s.list);
+    u16 mode = static_cast<u16>(phase | s.items(kSelectList).opts | (describing ? 0 : kListFourColumns));
+    // Space switches both ways: it stays an exit key while names are shown.
+    const bool switchable = (s.flags & FLAG_EXTENSION) && (s.flags & FLAG_MATCHES);
+    const bstr keys = switchable ? exitkeys + " " : exitkeys;
+    i16 result = 0;
+    do result = listnavigator(lw, s.list, s.current, s.scroll, keys, mode, wrap16(colour + 5));
+    while (result == -13);
+    if (hintwin != 0) {
+      u8 number = hintwin;
+      winclose(number);
+    }
+    if (phase == PHASE_DRAW) {
+      state.key = 0;  // only drawn: the dialog goes on drawing
+      continue;
+    }
+    if (result == ' ' && switchable) {
+      s.flags ^= FLAG_DESCRIBE;
+      bool described = false;
+      if (s.flags & FLAG_DESCRIBE) {
+        const bstr back = here();
+        bstr d, p, nm, e;
+        splitpath(spec, d, p, nm, e);
+        bstr where = d + p;
+        parentpath(where);
+        if (gotodir(where) == 0) described = listdescriptions(s, extension);
+        gotodir(back);
+        if (!described) s.flags &= static_cast<u16>(~FLAG_DESCRIBE);
+      }
+      if (!described) listfiles(s, spec, edittext);
+      s.listed = described ? spec : bstr();
+      state.current = static_cast<u8>(kSelectList | 0x80);
+      state.key = KEY_STAY;
+      continue;
+    }
+    state.key = result;
+    if (result == 27) continue;
+    // The current entry is chosen.
+    const bstr entry = s.list(std::max<i16>(1, s.current));
+    bstr d, p, nm, e;
+    splitpath(spec, d, p, nm, e);
+    directory = d + p;
+    parentpath(directory);
+    if (describing) {
+      const long w = s.items(kSelectList).win.wide;
+      const bstr chosen = trim(right(entry, 8));
+      const bstr description = rtrim(ltrim(left(entry, w - 8)));
+      file = directory + chosen + extension + "\r" + description;
+    } else {
+      file = directory + entry;
+    }
+    gotodir(directory);
+  }
+  // 8.
+  const i16 key = state.key;
+  if (key == 27) file = callerfile;
+  return key;
+}
+
+i16 filenew(WindowRec& window, bstr& file, bstr& extension, i16& create, i16& colour) {
+  // 1.
+  bstr text, last;
+  if (crsplit(file, text, last) != 1) text.clear();
+  bstr hd, hp, hn, he;
+  splitpath(here(), hd, hp, hn, he);
+  const bstr ext = ucase(extension);
+  // Without its entry box the loop below would ask for ever.
+  {
+    StrArray lines, comments;
+    i32 a = 0, b = 0;
+    if (!inslot("FILEENTER", [&] { return readmodule("FILEENTER", lines, comments, a, b); })) {
+      progerror("Invalid Listname: FILEENTER");
+      return 0;
+    }
+  }
+  i16 result = 0;
+  for (;;) {
+    // 2.
+    bstr prompt = hd + hp;
+    const i16 key = fileenter(window, text, prompt, colour);
+    if (key != 0) return key;
+    if (trim(text).empty()) continue;
+    // 3. A file name.
+    bstr td, tp, tn, te;
+    splitpath(trim(text), td, tp, tn, te);
+    if (tn.size() <= 8 && te.size() <= 4 && tn.find(' ') == bstr::npos) {
+      bstr d = hd, p = hp, nm = hn, e = he;
+      mergepath(td, tp, tn, te, d, p, nm, e);
+      bstr directory = d + p;
+      parentpath(directory);
+      if (dirok(directory) != 0) {
+        i16 number = kMessageNoDirectory, c = 7;
+        delaymessno(window, number, c);
+        continue;
+      }
+      file = directory + nm + e;
+      result = -1;
+      break;
+    }
+    // 4. A description: the name is made from it.
+    const bstr description = trim(text);
+    bstr base;
+    for (char c : description)
+      if (((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) && base.size() < 6)
+        base += c;
+    base = ucase(base) + bstr(6 - base.size(), '0');
+    bstr stored = description;
+    std::replace(stored.begin(), stored.end(), kQuote, '\0');
+    StrArray lines, comments;
+    i32 startpos = 0, endpos = 0;
+    const bstr module = modulename(ext);
+    bstr name;
+    if (!readmodule(module, lines, comments, startpos, endpos)) {
+      name = base + "00";
+      StrArray add(0, 4), addcomments(0, 4);
+      add(2) = bstr(2, '\x1B') + module;
+      add(3) = kQuote + stored + kQuote + name;
+      add(4) = bstr(2, '\x1B');
+      // At the end of the file, or in front of a closing end-of-file mark.
+      const i16 f = cdfstate().cdffile(cdfstate().CDFno);
+      i32 length = platform::file_length(f);
+      bstr tail;
+      if (length > 0 && platform::file_read(f, length, 1, tail) && tail == "\x1A") --length;
+      startpos = length + 1;
+      endpos = length + 1;
+      writemodule(add, addcomments, startpos, endpos);
+    } else {
+      int highest = -1;
+      const bstr marker = kQuote + base;
+      for (long i = 1; i <= lines.ubound(); ++i) {
+        const bstr line = ucase(lines(i));
+        const long at = instr(2, line, marker);
+        if (at == 0 || line.size() < static_cast<std::size_t>(at) + marker.size() + 1) continue;
+        const std::size_t p = static_cast<std::size_t>(at - 1) + marker.size();
+        const int h = hexdigit(line[p]), l = hexdigit(line[p + 1]);
+        if (h >= 0 && l >= 0) highest = std::max(highest, h * 16 + l);
+      }
+      if (highest >= 0xFF) {
+        // Two hexadecimal digits are all an 8-character name has room for.
+        i16 number = kMessageNoFreeName, c = 7;
+        delaymessno(window, number, c);
+        continue;
+      }
+      name = base + hex2(highest + 1);
+      std::vector<std::pair<bstr, bstr>> entries;
+      for (long i = 1; i <= lines.ubound(); ++i)
+        entries.emplace_back(lines(i), comments.in_range(i) ? comments(i) : bstr());
+      entries.emplace_back(kQuote + stored + kQuote + name, bstr());
+      std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        if (a.first.empty() != b.first.empty()) return b.first.empty();  // empty lines stay behind
+        return a.first < b.first;
+      });
+      StrArray out(0, static_cast<long>(entries.size())), outcomments(0, static_cast<long>(entries.size()));
+      for (std::size_t k = 0; k < entries.size(); ++k) {
+        out(static_cast<long>(k) + 1) = entries[k].first;
+        outcomments(static_cast<long>(k) + 1) = entries[k].second;
+      }
+      writemodule(out, outcomments, startpos, endpos);
+    }
+    // 5.
+    file = name + ext + "\r" + description;
+    result = -2;
+    break;
+  }
+  // 6.
+  if (create != 0) platform::file_create_new(file.substr(0, file.find('\r')));
+  return result;
+}
+
+}  // namespace cdfkit

@@ -1,0 +1,207 @@
+#include "dialog/multientry.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "cdf/cdfstore.h"
+#include "dialog/engine.h"
+#include "platform/headless.h"
+#include "screen/input.h"
+#include "screen/screen.h"
+#include "support/headless_fixture.h"
+#include "support/tempdir.h"
+
+namespace cdfkit {
+namespace {
+
+const std::string ESC = "\x1b";
+
+std::string module(const std::string& name, std::initializer_list<std::string> lines) {
+  std::string m = "\x1b\x1b" + name + "\r\n";
+  for (const auto& l : lines) m += l + "\r\n";
+  return m + "\x1b\x1b\r\n";
+}
+
+// Three rows: an edit field, a pick list and another edit field. The table
+// (item 2) is framed at row 2, column 3 of a dialog whose interior starts at
+// screen row 3, column 5: its lines are on screen rows 4 to 6 from column 7,
+// 20 + 3 + 5 (the pick list's width) = 28 columns wide.
+const std::string kTable =
+    module("TABLE", {ESC + "MULTIENTRY", "\"ROWS\"", ESC + "EXTERNAL", "row 2 col 3 wide 20 box",
+                     ESC + "EDIT", "\"Name\"", ESC + "EXTERNAL", ESC + "PICKLIST", "\"FRUIT\"", "high 3",
+                     ESC + "EXTERNAL", ESC + "EDIT", "\"Town\"", ESC + "EXTERNAL"}) +
+    module("FRUIT", {"apple", "fig", "pear"});
+
+constexpr int kTableRow = 4, kTableCol = 7, kTableWide = 28;
+
+class MultiEntry : public testing::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    reset_dialogengine();
+    auto& t = screenstate().colortable;
+    t.redim(0, 1, 0, 40);
+    for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>(k / 16 % 8);
+    path = dir.write("T.CDF", kTable);
+    cdfopen(path);
+    mousereset();
+    screenstate().mouseinuse = TRUE;
+  }
+  i16 run(const bstr& name = "TABLE") {
+    WindowRec w;
+    w.row = 3;
+    w.col = 5;
+    w.style = 2;
+    i16 colour = 7;
+    reset_dialogengine();
+    return runmultientry(w, name, colour);
+  }
+  // A new script, and a new screen taken when it has run out.
+  void again() { host = platform::HeadlessHost(); }
+  // The rows module as the file holds it now.
+  StrArray rows() {
+    StrArray lines, comments;
+    i32 start = 0, end = 0;
+    EXPECT_TRUE(readmodule("ROWS", lines, comments, start, end));
+    return lines;
+  }
+  // Table line i as it was on the screen when the keys ran out.
+  std::string tableline(int i) {
+    const std::string& r = host.final_text().at(static_cast<std::size_t>(kTableRow + i - 2));
+    return utf8cut(r, kTableCol - 1, kTableWide);
+  }
+  // Columns of a row of plain ASCII and box characters (3 bytes each).
+  static std::string utf8cut(const std::string& row, int from, int count) {
+    std::string out;
+    int col = 0;
+    for (std::size_t i = 0; i < row.size();) {
+      std::size_t len = (row[i] & 0x80) == 0      ? 1
+                        : (row[i] & 0xE0) == 0xC0 ? 2
+                        : (row[i] & 0xF0) == 0xE0 ? 3
+                                                  : 4;
+      if (col >= from && col < from + count) out += row.substr(i, len);
+      i += len;
+      ++col;
+    }
+    return out;
+  }
+
+  testing::TempDir dir;
+  std::string path;
+};
+
+TEST_F(MultiEntry, MissingRowsModuleIsCreatedEmptyAndEscapeInTheFieldKeepsTheValue) {
+  host.key(13);  // row 1: its edit field opens below the table
+  host.text("Ann");
+  // The keys run out in the field: Escape there returns to the table with
+  // the row as it was, Escape in the table ends the dialog.
+  EXPECT_EQ(run(), 27);
+  const auto& screen = host.final_text();
+  EXPECT_EQ(utf8cut(screen.at(8 - 1), kTableCol - 1, 8), "Name│Ann")
+      << "the field on row 2 + 3 + 1 of the dialog";
+  const std::string file = testing::read_host_file(path);
+  EXPECT_EQ(file.rfind("\x1b\x1bROWS\r\n", 0), 0u) << "created in front of the file";
+  EXPECT_EQ(rows().ubound(), 0) << "no values";
+  EXPECT_EQ(file.substr(file.find("\x1b\x1bTABLE")), kTable);
+}
+
+TEST_F(MultiEntry, EnterShowsTheValueAtTheRightEdgeAndReturnsToTheSameRow) {
+  host.key(13);
+  host.text("Ann");
+  host.key(13);
+  host.key(13);  // the same row once more
+  host.text("e");
+  host.key(13);
+  EXPECT_EQ(run(), 27);
+  EXPECT_EQ(tableline(1), "Name" + std::string(kTableWide - 8, ' ') + "Anne");
+  EXPECT_EQ(tableline(3), "Town" + std::string(kTableWide - 4, ' '));
+  StrArray lines = rows();
+  ASSERT_EQ(lines.ubound(), 1) << "empty values at the end leave no lines";
+  EXPECT_EQ(lines(1), "Anne");
+
+  // The next run starts with the stored values.
+  again();
+  host.key(0, 80);
+  host.key(0, 80);
+  host.key(13);
+  host.text("Rome");
+  host.key(13);
+  EXPECT_EQ(run(), 27);
+  EXPECT_EQ(tableline(1), "Name" + std::string(kTableWide - 8, ' ') + "Anne");
+  lines = rows();
+  ASSERT_EQ(lines.ubound(), 3);
+  EXPECT_EQ(lines(3), "Rome");
+}
+
+TEST_F(MultiEntry, PickListRowOpensOverItsTableLineRightAligned) {
+  host.key(0, 80);  // row 2
+  host.key(13);
+  host.key(0, 80);
+  EXPECT_EQ(run(), 27) << "Escape in the list, then in the table";
+  const auto& screen = host.final_text();
+  const int col = kTableCol + kTableWide - 5;
+  EXPECT_EQ(utf8cut(screen.at(kTableRow + 1 - 1), col - 1, 5), "apple");
+  EXPECT_EQ(utf8cut(screen.at(kTableRow + 2 - 1), col - 1, 5), "fig  ");
+  EXPECT_EQ(rows().ubound(), 0) << "Escape in the list kept the row empty";
+
+  again();
+  host.key(0, 80);
+  host.key(13);
+  host.key(0, 80);
+  host.key(13);
+  EXPECT_EQ(run(), 27);
+  EXPECT_EQ(tableline(2), "FRUIT" + std::string(kTableWide - 8, ' ') + "fig");
+  EXPECT_EQ(rows()(2), "fig");
+}
+
+TEST_F(MultiEntry, ClickOnTheTableWhileEditingAndShiftTabReturnToTheTable) {
+  host.key(13);
+  host.text("Bo");
+  // On the table's third line: the first row keeps what was typed, the
+  // clicked row opens.
+  host.click(kTableRow + 2, kTableCol + 1);
+  host.text("Oslo");
+  host.key(0, 15);  // Shift+Tab from the last row: to the table, not round the dialog
+  host.key(0, 15);  // and in the table: round to the table again
+  EXPECT_EQ(run(), 27);
+  EXPECT_TRUE(host.script_done());
+  EXPECT_EQ(tableline(1), "Name" + std::string(kTableWide - 6, ' ') + "Bo");
+  EXPECT_EQ(tableline(3), "Town" + std::string(kTableWide - 8, ' ') + "Oslo");
+  EXPECT_EQ(utf8cut(host.final_text().at(8 - 1), kTableCol - 1, 4), "    ") << "the field's window closed";
+  StrArray lines = rows();
+  ASSERT_EQ(lines.ubound(), 3);
+  EXPECT_EQ(lines(1), "Bo");
+  EXPECT_EQ(lines(3), "Oslo");
+  EXPECT_EQ(wintop(), 0) << "every window closed";
+}
+
+TEST_F(MultiEntry, RowsModuleBehindAListThatGrowsIsWrittenWhereItStandsNow) {
+  // The learn list gains its usage line when it is used: the rows module
+  // behind it moves down the file.
+  const std::string file =
+      module("LEARNED", {"apple", "fig"}) + module("ROWS", {"old", "x"}) +
+      module("LEARN", {ESC + "MULTIENTRY", "\"ROWS\"", ESC + "EXTERNAL", "row 1 col 2 wide 10",
+                       ESC + "PICKLIST", "\"LEARNED\"", "high 2 learn", ESC + "EXTERNAL"});
+  cdfclose();
+  path = dir.write("L.CDF", file);
+  cdfopen(path);
+  host.key(13);
+  host.key(0, 80);
+  host.key(13);
+  EXPECT_EQ(run("LEARN"), 27);
+  const std::string now = testing::read_host_file(path);
+  EXPECT_EQ(now.substr(0, now.find("\x1b\x1bROWS")), module("LEARNED", {"apple", "fig", "*@A"}));
+  EXPECT_EQ(now.substr(now.find("\x1b\x1bROWS")),
+            module("ROWS", {"fig", "x"}) + file.substr(file.find("\x1b\x1bLEARN\r")));
+}
+
+TEST_F(MultiEntry, MissingDialogModuleTouchesNothing) {
+  EXPECT_EQ(run("NOSUCH"), 0);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Invalid Listname: NOSUCH");
+  EXPECT_EQ(testing::read_host_file(path), kTable);
+}
+
+}  // namespace
+}  // namespace cdfkit

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# cdf shell: programs added to a menu module and "SHELL", listed, and run
+# headless and in a real terminal (tmux): the terminal handed to the program
+# in line mode on the normal screen and taken back with the screen exactly as
+# before, the protect file read-only meanwhile and its mode given back, a
+# program whose directory is missing not started.
+source "$(dirname "$0")/lib.sh"
+export LC_ALL=C.UTF-8
+E=$'\e'
+cd "$tmp" || exit 1
+mkdir work
+printf '%s\r\n' "${E}${E}PROGS" "Files" ".Open" "Tools" ".Editor" "${E}${E}" >m.cdf
+echo data >data.txt
+chmod 640 data.txt
+
+# --- add and list ----------------------------------------------------------
+run shell add m.cdf PROGS 4 Ask "$tmp/work" \
+  "echo program says hi; stty -a | grep -o -- ' -*icanon'; stat -c %a ../data.txt; read line; echo got \$line >got; exit 3"
+check "add rc" 0 "$rc"
+check "add prints the program's number" "1" "${out%$'\n'}"
+run shell add m.cdf PROGS 2 Gone 'C:\NO\SUCH\DIR' 'touch ran'
+check "second add" "0 2" "$rc ${out%$'\n'}"
+run shell list m.cdf
+check "list" "1 \"$tmp/work\" \"echo program says hi; stty -a | grep -o -- ' -*icanon'; stat -c %a ../data.txt; read line; echo got \$line >got; exit 3\"
+2 \"C:\\\\NO\\\\SUCH\\\\DIR\" \"touch ran\"" "${out%$'\n'}"
+run show m.cdf PROGS
+check "menu module" "Files
+.Open
+.-
+.Gone
+Tools
+.Editor
+.-
+.Ask" "${out%$'\n'}"
+run shell add m.cdf PROGS 1 'A, B' '' ls
+check "a text a menu line cannot keep" 1 "$rc"
+run shell add m.cdf NONE 1 X '' ls
+check "missing menu module" "1 cdf shell: Invalid Listname: NONE" "$rc $err"
+
+# --- headless -----------------------------------------------------------------
+run shell run m.cdf 2 --headless
+check "missing directory rc" 1 "$rc"
+check "missing directory message" "cdf shell: cannot enter the directory 'C:\\NO\\SUCH\\DIR'; not run" "$err"
+[[ -e ran ]] && fail "a program whose directory is missing is not started"
+run shell run m.cdf 3 --headless
+check "no such program" 1 "$rc"
+run shell run m.cdf --keys Esc
+check "nothing chosen" 1 "$rc"
+run shell run m.cdf 1 --protect data.txt --headless
+check "headless run rc, whatever the program's status" 0 "$rc"
+check "headless: the program read an empty input" "got" "$(<work/got)"
+check "protect file mode after" 640 "$(stat -c %a data.txt)"
+
+# --- in a terminal ------------------------------------------------------------
+command -v tmux >/dev/null || { echo "tmux is not installed (scripts/deps installs it)"; exit 1; }
+sock="cdfkit-shell-$$"
+on_exit() { tmux -L "$sock" kill-server 2>/dev/null; }
+cells() { tm capture-pane -p -e -t t; }  # text with its colours
+modes() { tm display-message -p -t t '#{alternate_on} #{cursor_flag} #{mouse_any_flag}'; }
+rm -f work/got
+cat >run.sh <<EOS
+stty -g >"$tmp/before"
+"$cdf" shell run m.cdf --protect data.txt 2>"$tmp/stderr"
+echo \$? >"$tmp/rc"
+stty -g >"$tmp/after"
+EOS
+tm -f /dev/null new-session -d -s t -x 80 -y 25 "env HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
+tm send-keys -t t "cd $tmp && bash run.sh" Enter
+wait_for "Programs" || fail "the launcher did not start" "$(pane)"
+before=$(cells)
+tm send-keys -t t Enter
+wait_for "program says hi" || fail "the program got the terminal" "$(pane)"
+wait_for "^440$" || fail "the program saw the protect file read-only" "$(pane)"
+grep -qx " icanon" <<<"$(pane)" || fail "the program runs in line mode" "$(pane)"
+[[ $(modes) == "0 1 0" ]] || fail "normal screen, cursor shown, no mouse reports for the program: $(modes)"
+tm send-keys -t t "typed" Enter
+wait_file work/got || fail "the program read its line"
+check "the program read what was typed" "got typed" "$(<work/got)"
+wait_for "Programs" || fail "the launcher came back" "$(pane)"
+check "screen as before, cell by cell" "$before" "$(cells)"
+[[ $(modes) == "1 0 1" ]] || fail "alternate screen and mouse again: $(modes)"
+check "protect file mode given back" 640 "$(stat -c %a data.txt)"
+tm send-keys -t t Down Enter
+sleep 0.3
+check "a missing directory changes nothing on the screen" "$(sed 's/\x1b\[[0-9;]*m//g' <<<"$before")" "$(pane)"
+tm send-keys -t t Escape
+wait_file rc || fail "Escape ends the launcher"
+check "terminal rc" 0 "$(<rc)"
+cmp -s before after || fail "stty settings given back"
+check "terminal stderr" "cdf shell: cannot enter the directory 'C:\\NO\\SUCH\\DIR'; not run" "$(<stderr)"
+[[ -e ran ]] && fail "a program whose directory is missing is not started (terminal)"
+
+finish "cdf shell: all checks passed"

@@ -1,0 +1,112 @@
+// cdf colors FILE [LIST]: the colour dialog on a colour list of a definition
+// file, in the terminal or headless; the changed list is written back.
+#include <cstdio>
+
+#include "cdf/cdfstore.h"
+#include "dialog/messages.h"
+#include "platform/pc.h"
+#include "screen/screen.h"
+#include "startup/interactive.h"
+#include "startup/toolkit.h"
+#include "stddlg/colordlg.h"
+#include "tools/cdffiles.h"
+#include "tools/command.h"
+
+namespace cdfkit::tools {
+namespace {
+
+constexpr const char* kUsage = "cdf colors FILE [LIST] [--headless] [--keys KEYS] [--screen[=attr]]";
+constexpr i16 kColour = 7;      // the dialog colour sets
+constexpr i16 kDesktop = 1;     // the screen behind the dialog
+constexpr i16 kStyle = 0x060A;  // centred, raised frame
+constexpr i16 kCellChar = 254;  // a small square in every grid cell
+
+int run_colors(const std::vector<std::string>& argv) {
+  if (wants_help(argv)) {
+    std::printf(
+        "usage: %s\n"
+        "Runs the colour dialog on the colour list LIST of FILE (default the list the\n"
+        "display uses: \"Colorlist\", or \"Monocolorlist\" on a monochrome display).\n"
+        "The list on the left holds the colour sets (lines whose third field says\n"
+        "INTERNAL are not offered), the grid the colours: arrows move, Enter or a\n"
+        "click takes a colour, Tab moves on, Escape leaves. The changes are kept\n"
+        "whichever way the dialog is left and written back into FILE when any\n"
+        "colour changed; on a CGA display (CDFKIT_ADAPTER=cga), whose colours fold\n"
+        "light into dark, Escape leaves FILE as it was and sets left unchanged keep\n"
+        "their names. The dialog, \"COLORDLG\", comes from FILE when it holds one,\n"
+        "else from DWXDEMO.CDF beside cdf. Prints key=N, the key that ended it.\n"
+        "Exit 0 when the dialog ran, 2 when it could not (usage, file errors, no\n"
+        "such list, no dialog module).\n\n"
+        "%s",
+        kUsage, interactive_help().c_str());
+    return 0;
+  }
+  std::vector<std::string> rest = argv;
+  InteractiveOptions options;
+  options.program = "cdf colors";
+  std::string error;
+  if (!take_interactive_options(rest, options, error)) return usage_error(error, kUsage);
+  std::vector<std::string> operands;
+  int code = 0;
+  if (!operands_only(rest, kUsage, operands, code)) return code;
+  if (operands.empty() || operands.size() > 2)
+    return usage_error("expected a file and an optional list", kUsage);
+  const std::string& file = operands[0];
+  if (!open_existing("colors", file)) return end_command(2);
+
+  bstr list;
+  if (operands.size() == 2) {
+    list = operands[1];
+  } else {
+    // The display's own list, as the toolkit picks it at start-up.
+    platform::apply_adapter(platform::detect_adapter());
+    displaysetup(list);
+  }
+  StrArray lines, comments;
+  i32 startpos = 0, endpos = 0;
+  if (!readmodule(list, lines, comments, startpos, endpos)) {
+    std::fprintf(stderr, "cdf colors: %s has no module '%s'\n", file.c_str(), list.c_str());
+    return end_command(2);
+  }
+
+  open_standard_file(file);
+  auto& cdf = cdfstate();
+  cdf.CDFno = standardslot("COLORDLG");
+  const bool dialog = readmodule("COLORDLG", lines, comments, startpos, endpos) != FALSE;
+  cdf.CDFno = 0;
+  if (!dialog) {
+    setstandardslot(-1);
+    std::fprintf(stderr, "cdf colors: no module 'COLORDLG' in %s or in DWXDEMO.CDF beside cdf\n",
+                 file.c_str());
+    return end_command(2);
+  }
+
+  std::vector<bstr> reports;
+  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  i16 key = 0;
+  int rc = run_interactive(options, [&] {
+    reset_screenstate();
+    initglobals();
+    mousesetup();
+    load_display_colours(file);
+    setcolorset(kDesktop);
+    auto& v = platform::pc().video;
+    for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
+    WindowRec w;
+    w.style = kStyle;
+    i16 colour = kColour;
+    key = colordlg(w, list, kCellChar, colour);
+    return 0;
+  });
+  setstandardslot(-1);
+  for (auto& msg : reports) std::fprintf(stderr, "cdf colors: %s\n", msg.c_str());
+  if (rc != 0) return end_command(rc);
+  std::printf("key=%d\n", key);
+  return end_command(0);
+}
+
+const RegisterCommand colors_cmd({"colors", "change the colours of a colour list with the colour dialog",
+                                  run_colors});
+
+}  // namespace
+}  // namespace cdfkit::tools
