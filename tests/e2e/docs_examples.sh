@@ -62,6 +62,9 @@ done
 
 # The C++ snippets, with the compiler and the libraries of this build.
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+flags=(-std=c++20 -Wall -Wextra -Werror -I"$src/src")
+# A sanitized build's libraries need the sanitizers' runtime to link.
+grep -q '^CDFKIT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && flags+=(-fsanitize=address,undefined)
 libs=()
 for layer in startup stddlg dialog menu viewer fields cdf screen util platform; do
   [[ -f $build/libcdfkit_$layer.a ]] && libs+=("$build/libcdfkit_$layer.a")
@@ -72,10 +75,10 @@ for cpp in "$tmp"/ex/*.cpp; do
   ncpp=$((ncpp + 1))
   name=$(basename "$cpp" .cpp)
   if grep -q '^int main' "$cpp"; then
-    err=$("${cxx:-c++}" -std=c++20 -Wall -Wextra -Werror -I"$src/src" "$cpp" "${libs[@]}" -o "$tmp/ex/$name" 2>&1) ||
+    err=$("${cxx:-c++}" "${flags[@]}" "$cpp" "${libs[@]}" -o "$tmp/ex/$name" 2>&1) ||
       fail "$name: compile and link" "$err"
   else
-    err=$("${cxx:-c++}" -std=c++20 -Wall -Wextra -Werror -I"$src/src" -c "$cpp" -o "$tmp/ex/$name.o" 2>&1) ||
+    err=$("${cxx:-c++}" "${flags[@]}" -c "$cpp" -o "$tmp/ex/$name.o" 2>&1) ||
       fail "$name: compile" "$err"
   fi
 done
