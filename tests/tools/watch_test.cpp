@@ -166,6 +166,42 @@ TEST_F(WatchTest, EnterRunsTheDialogAgainAndAMissingModuleIsAFault) {
   EXPECT_EQ(out.key, 27);
 }
 
+// A terminal-like host that only records how long it was asked to wait.
+class RecordingHost : public platform::Host {
+ public:
+  std::vector<double> waits;
+  void present() override {}
+  void wait_input(double seconds) override { waits.push_back(seconds); }
+  double clock() override { return 0; }
+  platform::Date date() override { return {2026, 12, 24}; }
+  void beep(int, double) override {}
+};
+
+// A long pause of the program (a delayed text, a notice) must not keep a save
+// from being seen: the real host is never asked to wait longer than the poll.
+TEST(WatchHostTest, LongWaitsAreCutToThePollAndASaveEndsThem) {
+  testing::TempDir dir;
+  const std::string f = dir.write("A.CDF", "one");
+  RecordingHost inner;
+  WatchHost w(inner, f);
+  w.wait_input(5.0);
+  w.wait_input(0.02);
+  ASSERT_EQ(inner.waits.size(), 2u);
+  EXPECT_LE(inner.waits[0], kWatchPoll);
+  EXPECT_DOUBLE_EQ(inner.waits[1], 0.02);
+  dir.write("A.CDF", "three");
+  // A change found on the way in is the program's own write-back...
+  EXPECT_NO_THROW(w.wait_input(1.0));
+  // ...one made while it waited is a save.
+  struct Saving : RecordingHost {
+    testing::TempDir* dir;
+    void wait_input(double) override { dir->write("A.CDF", "fifteen!!"); }
+  } saving;
+  saving.dir = &dir;
+  WatchHost w2(saving, f);
+  EXPECT_THROW(w2.wait_input(1.0), FileChanged);
+}
+
 TEST(FileStampTest, TellsVersionsApart) {
   testing::TempDir dir;
   const std::string f = dir.write("A.CDF", "one");
