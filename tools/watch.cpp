@@ -115,7 +115,9 @@ void watch(const WatchRun& w, WatchOutcome& out) {
         lines.push_back("");
         lines.push_back(again);
         w.screen();
-        if (showbox(" " + w.module + ": " + std::to_string(c.diagnostics.size()) + " faults ", lines) == 27)
+        const std::size_t n = c.diagnostics.size();
+        if (showbox(" " + w.module + ": " + std::to_string(n) + (n == 1 ? " fault " : " faults "), lines) ==
+            27)
           return;
         continue;
       }
