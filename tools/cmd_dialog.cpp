@@ -14,60 +14,18 @@
 #include "screen/window.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/diagnostics.h"
 #include "tools/literal.h"
 #include "tools/menucheck.h"
+#include "tools/modulecheck.h"
 #include "viewer/markup.h"
 
 namespace cdfkit::tools {
 namespace {
 
-constexpr const char* kCheckUsage = "cdf check [--menu] FILE [MODULE...]";
+constexpr const char* kCheckUsage = "cdf check [--menu] [--json] FILE [MODULE...]";
 constexpr const char* kCompileUsage = "cdf compile [--placed] FILE MODULE";
 constexpr const char* kCalcUsage = "cdf calc EXPRESSION";
-
-// The dialog colour base that `cdf compile` gives the compiler and the
-// markup conversion, as the demonstration's dialogs use it.
-constexpr i16 kCompileColour = 7;
-
-// Compiles one module, printing each report as FILE:LINE: MESSAGE on `out`,
-// LINE being the line of the file. Returns the number of reports.
-struct Compiled {
-  bool found = false;
-  int reports = 0;
-  DialogItems items;
-  StrArray labels, values;
-};
-
-Compiled compile_module(const std::string& file, const bstr& text, const bstr& name, FILE* out) {
-  Compiled c;
-  StrArray lines, comments;
-  DialogState state;
-  // The file line of the module's first line: one more than the line breaks
-  // in front of it.
-  auto first_line = [&]() -> long {
-    const std::size_t upto =
-        std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(state.startpos, 1) - 1));
-    return 1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(upto), '\n'));
-  };
-  set_progerror_sink([&](const bstr& m) {
-    ++c.reports;
-    const std::string msg = cp437::to_utf8(m);
-    if (m.rfind("Line No:", 0) == 0) {
-      // Only the digits up to the period: the word behind them may look
-      // like the rest of a number ("Line No: 2. E5 is ...").
-      const long n = std::strtol(m.c_str() + 8, nullptr, 10);
-      std::fprintf(out, "%s:%ld: %s\n", file.c_str(), first_line() + n - 1, msg.c_str());
-    } else if (m.rfind("Invalid Listname: ", 0) == 0) {
-      std::fprintf(out, "%s: %s\n", file.c_str(), msg.c_str());
-    } else {
-      // About the module as a whole: its header line.
-      std::fprintf(out, "%s:%ld: %s\n", file.c_str(), std::max(1L, first_line() - 1), msg.c_str());
-    }
-  });
-  c.found = loaddialog(c.items, name, lines, comments, c.labels, c.values, state, kCompileColour) == TRUE;
-  set_progerror_sink(nullptr);
-  return c;
-}
 
 // Sizes and places compiled items as the dialog engine does before it opens
 // the dialog window: the labels measured with their markup converted (in the
@@ -78,7 +36,7 @@ void place_compiled(Compiled& c, const std::string& file) {
   for (long k = shown.lbound(); k <= shown.ubound(); ++k) convertmarkup(shown(k), kCompileColour);
   set_progerror_sink([&](const bstr& m) {
     ++c.reports;
-    std::fprintf(stderr, "%s: %s\n", file.c_str(), cp437::to_utf8(m).c_str());
+    std::fprintf(stderr, "%s: error: %s\n", file.c_str(), cp437::to_utf8(m).c_str());
   });
   const i16 n = static_cast<i16>(c.items.ubound());
   sizeitems(c.items, n, shown, c.values);
@@ -106,44 +64,69 @@ int run_check(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"
-        "Compiles the dialog modules of FILE (the named MODULEs, or else every module\n"
-        "that holds a command line) and prints each report as FILE:LINE: MESSAGE,\n"
-        "LINE being the line of FILE. Exit 0 when nothing was reported, 1 when\n"
-        "something was, 2 for usage and file errors.\n"
-        "With --menu the named MODULEs are built as menus instead: every menu\n"
-        "line is parsed and the menu tree built, with the same reports.\n",
+        "Checks the modules of a definition file as the toolkit compiles them when a\n"
+        "program runs them, and reports every fault. Without MODULEs every module\n"
+        "that holds a command line (a dialog module) is checked, and every module\n"
+        "that has no end line; a MODULE that is not in FILE is a fault too.\n"
+        "\n"
+        "Each report is one line, in the form editors and CI annotate:\n"
+        "  FILE:LINE:COLUMN: error: MESSAGE\n"
+        "LINE and COLUMN are those of FILE (from 1, a column a byte), pointing at the\n"
+        "word or menu field at fault; MESSAGE is the toolkit's own text, such as\n"
+        "  Line No: 5. foo is not a valid property word\n"
+        "whose number is the line of the module (its header line is line 0). A\n"
+        "report about no line (a module that is not there) reads FILE: error: MESSAGE.\n"
+        "\n"
+        "options:\n"
+        "  --menu   build the named MODULEs as menus instead: every menu line parsed,\n"
+        "           the menu tree and the display lists built, with the same reports\n"
+        "           (\"Menuline Error [ 2] in LINE\" for a bad attribute)\n"
+        "  --json   print the reports as a JSON array instead, one object a report:\n"
+        "           {\"file\", \"line\", \"column\", \"severity\": \"error\", \"module\",\n"
+        "            \"moduleLine\", \"message\"}, line and column null when the\n"
+        "           report is about no line; [] when nothing was reported\n"
+        "\n"
+        "Exit 0 when nothing was reported, 1 when something was, 2 for usage and\n"
+        "file errors. The file is only read.\n",
         kCheckUsage);
     return 0;
   }
   Arguments parsed;
   std::string error;
-  if (!parse_arguments(argv, {"--menu"}, parsed, error)) return usage_error(error, kCheckUsage);
+  if (!parse_arguments(argv, {"--menu", "--json"}, parsed, error)) return usage_error(error, kCheckUsage);
   const std::vector<std::string>& args = parsed.operands;
   if (args.empty()) return usage_error("expected a CDF file", kCheckUsage);
   if (parsed.has("--menu") && args.size() < 2)
     return usage_error("expected the menu modules to check", kCheckUsage);
   bstr text;
   if (!read_existing("check", args[0], text)) return end_command(2);
+  const bool json = parsed.has("--json");
+  FILE* out = json ? nullptr : stdout;
+  std::vector<Diagnostic> all;
   if (parsed.has("--menu")) {
-    int reports = 0;
-    for (std::size_t i = 1; i < args.size(); ++i)
-      reports += build_menu_module(args[0], text, args[i], stdout).reports;
-    return end_command(reports ? 1 : 0);
-  }
-  std::vector<bstr> names;
-  if (args.size() > 1) {
-    names.assign(args.begin() + 1, args.end());
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      MenuModule m = build_menu_module(args[0], text, args[i], out);
+      all.insert(all.end(), m.diagnostics.begin(), m.diagnostics.end());
+    }
   } else {
-    StrArray all;
-    i32 n = 0;
-    modulenames(text, all, n);
-    std::set<bstr> seen;  // a name held twice is one module: the later one
-    for (i32 i = 1; i <= n; ++i)
-      if (seen.insert(all(i)).second && wants_check(all(i))) names.push_back(all(i));
+    std::vector<bstr> names;
+    if (args.size() > 1) {
+      names.assign(args.begin() + 1, args.end());
+    } else {
+      StrArray found;
+      i32 n = 0;
+      modulenames(text, found, n);
+      std::set<bstr> seen;  // a name held twice is one module: the later one
+      for (i32 i = 1; i <= n; ++i)
+        if (seen.insert(found(i)).second && wants_check(found(i))) names.push_back(found(i));
+    }
+    for (const auto& name : names) {
+      Compiled c = compile_module(args[0], text, name, out);
+      all.insert(all.end(), c.diagnostics.begin(), c.diagnostics.end());
+    }
   }
-  int reports = 0;
-  for (const auto& name : names) reports += compile_module(args[0], text, name, stdout).reports;
-  return end_command(reports ? 1 : 0);
+  if (json) print_json(stdout, all);
+  return end_command(all.empty() ? 0 : 1);
 }
 
 int run_compile(const std::vector<std::string>& argv) {
@@ -157,7 +140,8 @@ int run_compile(const std::vector<std::string>& argv) {
         "the items are first sized and placed as the dialog runs them: the rows,\n"
         "columns and sizes of the windows it opens (items relative to the dialog,\n"
         "the dialog on an 80 x 25 screen), pick lists sized from their list modules\n"
-        "in FILE. Reports go to stderr as FILE:LINE: MESSAGE (FILE: MESSAGE when\n"
+        "in FILE. Reports go to stderr as cdf check prints them,\n"
+        "FILE:LINE:COLUMN: error: MESSAGE (FILE: error: MESSAGE for the reports of\n"
         "sizing). Exit 1 when something was reported or the module is missing,\n"
         "2 for usage and file errors.\n",
         kCompileUsage);
