@@ -354,8 +354,16 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     // 10: run the box.
     const int before = asc(current);
     const bool hsub = optionlist && (boxmode & kBoxCycle);
+    const bool leftofcol = (boxmode & kBoxLeftOfCol) != 0;
     i16 r = menubox(box, display, current, boxmode, p, set);
     level.number = box.number;
+    if (d > 0 && !hsub && box.number != 0) {
+      // The window layer moves a box that would leave the screen. The level
+      // keeps the place its window took: a later cycle or call finds the
+      // window open and draws the box where the level says, not where it is.
+      level.row = box.row;
+      level.col = leftofcol ? wrap8(box.col + box.wide) : box.col;
+    }
 
     // 11: a passive bar is shown and left at once.
     if ((flags & kMenuPassiveBar) && r == 0 && d == 0 && path.size() == 1) {

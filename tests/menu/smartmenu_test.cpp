@@ -352,6 +352,31 @@ TEST_F(SmartMenuTest, BarClickFromAPullDown) {
   EXPECT_EQ(item, 10);
 }
 
+TEST_F(SmartMenuTest, ABoxMovedUpToFitIsDrawnThereAgainOnTheNextCall) {
+  // P15's sub-menu would run off the bottom of the screen: the window layer
+  // moves it up. The next call finds it open and must draw it in place.
+  StrArray lines(0, 0);
+  auto add = [&lines](const std::string& l) {
+    lines.redim_preserve(0, lines.ubound() + 1);
+    lines(lines.ubound()) = l;
+  };
+  add("Top");
+  for (int i = 1; i <= 15; ++i) add(".P" + std::to_string(i));
+  for (int i = 1; i <= 10; ++i) add("..S" + std::to_string(i));
+  def = lines;
+  enter(), host.key(0, 72), enter(), enter();  // Top, Up to P15, its sub-menu, S1
+  ASSERT_EQ(run(), kMenuChosen);
+  EXPECT_EQ(item, 15);
+  const u8 fitted = levels(2).row;
+  EXPECT_LE(fitted + 10, screenstate().screenrows) << "the level holds the place its window took";
+  down(), enter();  // S2, in the box still open
+  ASSERT_EQ(run(), kMenuChosen);
+  EXPECT_EQ(item, 16);
+  EXPECT_EQ(levels(2).row, fitted);
+  EXPECT_NE(row(fitted + 1).find("S2"), std::string::npos) << row(fitted + 1);
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(SmartMenuTest, NoDefinition) {
   StrArray none;
   EXPECT_EQ(smartmenu(levels, none, state, item, 0, kSet), kMenuEscape);
