@@ -377,6 +377,40 @@ TEST_F(SmartMenuTest, ABoxMovedUpToFitIsDrawnThereAgainOnTheNextCall) {
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(SmartMenuTest, ABoxLeftDrawnByRm16GoesWhenItsLevelIsShownAgainOrLeft) {
+  auto blank = [](int from, int to) {
+    for (int r = from; r <= to; ++r)
+      if (row(r).find_first_not_of(' ') != std::string::npos) return false;
+    return true;
+  };
+  // A pull-down kept drawn on the bar; the neighbour's pull-down opens in
+  // a window of its own, and nothing of either is left once it closes.
+  def = definition({"Top", ".Keep\x1bRM16", ".Other", "Two", ".Alpha", ".Beta"});
+  enter(), enter();
+  ASSERT_EQ(run(), kMenuChosen);
+  EXPECT_EQ(item, 1);
+  EXPECT_NE(row(3).find("Keep"), std::string::npos) << "kept on the screen";
+  right(), enter();
+  EXPECT_EQ(run(), kMenuEscape);
+  ASSERT_GE(host.final_text().size(), 5u);
+  EXPECT_EQ(host.final_text()[2].rfind("        │Alpha│ ", 0), 0u) << host.final_text()[2];
+  EXPECT_TRUE(blank(2, 8)) << row(3);
+  EXPECT_EQ(wintop(), levels(0).number) << "only the bar is open";
+
+  // A sub-menu kept drawn under its pull-down: Escape there closes both.
+  for (long d = 0; d <= levels.ubound(); ++d) winclose(levels(d).number), levels(d).row = 0;
+  levels(0).row = 1;
+  state.clear();
+  def = definition({"Top", ".Sub", "..Keep\x1bRM16", "..Other", ".Plain"});
+  enter(), enter(), enter();
+  ASSERT_EQ(run(), kMenuChosen);
+  EXPECT_EQ(item, 1);
+  escape();
+  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_TRUE(blank(2, 8)) << row(3);
+  EXPECT_EQ(wintop(), levels(0).number);
+}
+
 TEST_F(SmartMenuTest, NoDefinition) {
   StrArray none;
   EXPECT_EQ(smartmenu(levels, none, state, item, 0, kSet), kMenuEscape);
