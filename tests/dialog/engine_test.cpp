@@ -196,6 +196,19 @@ TEST_F(Engine, EditItemsByDataTypeAndTheWrongDateNotice) {
   EXPECT_GT(val(values(2)), 0);
 }
 
+TEST_F(Engine, CurrencyAmountLeftInItsFormattedForm) {
+  // The display pass after the edit is a numeric one: whole amounts get the
+  // separator and two zeros, on screen and in the values entry.
+  host.key(9);
+  host.key(9);
+  host.text("7");
+  host.key(9);  // past the exit item, round to the name
+  EXPECT_EQ(run("EDITS"), 27);
+  EXPECT_EQ(values(3), "7,00\r#,##");
+  ASSERT_FALSE(host.final_text().empty());
+  EXPECT_EQ(host.final_text()[4].substr(5, 9), "Paid 7,00");
+}
+
 TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {
   // The notice two rows below the field (the screen taken while it is
   // shown), the field keeping the focus.
