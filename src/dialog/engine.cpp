@@ -113,7 +113,11 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
   const i16 n = static_cast<i16>(items.ubound());
   const auto& handlers = itemhandlers();
 
-  // Preparation.
+  // Preparation. Element 0's state is the run phase alone: property words
+  // above the first command line ("beep", "store", "norestore") set bits in
+  // it that would leave the run in no phase at all, walking the items for
+  // ever.
+  items(0).state &= PHASE_MEASURE | PHASE_DRAW;
   int inputs = 0;
   for (i16 k = 1; k <= n; ++k)
     if (takesinput(items(k).type)) ++inputs;

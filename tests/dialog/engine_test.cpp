@@ -185,6 +185,30 @@ TEST_F(Engine, DisplayOnlyDialogWaitsForEnterOrEscape) {
   EXPECT_EQ(run("TEXTS"), 13);
 }
 
+TEST_F(Engine, OddModulesEndOnTheirKeysInsteadOfGoingRoundForEver) {
+  // Words above the first command line that set state bits of the dialog
+  // itself.
+  struct Case {
+    std::string lines;
+    std::uint8_t key;
+    i16 want;
+  };
+  const std::string boxthenexit = ESC + "CHECKBOX\r\n\"A\"\r\n" + ESC + "EXIT\r\n";
+  const Case cases[] = {
+      {"beep\r\n" + boxthenexit, 13, 0},
+      {"norestore\r\n" + boxthenexit, 13, 0},
+      {"store 1\r\n" + boxthenexit, 13, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    cdfopen(dir.write("ODD.CDF", "\x1b\x1bODD\r\n" + c.lines + "\x1b\x1b\r\n"));
+    host.key(c.key);
+    EXPECT_EQ(run("ODD"), c.want);
+    EXPECT_TRUE(host.script_done());
+    EXPECT_EQ(wintop(), 0);
+  }
+}
+
 TEST_F(Engine, EditItemsByDataTypeAndTheWrongDateNotice) {
   host.text("Ann");
   host.key(13);
