@@ -187,7 +187,8 @@ TEST_F(Engine, DisplayOnlyDialogWaitsForEnterOrEscape) {
 
 TEST_F(Engine, OddModulesEndOnTheirKeysInsteadOfGoingRoundForEver) {
   // Words above the first command line that set state bits of the dialog
-  // itself.
+  // itself; and a pick list of its own values that holds no list, the only
+  // item that could stop.
   struct Case {
     std::string lines;
     std::uint8_t key;
@@ -198,6 +199,8 @@ TEST_F(Engine, OddModulesEndOnTheirKeysInsteadOfGoingRoundForEver) {
       {"beep\r\n" + boxthenexit, 13, 0},
       {"norestore\r\n" + boxthenexit, 13, 0},
       {"store 1\r\n" + boxthenexit, 13, 0},
+      {ESC + "PICKLIST\r\n", 13, 13},
+      {ESC + "PICKLIST\r\n" + ESC + "TEXT\r\n\"T\"\r\n", 27, 27},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
