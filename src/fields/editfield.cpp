@@ -230,6 +230,10 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
       } else {
         cursor = std::max<i16>(1, endpos);
       }
+      // Placed here as by a move to the right, so that a mask beginning with
+      // a separator takes the first character typed behind it.
+      moved = true;
+      dir = 1;
     }
     // 3: alignment, and the cursor carried over separators.
     i16 literals = FALSE;
