@@ -121,6 +121,9 @@ TEST_F(EditField, TypingUnderMasks) {
       {"", "ab", 0, 10, "{Right}c{Enter}", "ab c"},
       // Without scrolling the field holds what fits.
       {"", "", 0, 4, "abcdef{Enter}", "abc"},
+      // and a full one keeps what it holds.
+      {"", "abcd", 0, 4, "x{Enter}", "abcd"},
+      {"", "abc", 0, 4, "{Home}x{Enter}", "abc"},
       {"", "", kFieldScroll, 4, "abcdef{Enter}", "abcdef"},
   };
   for (const auto& c : cases) {
