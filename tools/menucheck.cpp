@@ -53,7 +53,9 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
   const std::vector<bstr> raw = file_lines(text);
 
   // A report names the line it is about at its end; the longest line that
-  // ends it is the one.
+  // ends it is the one. A line that holds a comma reaches the report only in
+  // pieces, the menu strings being cut at commas: then the line that holds
+  // the piece named is the one.
   std::vector<bstr> seen;
   set_progerror_sink([&](const bstr& message) {
     if (std::find(seen.begin(), seen.end(), message) != seen.end()) return;  // the second pass of a list
@@ -69,6 +71,15 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
         longest = static_cast<long>(item.size());
         index = i;
       }
+    }
+    const std::size_t in = message.rfind(" in ");
+    const bstr piece = in == bstr::npos ? bstr() : message.substr(in + 4);
+    for (long i = 1; longest < 0 && !piece.empty() && i <= m.definition.ubound(); ++i) {
+      const bstr item = withoutstops(m.definition(i));
+      const std::size_t at = item.find(piece);
+      const bool whole = at != bstr::npos && (at == 0 || item[at - 1] == ',') &&
+                         (at + piece.size() == item.size() || item[at + piece.size()] == ',');
+      if (whole) d.line = first + i - 1, longest = 0, index = i;
     }
     d.module_line = index;
     d.column = 1;
