@@ -73,15 +73,66 @@ bool operands_only(const std::vector<std::string>& args, const char* usage,
 
 namespace {
 
+// The commands by what they are for; a command in no group is listed at the
+// end, so none is ever left out.
+struct Group {
+  const char* title;
+  std::vector<std::string> names;
+};
+const std::vector<Group>& groups() {
+  static const std::vector<Group> g = {
+      {"files and modules", {"list", "show", "export", "import", "getparm", "setparm"}},
+      {"checking", {"check", "compile", "calc"}},
+      {"running modules", {"run", "view", "menu", "field", "select", "colors", "shell", "keys"}},
+  };
+  return g;
+}
+
 void print_help(FILE* out) {
   std::fprintf(out,
                "usage: cdf COMMAND [ARGS...]\n"
-               "Works with CDF definition files from the shell.\n\ncommands:\n");
-  for (auto& c : cdfkit::tools::commands()) std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+               "Works with CDF definition files from the shell: lists, shows, checks and\n"
+               "changes their modules, and runs dialogs, menus, text modules and the standard\n"
+               "dialogs as a program does, in the terminal or headless.\n");
+  const auto& all = cdfkit::tools::commands();
+  std::vector<std::string> listed;
+  for (const auto& g : groups()) {
+    std::fprintf(out, "\n%s:\n", g.title);
+    for (const auto& name : g.names)
+      for (auto& c : all)
+        if (name == c.name) {
+          std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+          listed.push_back(name);
+        }
+  }
+  bool other = false;
+  for (auto& c : all)
+    if (std::find(listed.begin(), listed.end(), c.name) == listed.end()) {
+      if (!other) std::fprintf(out, "\nother:\n");
+      other = true;
+      std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+    }
   std::fprintf(out,
-               "\n'cdf COMMAND --help' describes one command. Exit 0 on success, 1 when\n"
-               "something asked for is not there or faults were reported, 2 for usage and\n"
-               "file errors. An argument after '--' is never taken as an option.\n");
+               "\n"
+               "'cdf COMMAND --help' describes one command. A CDF file is code page 437 text\n"
+               "with CR LF line ends; 'cdf export' and 'cdf import' turn it into readable\n"
+               "UTF-8 (ESC as \u2190) and back. Commands that write (setparm, import, run with\n"
+               "\"store\" items, menu, colors, shell add) change the file itself: work on a\n"
+               "copy. A missing FILE is reported, never created.\n"
+               "\n"
+               "Interactive commands take the terminal on /dev/tty, or run headless with\n"
+               "--headless and --keys KEYS, printing the final screen with --screen (as\n"
+               "text, attributes, SVG or HTML). CDFKIT_ADAPTER=mono|hercules|cga|ega|vga or\n"
+               "NO_COLOR choose the display; CDFKIT_DRIVES maps DOS drives to directories.\n"
+               "\n"
+               "examples:\n"
+               "  cdf check FORMS.CDF                  report faults as FILE:LINE:COLUMN: error: ...\n"
+               "  cdf run --watch FORMS.CDF ORDER      run a dialog again on every save\n"
+               "  cdf run FORMS.CDF ORDER --keys \"str:Ann Enter\" --screen\n"
+               "\n"
+               "Exit 0 on success, 1 when something asked for is not there or faults were\n"
+               "reported, 2 for usage and file errors. An argument after '--' is never taken\n"
+               "as an option. The manuals: docs/cdf-language.md and docs/api.md.\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "dialog/colorlist.h"
 #include "dialog/messages.h"
 #include "platform/dos.h"
+#include "platform/pc.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "startup/toolkit.h"
@@ -81,6 +82,18 @@ void open_standard_file(const std::string& file) {
   cdfopen(other);
   cdf.CDFno = 0;
   if (cdf.cdffile(MAXCDF) != 0) setstandardslot(MAXCDF);
+}
+
+void start_screen(const std::string& file, i16 desktop, std::vector<bstr>* reports) {
+  reset_screenstate();
+  // The reset takes the report sink with it.
+  if (reports) set_progerror_sink([reports](const bstr& msg) { reports->push_back(msg); });
+  initglobals();
+  mousesetup();
+  load_display_colours(file);
+  setcolorset(desktop);
+  auto& v = platform::pc().video;
+  for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
 }
 
 int end_command(int code) {

@@ -85,15 +85,7 @@ int run_colors(const std::vector<std::string>& argv) {
   set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
   i16 key = 0;
   int rc = run_interactive(options, [&] {
-    reset_screenstate();
-    // The reset takes the report sink with it.
-    set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
-    initglobals();
-    mousesetup();
-    load_display_colours(file);
-    setcolorset(kDesktop);
-    auto& v = platform::pc().video;
-    for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
+    start_screen(file, kDesktop, &reports);
     WindowRec w;
     w.style = kStyle;
     i16 colour = kColour;

@@ -14,99 +14,18 @@
 #include "screen/window.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/diagnostics.h"
 #include "tools/literal.h"
 #include "tools/menucheck.h"
+#include "tools/modulecheck.h"
 #include "viewer/markup.h"
 
 namespace cdfkit::tools {
 namespace {
 
-constexpr const char* kCheckUsage = "cdf check [--menu] FILE [MODULE...]";
+constexpr const char* kCheckUsage = "cdf check [--menu] [--json] FILE [MODULE...]";
 constexpr const char* kCompileUsage = "cdf compile [--placed] FILE MODULE";
 constexpr const char* kCalcUsage = "cdf calc EXPRESSION";
-
-// The dialog colour base that `cdf compile` gives the compiler and the
-// markup conversion, as the demonstration's dialogs use it.
-constexpr i16 kCompileColour = 7;
-
-// Compiles one module, printing each report as FILE:LINE: MESSAGE on `out`,
-// LINE being the line of the file. Returns the number of reports.
-struct Compiled {
-  bool found = false;
-  int reports = 0;
-  DialogItems items;
-  StrArray labels, values;
-};
-
-// A module already found in the file's text, with its positions in the file.
-struct FoundModule {
-  bool found = false;
-  StrArray lines, comments;
-  i32 startpos = 0, endpos = 0;
-};
-
-// Counts the line breaks in front of a file position, going on from the last
-// count when the positions come in file order (as `cdf check` takes the
-// modules), so that a file of many modules is counted through once.
-struct LineCounter {
-  const bstr& text;
-  std::size_t upto = 0;
-  long breaks = 0;
-  long line_of(i32 pos) {
-    const std::size_t to = std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(pos, 1) - 1));
-    if (to < upto) upto = 0, breaks = 0;
-    breaks += static_cast<long>(
-        std::count(text.begin() + static_cast<long>(upto), text.begin() + static_cast<long>(to), '\n'));
-    upto = to;
-    return 1 + breaks;
-  }
-};
-
-// Compiles module `name` as loaddialog does (read from the file, unless
-// `module` holds it already), printing each report as FILE:LINE: MESSAGE on
-// `out`, LINE being the line of the file.
-Compiled compile_module(const std::string& file, LineCounter& counter, const bstr& name, FILE* out,
-                        FoundModule* module = nullptr) {
-  Compiled c;
-  StrArray lines, comments;
-  DialogState state;
-  if (module) state.startpos = module->startpos;
-  // The file line of the module's first line: one more than the line breaks
-  // in front of it.
-  long first = 0;
-  auto first_line = [&]() -> long {
-    if (first == 0) first = counter.line_of(state.startpos);
-    return first;
-  };
-  set_progerror_sink([&](const bstr& m) {
-    ++c.reports;
-    const std::string msg = cp437::to_utf8(m);
-    if (m.rfind("Line No:", 0) == 0) {
-      // Only the digits up to the period: the word behind them may look
-      // like the rest of a number ("Line No: 2. E5 is ...").
-      const long n = std::strtol(m.c_str() + 8, nullptr, 10);
-      std::fprintf(out, "%s:%ld: %s\n", file.c_str(), first_line() + n - 1, msg.c_str());
-    } else if (m.rfind("Invalid Listname: ", 0) == 0) {
-      std::fprintf(out, "%s: %s\n", file.c_str(), msg.c_str());
-    } else {
-      // About the module as a whole: its header line.
-      std::fprintf(out, "%s:%ld: %s\n", file.c_str(), std::max(1L, first_line() - 1), msg.c_str());
-    }
-  });
-  if (module && module->found) {
-    // loaddialog's steps behind its lookup.
-    const i16 count = compilemodule(module->lines, c.items, c.labels, c.values);
-    reset_dialogengine();
-    if (count == 0) progerror("Invalid dialog box module name: " + name);
-    c.found = true;
-  } else if (module) {
-    progerror("Invalid Listname: " + name);
-  } else {
-    c.found = loaddialog(c.items, name, lines, comments, c.labels, c.values, state, kCompileColour) == TRUE;
-  }
-  set_progerror_sink(nullptr);
-  return c;
-}
 
 // Sizes and places compiled items as the dialog engine does before it opens
 // the dialog window: the labels measured with their markup converted (in the
@@ -117,7 +36,7 @@ void place_compiled(Compiled& c, const std::string& file) {
   for (long k = shown.lbound(); k <= shown.ubound(); ++k) convertmarkup(shown(k), kCompileColour);
   set_progerror_sink([&](const bstr& m) {
     ++c.reports;
-    std::fprintf(stderr, "%s: %s\n", file.c_str(), cp437::to_utf8(m).c_str());
+    std::fprintf(stderr, "%s: error: %s\n", file.c_str(), cp437::to_utf8(m).c_str());
   });
   const i16 n = static_cast<i16>(c.items.ubound());
   sizeitems(c.items, n, shown, c.values);
@@ -141,28 +60,30 @@ bool wants_check(const FoundModule& m) {
 
 // Finds the first header of each of `names` (given in file order, each once)
 // in `text`, going on from the last one, and reads the module from there:
-// one pass over a file however many modules it holds. A name no header
-// stands for is not found. Each module goes to `use` as it is read.
+// one pass over a file however many modules it holds, where a lookup of each
+// from the file's start would take time that grows with the square of its
+// size. Each module goes to `use` as it is read.
 template <typename Use>
 void find_in_order(const bstr& text, const std::vector<bstr>& names, Use use) {
   const std::string_view all(text);
   std::size_t from = 0;
-  for (std::size_t k = 0; k < names.size(); ++k) {
+  for (const bstr& name : names) {
     FoundModule m;
-    const bstr key = "\x1b\x1b" + names[k];
+    const bstr key = "\x1b\x1b" + name;
     for (std::size_t p = all.find(key, from); p != std::string_view::npos; p = all.find(key, p + 1)) {
       std::size_t q = p;
       while (q > 0 && all[q - 1] == ' ') --q;
       if (q != 0 && !(q >= 2 && all[q - 2] == '\r' && all[q - 1] == '\n')) continue;
       const std::size_t after = p + key.size();
       if (after != all.size() && all[after] != ' ' && all[after] != '\r') continue;
-      m.found = findmodule(all.substr(q), names[k], m.lines, m.comments, m.startpos, m.endpos) == TRUE;
+      m.header = q;
+      m.found = findmodule(all.substr(q), name, m.lines, m.comments, m.startpos, m.endpos) == TRUE;
       m.startpos += static_cast<i32>(q);
       m.endpos += static_cast<i32>(q);
       from = q;
       break;
     }
-    use(names[k], m);
+    use(name, m);
   }
 }
 
@@ -170,48 +91,74 @@ int run_check(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"
-        "Compiles the dialog modules of FILE (the named MODULEs, or else every module\n"
-        "that holds a command line) and prints each report as FILE:LINE: MESSAGE,\n"
-        "LINE being the line of FILE. Exit 0 when nothing was reported, 1 when\n"
-        "something was, 2 for usage and file errors.\n"
-        "With --menu the named MODULEs are built as menus instead: every menu\n"
-        "line is parsed and the menu tree built, with the same reports.\n",
+        "Checks the modules of a definition file as the toolkit compiles them when a\n"
+        "program runs them, and reports every fault. Without MODULEs every module\n"
+        "that holds a command line (a dialog module) is checked, and every module\n"
+        "that has no end line; a MODULE that is not in FILE is a fault too.\n"
+        "\n"
+        "Each report is one line, in the form editors and CI annotate:\n"
+        "  FILE:LINE:COLUMN: error: MESSAGE\n"
+        "LINE and COLUMN are those of FILE (from 1, a column a byte), pointing at the\n"
+        "word or menu field at fault; MESSAGE is the toolkit's own text, such as\n"
+        "  Line No: 5. foo is not a valid property word\n"
+        "whose number is the line of the module (its header line is line 0). A\n"
+        "report about no line (a module that is not there) reads FILE: error: MESSAGE.\n"
+        "\n"
+        "options:\n"
+        "  --menu   build the named MODULEs as menus instead: every menu line parsed,\n"
+        "           the menu tree and the display lists built, with the same reports\n"
+        "           (\"Menuline Error [ 2] in LINE\" for a bad attribute)\n"
+        "  --json   print the reports as a JSON array instead, one object a report:\n"
+        "           {\"file\", \"line\", \"column\", \"severity\": \"error\", \"module\",\n"
+        "            \"moduleLine\", \"message\"}, line and column null when the\n"
+        "           report is about no line; [] when nothing was reported\n"
+        "\n"
+        "Exit 0 when nothing was reported, 1 when something was, 2 for usage and\n"
+        "file errors. The file is only read.\n",
         kCheckUsage);
     return 0;
   }
   Arguments parsed;
   std::string error;
-  if (!parse_arguments(argv, {"--menu"}, parsed, error)) return usage_error(error, kCheckUsage);
+  if (!parse_arguments(argv, {"--menu", "--json"}, parsed, error)) return usage_error(error, kCheckUsage);
   const std::vector<std::string>& args = parsed.operands;
   if (args.empty()) return usage_error("expected a CDF file", kCheckUsage);
   if (parsed.has("--menu") && args.size() < 2)
     return usage_error("expected the menu modules to check", kCheckUsage);
   bstr text;
   if (!read_existing("check", args[0], text)) return end_command(2);
+  const bool json = parsed.has("--json");
+  FILE* out = json ? nullptr : stdout;
+  std::vector<Diagnostic> all;
   if (parsed.has("--menu")) {
-    int reports = 0;
-    for (std::size_t i = 1; i < args.size(); ++i)
-      reports += build_menu_module(args[0], text, args[i], stdout).reports;
-    return end_command(reports ? 1 : 0);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      MenuModule m = build_menu_module(args[0], text, args[i], out);
+      all.insert(all.end(), m.diagnostics.begin(), m.diagnostics.end());
+    }
+  } else {
+    const FileLines lines(text);
+    if (args.size() > 1) {
+      for (std::size_t i = 1; i < args.size(); ++i) {
+        Compiled c = compile_module(args[0], lines, args[i], out);
+        all.insert(all.end(), c.diagnostics.begin(), c.diagnostics.end());
+      }
+    } else {
+      StrArray found;
+      i32 n = 0;
+      modulenames(text, found, n);
+      std::vector<bstr> names;
+      std::set<bstr> seen;  // a name held twice is one module: the later one
+      for (i32 i = 1; i <= n; ++i)
+        if (seen.insert(found(i)).second) names.push_back(found(i));
+      find_in_order(text, names, [&](const bstr& name, FoundModule& m) {
+        if (!wants_check(m)) return;
+        Compiled c = compile_module(args[0], lines, name, out, &m);
+        all.insert(all.end(), c.diagnostics.begin(), c.diagnostics.end());
+      });
+    }
   }
-  LineCounter counter{text};
-  int reports = 0;
-  if (args.size() > 1) {
-    for (std::size_t i = 1; i < args.size(); ++i)
-      reports += compile_module(args[0], counter, args[i], stdout).reports;
-    return end_command(reports ? 1 : 0);
-  }
-  StrArray all;
-  i32 n = 0;
-  modulenames(text, all, n);
-  std::vector<bstr> names;
-  std::set<bstr> seen;  // a name held twice is one module: the later one
-  for (i32 i = 1; i <= n; ++i)
-    if (seen.insert(all(i)).second) names.push_back(all(i));
-  find_in_order(text, names, [&](const bstr& name, FoundModule& m) {
-    if (wants_check(m)) reports += compile_module(args[0], counter, name, stdout, &m).reports;
-  });
-  return end_command(reports ? 1 : 0);
+  if (json) print_json(stdout, all);
+  return end_command(all.empty() ? 0 : 1);
 }
 
 int run_compile(const std::vector<std::string>& argv) {
@@ -225,7 +172,8 @@ int run_compile(const std::vector<std::string>& argv) {
         "the items are first sized and placed as the dialog runs them: the rows,\n"
         "columns and sizes of the windows it opens (items relative to the dialog,\n"
         "the dialog on an 80 x 25 screen), pick lists sized from their list modules\n"
-        "in FILE. Reports go to stderr as FILE:LINE: MESSAGE (FILE: MESSAGE when\n"
+        "in FILE. Reports go to stderr as cdf check prints them,\n"
+        "FILE:LINE:COLUMN: error: MESSAGE (FILE: error: MESSAGE for the reports of\n"
         "sizing). Exit 1 when something was reported or the module is missing,\n"
         "2 for usage and file errors.\n",
         kCompileUsage);
@@ -238,8 +186,7 @@ int run_compile(const std::vector<std::string>& argv) {
   if (args.size() != 2) return usage_error("expected a CDF file and a module name", kCompileUsage);
   bstr text;
   if (!read_existing("compile", args[0], text)) return end_command(2);
-  LineCounter counter{text};
-  Compiled c = compile_module(args[0], counter, args[1], stderr);
+  Compiled c = compile_module(args[0], text, args[1], stderr);
   if (!c.found) return end_command(1);
   if (a.has("--placed")) place_compiled(c, args[0]);
   for (long k = 0; k <= c.items.ubound(); ++k) {

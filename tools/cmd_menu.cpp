@@ -120,13 +120,7 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
   std::string pending;
   bool unwritten = false;
   int rc = run_interactive(options, [&] {
-    reset_screenstate();
-    initglobals();
-    mousesetup();
-    load_display_colours(file);
-    setcolorset(kScreenColour);
-    auto& v = platform::pc().video;
-    for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
+    start_screen(file, kScreenColour, &reports);
 
     BArray<WindowRec> levels(0, std::max<long>(kLevels - 1, depth(lines) + 1));
     levels(0).style = kBarStyle;
@@ -171,7 +165,15 @@ int run_menu(const std::vector<std::string>& argv) {
         "C-style quoted), and the menu goes on where it stopped, until Escape on\n"
         "the bar; with --once it ends after the first choice. Options picked in SUB\n"
         "and HSUB lists are written back into the module. Exit 0 after a choice,\n"
-        "1 when left with Escape and nothing chosen, 2 for usage and file errors.\n\n"
+        "1 when left with Escape and nothing chosen, 2 for usage and file errors.\n"
+        "Keys: Left and Right move along the bar (and from one pull-down to the\n"
+        "next), Enter opens a pull-down, Up and Down move in it, Enter\n"
+        "chooses (a SUB item opens its option list, an HSUB item shows its next\n"
+        "option), the highlighted letter or a click chooses at once, Alt and a bar\n"
+        "item's letter opens its pull-down from anywhere, an item's HK key chooses\n"
+        "it from anywhere, Escape closes one level; Escape on the bar, or a click\n"
+        "outside every menu, leaves. The menu lines are described in\n"
+        "docs/cdf-language.md.\n\n"
         "%s\n"
         "With --tree the menu tree of the module is printed instead:\n"
         "  M=menus N=leaf items T=top items\n"
@@ -181,7 +183,8 @@ int run_menu(const std::vector<std::string>& argv) {
         "  list K \"DISPLAY LIST\"                  K = 1..M\n"
         "KEY is the codes of the key's characters joined by dots (empty for the top\n"
         "menu); texts are C-style strings (\\e for ESC, \\0 for the lock mark, \\xHH).\n"
-        "Faults of menu lines go to stderr as FILE:LINE: MESSAGE. Exit 1 when\n"
+        "Faults of menu lines go to stderr as FILE:LINE:COLUMN: error: MESSAGE, as\n"
+        "cdf check --menu prints them. Exit 1 when\n"
         "something was reported or the module is missing, 2 for usage and file\n"
         "errors.\n",
         kMenuUsage, interactive_help().c_str());

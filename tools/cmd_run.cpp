@@ -1,6 +1,7 @@
 // cdf run FILE MODULE: runs a dialog module as a program would, in the
 // terminal or headless, and prints the key that ended it and every item's
 // result, for shell scripts and the end-to-end tests.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +17,7 @@
 #include "tools/cdffiles.h"
 #include "tools/command.h"
 #include "tools/literal.h"
+#include "tools/watch.h"
 #include "util/files.h"
 #include "util/strings.h"
 
@@ -23,7 +25,7 @@ namespace cdfkit::tools {
 namespace {
 
 constexpr const char* kUsage =
-    "cdf run FILE MODULE [--value K=TEXT]... [--var TEXT]... [--table] [--headless] [--keys KEYS] "
+    "cdf run [--watch | --table] FILE MODULE [--value K=TEXT]... [--var TEXT]... [--headless] [--keys KEYS] "
     "[--screen[=attr|svg|html]]";
 constexpr i16 kColour = 7;      // the dialog colour sets
 constexpr i16 kDesktop = 1;     // the screen behind the dialog
@@ -83,6 +85,7 @@ struct RunOptions {
   std::vector<bstr> variables;
   std::vector<std::string> operands;
   bool table = false;
+  bool watch = false;
 };
 
 bool take_run_options(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
@@ -103,6 +106,10 @@ bool take_run_options(const std::vector<std::string>& args, RunOptions& o, std::
       name = a.substr(0, eq);
       arg = a.substr(eq + 1);
       inline_arg = true;
+    }
+    if (a == "--watch") {
+      o.watch = true;
+      continue;
     }
     if (a == "--table") {
       o.table = true;
@@ -182,15 +189,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
   open_standard_file(file);
   i16 key = 0;
   int rc = run_interactive(options, [&] {
-    reset_screenstate();
-    // The reset takes the report sink with it.
-    set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
-    initglobals();
-    mousesetup();
-    load_display_colours(file);
-    setcolorset(kDesktop);
-    auto& v = platform::pc().video;
-    for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
+    start_screen(file, kDesktop, &reports);
     WindowRec w;
     w.style = kStyle;
     i16 colour = kColour;
@@ -210,30 +209,117 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
   return end_command(0);
 }
 
+void print_results(i16 key, const DialogItems& items, const StrArray& values) {
+  std::printf("key=%d\n", key);
+  for (long k = 1; k <= items.ubound(); ++k) {
+    const DialogItem& it = items(k);
+    std::printf("%ld %d %d %s\n", k, it.type, static_cast<i16>(it.value),
+                cliteral(values.in_range(k) ? values(k) : bstr()).c_str());
+  }
+}
+
+// --watch: the module runs again on every save of FILE until the user quits.
+int run_watching(const InteractiveOptions& options, const RunOptions& run) {
+  const std::string& file = run.operands[0];
+  std::string path;
+  if (!existing_file("run", file, path)) return end_command(2);
+  std::vector<bstr> reports;
+  auto collect = [&reports](const bstr& msg) {
+    if (std::find(reports.begin(), reports.end(), msg) == reports.end()) reports.push_back(msg);
+  };
+  WatchRun w;
+  w.file = file;
+  w.path = path;
+  w.module = run.operands[1];
+  w.open = [&] {
+    setstandardslot(-1);
+    cdfclose();
+    reset_cdfstate();
+    set_progerror_sink(collect);
+    // Opening a file that is not there would make an empty one: an editor
+    // that saves by renaming leaves it missing for a moment.
+    for (int i = 0; i < 40 && file_stamp(path) == FileStamp{}; ++i) platform::sleep_for(0.05);
+    if (file_stamp(path) == FileStamp{}) return;
+    cdfopen(file);
+    open_standard_file(file);
+  };
+  w.screen = [&] { start_screen(file, kDesktop); };
+  w.run = [&](DialogItems& items, StrArray& values) -> i16 {
+    set_progerror_sink(collect);
+    StrArray lines, comments;
+    i32 startpos = 0, endpos = 0;
+    long m = 0;
+    if (readmodule(w.module, lines, comments, startpos, endpos)) m = commandlines(lines);
+    values.redim(0, m);
+    // Initial values for the items this version has.
+    for (auto& [k, v] : run.values)
+      if (k <= m) values(k) = v;
+    StrArray variables(0, static_cast<long>(run.variables.size()));
+    for (std::size_t i = 0; i < run.variables.size(); ++i)
+      variables(static_cast<long>(i) + 1) = run.variables[i];
+    items.redim(0, 0);
+    items(0).win.style = kStyle;
+    return rundialogv(items, w.module, values, variables, kColour);
+  };
+  WatchOutcome outcome;
+  int rc = run_interactive(options, [&] {
+    watch(w, outcome);
+    return 0;
+  });
+  setstandardslot(-1);
+  for (auto& msg : reports) std::fprintf(stderr, "cdf run: %s\n", msg.c_str());
+  if (rc != 0) return end_command(rc);
+  if (outcome.runs == 0) {
+    std::fprintf(stderr, "cdf run: the dialog never ran to its end\n");
+    return end_command(1);
+  }
+  print_results(outcome.key, outcome.items, outcome.values);
+  return end_command(outcome.key == 27 ? 1 : 0);
+}
+
 int run_run(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"
-        "Runs the dialog module MODULE of FILE, centred on the screen in the dialog\n"
-        "colours (set 7), and prints on exit:\n"
+        "Runs the dialog module MODULE of FILE as a program does: centred on the\n"
+        "screen in the dialog colours (sets 7 to 13), the keyboard and the mouse\n"
+        "moving from item to item, until Enter, Ctrl+Enter, Escape or an exit item\n"
+        "ends it. Then it prints:\n"
         "  key=N                     the key that ended the dialog (27 Escape, 13 Enter,\n"
         "                            10 Ctrl+Enter, 0 an exit item, 2 or 3 hot keys)\n"
         "  K TYPE VALUE \"ENTRY\"      one line per item K from 1: its type number (1 text\n"
         "                            ... 10 exit), its value field and its values entry\n"
         "                            as a C-style string, as cdf compile prints them.\n"
-        "--value K=TEXT gives item K's initial values entry, --var TEXT the texts for\n"
-        "the |V markers in order; TEXT may hold the escapes \\r \\n \\e \\\\ and \\xHH.\n"
-        "Results of \"store\" items are written back into FILE. The message boxes come\n"
-        "from FILE when it holds them, else from DWXDEMO.CDF beside cdf. A headless\n"
-        "run ends when the keys run out (with Escape).\n"
+        "Results of \"store\" items are written back into FILE. The message boxes and\n"
+        "the calculator's \"SYNTAXERR\" come from FILE when it holds them, else from\n"
+        "DWXDEMO.CDF beside cdf. Reports of the toolkit (a missing list module, ...)\n"
+        "are printed on stderr after the run.\n"
+        "\n"
+        "options:\n"
+        "  --value K=TEXT   item K's initial values entry (an edit item's text, a\n"
+        "                   pick list's inline list, ...)\n"
+        "  --var TEXT       the text for the next |V marker of the labels, in order\n"
+        "                   (TEXT of both may hold the escapes \\r \\n \\e \\\\ and \\xHH)\n"
+        "  --watch          the authoring loop: the module runs again whenever FILE is\n"
+        "                   saved (rewritten, or a new file renamed over it), the new\n"
+        "                   version on screen at once, typed-ahead keys dropped. A\n"
+        "                   version with faults shows cdf check's reports (LINE:COLUMN:\n"
+        "                   MESSAGE) in a box instead of the dialog. When a dialog ends,\n"
+        "                   a box tells its key: Enter runs it again, Escape leaves,\n"
+        "                   printing the results of the last run that ended (exit 1\n"
+        "                   when none did). Its own \"store\" write-backs start nothing\n"
+        "                   over.\n"
+        "A headless run ends when the keys run out (with Escape; under --watch the\n"
+        "next Escape leaves the box after the dialog).\n"
+        "  --table          run a multi-entry module (its first item MULTIENTRY, naming\n"
+        "                   the rows module) as a table instead. It prints key=N, then\n"
+        "                   rows=NAME and a line \"I VALUE\" for each row I, VALUE as a\n"
+        "                   C-style string, as the rows module holds them after the run\n"
+        "                   (it is created when missing and written back however the\n"
+        "                   table is left); exit 0 with any key, Escape included.\n"
         "Exit 0 when the dialog ended with any key but Escape, 1 with Escape, 2 when\n"
         "it could not run (usage, file errors, no such module) or its results could\n"
-        "not be written back (a read-only file; the reason is told).\n"
-        "--table runs a multi-entry module (its first item MULTIENTRY, naming the rows\n"
-        "module) as a table. It prints key=N, then rows=NAME and a line \"I VALUE\" for\n"
-        "each row I, VALUE as a C-style string, as the rows module holds them after\n"
-        "the run (it is created when missing and written back however the table is\n"
-        "left). Exit 0 with any key, Escape included.\n\n"
+        "not be written back (a read-only file; the reason is told).\n\n"
         "%s",
         kUsage, interactive_help().c_str());
     return 0;
@@ -246,6 +332,8 @@ int run_run(const std::vector<std::string>& argv) {
   RunOptions run;
   if (!take_run_options(rest, run, error)) return usage_error(error, kUsage);
   if (run.operands.size() != 2) return usage_error("expected a file and a module name", kUsage);
+  if (run.watch && run.table) return usage_error("--watch runs dialog modules, not --table", kUsage);
+  if (run.watch) return run_watching(options, run);
   const std::string& file = run.operands[0];
   const bstr& name = run.operands[1];
   if (!open_existing("run", file)) return end_command(2);
@@ -285,15 +373,7 @@ int run_run(const std::vector<std::string>& argv) {
   DialogItems items;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
-    reset_screenstate();
-    // The reset takes the report sink with it.
-    set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
-    initglobals();
-    mousesetup();
-    load_display_colours(file);
-    setcolorset(kDesktop);
-    auto& v = platform::pc().video;
-    for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
+    start_screen(file, kDesktop, &reports);
     items.redim(0, 0);
     items(0).win.style = kStyle;
     key = rundialogv(items, name, values, variables, kColour);
@@ -306,12 +386,7 @@ int run_run(const std::vector<std::string>& argv) {
     unwritten = unwritten || msg.rfind("Cannot write ", 0) == 0;
   }
   if (rc != 0) return end_command(rc);
-  std::printf("key=%d\n", key);
-  for (long k = 1; k <= items.ubound(); ++k) {
-    const DialogItem& it = items(k);
-    std::printf("%ld %d %d %s\n", k, it.type, static_cast<i16>(it.value),
-                cliteral(values.in_range(k) ? values(k) : bstr()).c_str());
-  }
+  print_results(key, items, values);
   // Results that were to be stored and are not: no success.
   if (unwritten) return end_command(2);
   return end_command(key == 27 ? 1 : 0);

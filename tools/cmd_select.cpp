@@ -92,13 +92,7 @@ int run_select(const std::vector<std::string>& argv) {
   bstr chosen;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
-    reset_screenstate();
-    initglobals();
-    mousesetup();
-    load_display_colours(file);
-    setcolorset(kDesktop);
-    auto& v = platform::pc().video;
-    for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
+    start_screen(file, kDesktop, &reports);
     WindowRec at;
     at.row = 2;
     at.col = 7;

@@ -151,18 +151,12 @@ int run(std::vector<std::string> rest) {
   };
 
   int rc = run_interactive(options, [&] {
-    reset_screenstate();
-    initglobals();
-    mousesetup();
-    load_display_colours(file);
-    setcolorset(kColour);
-    auto& v = platform::pc().video;
-    for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
+    start_screen(file, kColour);
     if (only > 0) {
       launch(only);
       return 0;
     }
-    printat(v.rows, 2, "Enter runs the program " + chr(0xFA) + " Escape leaves");
+    printat(platform::pc().video.rows, 2, "Enter runs the program " + chr(0xFA) + " Escape leaves");
     // The box shows twenty lines: the programs, a separator and "Leave".
     const long shown = std::min<long>(n, 18);
     bstr items;

@@ -55,17 +55,11 @@ int run_view(const std::vector<std::string>& argv) {
   }
 
   int rc = run_interactive(options, [&] {
-    reset_screenstate();
-    initglobals();
-    mousesetup();
-    load_display_colours(file);
+    start_screen(file, kColour);
     WindowRec win;
     win.row = 2, win.col = 2, win.wide = 78, win.high = 23;
     win.style = 0x0122;  // double frame with the scroll bar
     win.title = name.substr(0, 38);
-    setcolorset(kColour);
-    auto& v = platform::pc().video;
-    for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
     viewmodule(win, name, 0, bstr(1, 27), kColour);
     return 0;
   });

@@ -37,28 +37,75 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
       std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max<i32>(startpos, 1) - 1));
   const long first =
       1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(upto), '\n'));
+  auto report = [&](Diagnostic d) {
+    d.file = file;
+    d.module = cp437::to_utf8(name);
+    ++m.reports;
+    if (out) print_diagnostic(out, d);
+    m.diagnostics.push_back(d);
+  };
   if (!m.found) {
-    std::fprintf(out, "%s: Invalid Listname: %s\n", file.c_str(), cp437::to_utf8(name).c_str());
-    m.reports = 1;
+    Diagnostic d;
+    d.message = "Invalid Listname: " + cp437::to_utf8(name);
+    report(d);
     return m;
   }
+  const std::vector<bstr> raw = file_lines(text);
 
   // A report names the line it is about at its end; the longest line that
-  // ends it is the one.
+  // ends it is the one. A line that holds a comma reaches the report only in
+  // pieces, the menu strings being cut at commas: then the line that holds
+  // the piece named is the one.
   std::vector<bstr> seen;
   set_progerror_sink([&](const bstr& message) {
     if (std::find(seen.begin(), seen.end(), message) != seen.end()) return;  // the second pass of a list
     seen.push_back(message);
-    ++m.reports;
-    long line = std::max(1L, first - 1), longest = -1;
+    Diagnostic d;
+    d.message = cp437::to_utf8(message);
+    d.line = std::max(1L, first - 1);
+    long longest = -1, index = 0;
     for (long i = 1; i <= m.definition.ubound(); ++i) {
       const bstr item = withoutstops(m.definition(i));
       if (!item.empty() && static_cast<long>(item.size()) > longest && endswith(message, item)) {
-        line = first + i - 1;
+        d.line = first + i - 1;
         longest = static_cast<long>(item.size());
+        index = i;
       }
     }
-    std::fprintf(out, "%s:%ld: %s\n", file.c_str(), line, cp437::to_utf8(message).c_str());
+    const std::size_t in = message.rfind(" in ");
+    const bstr piece = in == bstr::npos ? bstr() : message.substr(in + 4);
+    for (long i = 1; longest < 0 && !piece.empty() && i <= m.definition.ubound(); ++i) {
+      const bstr item = withoutstops(m.definition(i));
+      const std::size_t at = item.find(piece);
+      const bool whole = at != bstr::npos && (at == 0 || item[at - 1] == ',') &&
+                         (at + piece.size() == item.size() || item[at + piece.size()] == ',');
+      if (whole) d.line = first + i - 1, longest = 0, index = i;
+    }
+    d.module_line = index;
+    d.column = 1;
+    if (d.line <= static_cast<long>(raw.size())) {
+      const bstr& line = raw[d.line - 1];
+      std::size_t at = line.find_first_not_of(' ');
+      if (at == bstr::npos) at = 0;
+      if (index > 0) {
+        // The field the parser stopped at: error 1 gives its number as
+        // -option, errors 2 and 3 the number after it.
+        bstr text2, names, hkname, hktext, extra;
+        i16 kind = 0, option = 0;
+        if (menuparse(withoutstops(m.definition(index)), text2, names, kind, option, hkname, hktext, extra) ==
+            -1) {
+          const long field = kind == 1 ? -option : -option - 1;
+          while (at < line.size() && line[at] == '.') ++at;
+          for (long f = 1; f < field && at < line.size(); ++f) {
+            const std::size_t esc = line.find('\x1b', at);
+            if (esc == bstr::npos) break;
+            at = esc + 1;
+          }
+        }
+      }
+      d.column = static_cast<long>(at) + 1;
+    }
+    report(d);
   });
   reset_menustate();
   buildmenutree(m.definition, m.menustrings, m.itemkeys, m.itemmodes, m.menucount, m.itemcount, m.topcount);

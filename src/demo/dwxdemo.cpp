@@ -59,6 +59,12 @@ void drawmainscreen() {
 void demostartup() {
   auto& d = demostate();
   d.demofile = "DWXDEMO.CDF";
+  // Opening a file that is not there would create it empty and run a
+  // demonstration of nothing: a missing file is an installation fault.
+  bstr dir;
+  if (!finddeffile(d.demofile, dir))
+    throw BasicError(d.demofile + " not found in the working directory, in " + dir +
+                     " or in the installed data directory");
   toolkitinit(d.demofile, d.listname, d.mousebuttons, d.savedfore, d.savedback);
   auto& s = screenstate();
   if (d.mousebuttons != 0) {

@@ -113,7 +113,11 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
   const i16 n = static_cast<i16>(items.ubound());
   const auto& handlers = itemhandlers();
 
-  // Preparation.
+  // Preparation. Element 0's state is the run phase alone: property words
+  // above the first command line ("beep", "store", "norestore") set bits in
+  // it that would leave the run in no phase at all, walking the items for
+  // ever.
+  items(0).state &= PHASE_MEASURE | PHASE_DRAW;
   int inputs = 0;
   for (i16 k = 1; k <= n; ++k)
     if (takesinput(items(k).type)) ++inputs;
@@ -121,9 +125,17 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
     removechar(exitkeys, 9);
     removechar(exitkeys, SCAN_SHIFTTAB);
   }
+  // A pick list of its own values that holds no list returns at once
+  // without reading a key: a dialog with nothing else to stop at would go
+  // round its items for ever, so it waits to be dismissed instead.
+  auto nolist = [&](i16 k) {
+    return items(k).type == ITEM_PICKLIST &&
+           withouttrailingcr(labels.in_range(k) ? labels(k) : bstr()).empty() &&
+           instr(values.in_range(k) ? values(k) : bstr(), "\r\n") == 0;
+  };
   bool hasinput = false;
   for (i16 k = 1; k <= n; ++k)
-    if (takesinput(items(k).type) || items(k).type == ITEM_EXIT) hasinput = true;
+    if ((takesinput(items(k).type) && !nolist(k)) || items(k).type == ITEM_EXIT) hasinput = true;
 
   for (long v = variables.lbound(); v <= variables.ubound(); ++v) convertmarkup(variables(v), colour);
   std::vector<Substitution> substituted;

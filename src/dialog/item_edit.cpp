@@ -213,9 +213,10 @@ i16 edititem(ItemCall& call) {
         break;
       }
     }
-    // 7. The amount in its formatted form.
+    // 7. The amount in its formatted form: a numeric display pass, which
+    // gives a whole amount its separator and two zeros.
     if (type == TYPE_CURRENCY && call.phase == 0) {
-      i16 show = static_cast<i16>((0x4000 | item.opts) & ~0x0100);
+      i16 show = static_cast<i16>((0x4000 | mode) & ~0x0100);
       editfield(win, text, mask, call.exitkeys, show, fieldcolour);
     }
   }

@@ -230,6 +230,10 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
       } else {
         cursor = std::max<i16>(1, endpos);
       }
+      // Placed here as by a move to the right, so that a mask beginning with
+      // a separator takes the first character typed behind it.
+      moved = true;
+      dir = 1;
     }
     // 3: alignment, and the cursor carried over separators.
     i16 literals = FALSE;
@@ -334,6 +338,13 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
         clearpending = false;
       }
       const bool overnow = (mode & kFieldOverstrike) != 0;
+      // A full field without scrolling takes no more characters in insert
+      // mode: cut back to its width, it would lose one it holds.
+      if (!overnow && !(mode & kFieldScroll) && len16(text) >= std::max(1, win.wide - 1)) {
+        if (mode & kFieldBeep) softbeep();
+        moved = false;
+        continue;
+      }
       putchar_at(text, cursor, ch[0], overnow);
       inserted = !overnow;
       typed = ch;

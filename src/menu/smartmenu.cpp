@@ -205,7 +205,16 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     // 3: close what is no longer on the path.
     if (!properprefix(openkey, path)) {
       const long leaving = static_cast<long>(openkey.size());
-      if (!(mode & kRmStay)) closetop(levels);
+      if (!(mode & kRmStay)) {
+        // Boxes below this level that RM 16 left drawn go first: the topmost
+        // window is then this level's own.
+        for (long k = levels.ubound(); k > leaving; --k)
+          if (levels(k).number != 0) {
+            winclose(levels(k).number);
+            levels(k).row = 0;
+          }
+        closetop(levels);
+      }
       if (!openkey.empty()) openkey.pop_back();
       if (levels.in_range(leaving)) levels(leaving).row = 0;
       mode = 0;
@@ -330,6 +339,9 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     } else {
       boxmode = static_cast<i16>((boxmode | kBoxVertical) & ~kBoxBar);
       if (level.row == 0) {
+        // A box left with RM 16 is still drawn in its window: the level's
+        // new box takes a window of its own instead of being drawn into it.
+        if (level.number != 0) winclose(level.number);
         if (box.row <= 2) {
           level.row = wrap8(box.row + 2), level.col = wrap8(p + 1);
         } else if (optionlist) {
@@ -354,8 +366,16 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
     // 10: run the box.
     const int before = asc(current);
     const bool hsub = optionlist && (boxmode & kBoxCycle);
+    const bool leftofcol = (boxmode & kBoxLeftOfCol) != 0;
     i16 r = menubox(box, display, current, boxmode, p, set);
     level.number = box.number;
+    if (d > 0 && !hsub && box.number != 0) {
+      // The window layer moves a box that would leave the screen. The level
+      // keeps the place its window took: a later cycle or call finds the
+      // window open and draws the box where the level says, not where it is.
+      level.row = box.row;
+      level.col = leftofcol ? wrap8(box.col + box.wide) : box.col;
+    }
 
     // 11: a passive bar is shown and left at once.
     if ((flags & kMenuPassiveBar) && r == 0 && d == 0 && path.size() == 1) {

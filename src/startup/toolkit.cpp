@@ -76,6 +76,23 @@ bstr datadir() {
   return dir;
 }
 
+bool finddeffile(const bstr& deffile, bstr& dir) {
+  StrArray found;
+  dir.clear();
+  dirlist(found, deffile);
+  if (found.ubound() >= 1) return true;
+  dir = programdir();
+  dirlist(found, dir + deffile);
+  if (found.ubound() >= 1) return true;
+  // An installed program keeps its files in the toolkit's data directory;
+  // when they are not there either, the program's own directory stands.
+  bstr data = datadir();
+  dirlist(found, data + deffile);
+  if (found.ubound() < 1) return false;
+  dir = data;
+  return true;
+}
+
 void toolkitinit(bstr& deffile, bstr& listname, i16& mouse, i16& fore, i16& back) {
   screencolor(10, 70, fore, back);
   initglobals();
@@ -86,20 +103,8 @@ void toolkitinit(bstr& deffile, bstr& listname, i16& mouse, i16& fore, i16& back
   displaysetup(listname);
 
   bstr dir;
-  StrArray found;
-  dirlist(found, deffile);
-  if (found.ubound() < 1) {
-    dir = programdir();
-    dirlist(found, dir + deffile);
-    if (found.ubound() < 1) {
-      // An installed program keeps its files in the toolkit's data directory;
-      // when they are not there either, the message names the program's own.
-      bstr data = datadir();
-      dirlist(found, data + deffile);
-      if (found.ubound() >= 1) dir = data;
-    }
-    deffile = dir + deffile;
-  }
+  finddeffile(deffile, dir);
+  deffile = dir + deffile;
   cdfopen(deffile);
 
   auto& cdf = cdfstate();

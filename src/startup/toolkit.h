@@ -29,6 +29,12 @@ void displaysetup(bstr& listname);
 // bin directory), as a DOS path ending in a backslash.
 bstr datadir();
 
+// Where the program's definition file `deffile` is: the working directory,
+// else the program's own directory, else the installed data directory. `dir`
+// receives the directory ("" for the working directory); false when the file
+// is in none of them (`dir` is then the program's own).
+bool finddeffile(const bstr& deffile, bstr& dir);
+
 // Prepares the toolkit for a program whose definition file is `deffile`
 // (given a directory when it is found beside the program, or else in the
 // data directory, rather than in the working directory). `listname` receives the colour list loaded, `mouse`

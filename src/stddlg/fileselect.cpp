@@ -527,6 +527,12 @@ i16 filenew(WindowRec& window, bstr& file, bstr& extension, i16& create, i16& co
       i32 length = platform::file_length(f);
       bstr tail;
       if (length > 0 && platform::file_read(f, length, 1, tail) && tail == "\x1A") --length;
+      // A last line saved without its line break would take the new header
+      // into it, and the module could not be written behind it.
+      bstr lead;
+      if (length > 0 && !(length >= 2 && platform::file_read(f, length - 1, 2, lead) && lead == "\r\n") &&
+          filereplace(f, "\r\n", length + 1, length) == 0)
+        length += 2;
       startpos = length + 1;
       endpos = length + 1;
       writemodule(add, addcomments, startpos, endpos);

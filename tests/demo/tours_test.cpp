@@ -11,6 +11,7 @@
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
 #include "demo/demo.h"
+#include "menu/menuline.h"
 #include "platform/headless.h"
 #include "platform/keyscript.h"
 #include "screen/screen.h"
@@ -386,6 +387,30 @@ TEST_F(Tours, TheShowcaseUsesEveryWordAndItsTextsFitTheirPanels) {
         EXPECT_LE(visiblelength(line), 41) << name << " line " << i;
       }
     }
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST_F(Tours, EveryPullDownOfTheMenuTourHasTwoItemsAtLeast) {
+  // A box of one item is filled up with an item "ERROR", which the tour
+  // would show as if something had gone wrong.
+  cdfopen("DWXDEMO.CDF");
+  for (int n = 1; n <= 6; ++n) {
+    const std::string name = "MENUDEMO" + std::to_string(n);
+    StrArray lines, comments, menustrings, itemkeys, itemmodes;
+    i32 a = 0, b = 0;
+    ASSERT_TRUE(readmodule(name, lines, comments, a, b)) << name;
+    i16 menus = 0, items = 0, tops = 0;
+    buildmenutree(lines, menustrings, itemkeys, itemmodes, menus, items, tops);
+    for (i16 k = 2; k <= menus; ++k) {
+      const bstr& s = menustrings(k);
+      const bstr key = s.substr(0, s.find(','));
+      bstr display;
+      StrArray sublists;
+      IntArray kinds;
+      menulist(s.substr(s.find(',') + 1), display, sublists, kinds, key);
+      EXPECT_NE(display.find(','), bstr::npos) << name << " menu " << k << ": " << display;
+    }
+  }
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
 

@@ -194,6 +194,33 @@ TEST_F(Engine, DisplayOnlyDialogWaitsForEnterOrEscape) {
   EXPECT_EQ(run("TEXTS"), 13);
 }
 
+TEST_F(Engine, OddModulesEndOnTheirKeysInsteadOfGoingRoundForEver) {
+  // Words above the first command line that set state bits of the dialog
+  // itself; and a pick list of its own values that holds no list, the only
+  // item that could stop.
+  struct Case {
+    std::string lines;
+    std::uint8_t key;
+    i16 want;
+  };
+  const std::string boxthenexit = ESC + "CHECKBOX\r\n\"A\"\r\n" + ESC + "EXIT\r\n";
+  const Case cases[] = {
+      {"beep\r\n" + boxthenexit, 13, 0},
+      {"norestore\r\n" + boxthenexit, 13, 0},
+      {"store 1\r\n" + boxthenexit, 13, 0},
+      {ESC + "PICKLIST\r\n", 13, 13},
+      {ESC + "PICKLIST\r\n" + ESC + "TEXT\r\n\"T\"\r\n", 27, 27},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    cdfopen(dir.write("ODD.CDF", "\x1b\x1bODD\r\n" + c.lines + "\x1b\x1b\r\n"));
+    host.key(c.key);
+    EXPECT_EQ(run("ODD"), c.want);
+    EXPECT_TRUE(host.script_done());
+    EXPECT_EQ(wintop(), 0);
+  }
+}
+
 TEST_F(Engine, EditItemsByDataTypeAndTheWrongDateNotice) {
   host.text("Ann");
   host.key(13);
@@ -203,6 +230,19 @@ TEST_F(Engine, EditItemsByDataTypeAndTheWrongDateNotice) {
   EXPECT_EQ(values(1), "Ann\r") << "Escape in the amount field keeps the other entries";
   EXPECT_EQ(values(3), "\r#,##") << "a field of width 3 widened to 4: one digit, the separator, two";
   EXPECT_GT(val(values(2)), 0);
+}
+
+TEST_F(Engine, CurrencyAmountLeftInItsFormattedForm) {
+  // The display pass after the edit is a numeric one: whole amounts get the
+  // separator and two zeros, on screen and in the values entry.
+  host.key(9);
+  host.key(9);
+  host.text("7");
+  host.key(9);  // past the exit item, round to the name
+  EXPECT_EQ(run("EDITS"), 27);
+  EXPECT_EQ(values(3), "7,00\r#,##");
+  ASSERT_FALSE(host.final_text().empty());
+  EXPECT_EQ(host.final_text()[4].substr(5, 9), "Paid 7,00");
 }
 
 TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {

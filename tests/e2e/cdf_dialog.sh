@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# cdf check / compile / calc on scratch files: reports at file lines, the
-# compiled records, calculator results and exit codes.
+# cdf check / compile / calc on scratch files: reports at file lines and
+# columns (and as JSON), the compiled records, calculator results and exit
+# codes.
 source "$(dirname "$0")/lib.sh"
 
 E=$'\e'
@@ -12,33 +13,54 @@ printf '%s\r\n' "${E}${E}Setparms" "LCD=2" "$E$E" "" \
 cp "$tmp/t.cdf" "$tmp/orig.cdf"
 
 run check "$tmp/t.cdf"
-check "check" "$tmp/t.cdf:10: Line No: 5. foo is not a valid property word
-$tmp/t.cdf:11: Line No: 6. edit is not a valid command word
-$tmp/t.cdf:13: Line No: 8. Row is not a valid property word
+check "check" "$tmp/t.cdf:10:7: error: Line No: 5. foo is not a valid property word
+$tmp/t.cdf:11:2: error: Line No: 6. edit is not a valid command word
+$tmp/t.cdf:13:1: error: Line No: 8. Row is not a valid property word
 " "$out"
 check "check rc" 1 "$rc"
 run check "$tmp/t.cdf" GOOD
 check "check clean" "" "$out"
 check "check clean rc" 0 "$rc"
 run check "$tmp/t.cdf" LIST
-check "check list" "$tmp/t.cdf:16: Line No: 1. one is not a valid property word
-$tmp/t.cdf:15: Invalid dialog box module name: LIST
+check "check list" "$tmp/t.cdf:16:1: error: Line No: 1. one is not a valid property word
+$tmp/t.cdf:15:1: error: Invalid dialog box module name: LIST
 " "$out"
 run check "$tmp/t.cdf" NOPE
-check "check missing" "$tmp/t.cdf: Invalid Listname: NOPE
+check "check missing" "$tmp/t.cdf: error: Invalid Listname: NOPE
 " "$out"
 check "check missing rc" 1 "$rc"
 printf '%s\r\n' "${E}${E}OK" "${E}TEXT" "$E$E" "${E}${E}OPEN" "${E}EDIT" >"$tmp/open.cdf"
 run check "$tmp/open.cdf"
-check "check no end line" "$tmp/open.cdf: Invalid Listname: OPEN
+check "check no end line" "$tmp/open.cdf:4:1: error: Invalid Listname: OPEN
 " "$out"
 check "check no end line rc" 1 "$rc"
 printf '%s\r\n' "${E}${E}NUM" "${E}TEXT" "${E}E5" "${E}&H10" >"$tmp/num.cdf"
 printf '%s\r\n' "$E$E" >>"$tmp/num.cdf"
 run check "$tmp/num.cdf"
-check "check word like a number" "$tmp/num.cdf:3: Line No: 2. E5 is not a valid command word
-$tmp/num.cdf:4: Line No: 3. &H10 is not a valid command word
+check "check word like a number" "$tmp/num.cdf:3:2: error: Line No: 2. E5 is not a valid command word
+$tmp/num.cdf:4:2: error: Line No: 3. &H10 is not a valid command word
 " "$out"
+# Columns: the second of two equal words, a word after a quoted text holding
+# it, an indented command line; the JSON form of the same reports.
+printf '%s\r\n' "${E}${E}COL" "${E}TEXT" 'bad wide 4 bad' '"bad" row 2 bad' "   ${E}NOPE" "$E$E" >"$tmp/col.cdf"
+run check "$tmp/col.cdf"
+check "check columns" "$tmp/col.cdf:3:1: error: Line No: 2. bad is not a valid property word
+$tmp/col.cdf:3:12: error: Line No: 2. bad is not a valid property word
+$tmp/col.cdf:4:13: error: Line No: 3. bad is not a valid property word
+$tmp/col.cdf:5:5: error: Line No: 4. NOPE is not a valid command word
+" "$out"
+run check --json "$tmp/col.cdf" COL NONE
+check "check json" '[
+  {"file": "'"$tmp"'/col.cdf", "line": 3, "column": 1, "severity": "error", "module": "COL", "moduleLine": 2, "message": "Line No: 2. bad is not a valid property word"},
+  {"file": "'"$tmp"'/col.cdf", "line": 3, "column": 12, "severity": "error", "module": "COL", "moduleLine": 2, "message": "Line No: 2. bad is not a valid property word"},
+  {"file": "'"$tmp"'/col.cdf", "line": 4, "column": 13, "severity": "error", "module": "COL", "moduleLine": 3, "message": "Line No: 3. bad is not a valid property word"},
+  {"file": "'"$tmp"'/col.cdf", "line": 5, "column": 5, "severity": "error", "module": "COL", "moduleLine": 4, "message": "Line No: 4. NOPE is not a valid command word"},
+  {"file": "'"$tmp"'/col.cdf", "line": null, "column": null, "severity": "error", "module": "NONE", "moduleLine": null, "message": "Invalid Listname: NONE"}
+]
+' "$out"
+check "check json rc" 1 "$rc"
+run check --json "$tmp/t.cdf" GOOD
+check "check json clean" "0 []" "$rc ${out%$'\n'}"
 run check "$tmp/none.cdf"
 check "check no file rc" 2 "$rc"
 [[ ! -e "$tmp/none.cdf" ]] || fail "check created a file"
@@ -53,9 +75,9 @@ check "compile" '0 0 3 10 44 0 2 0 0 0 4096 0 0 "Title\r" ""
 3 0 0 0 0 0 0 0 0 0 0 0 0 "" ""
 ' "$out"
 check "compile rc" 1 "$rc"
-check "compile reports" "$tmp/t.cdf:10: Line No: 5. foo is not a valid property word
-$tmp/t.cdf:11: Line No: 6. edit is not a valid command word
-$tmp/t.cdf:13: Line No: 8. Row is not a valid property word" "$err"
+check "compile reports" "$tmp/t.cdf:10:7: error: Line No: 5. foo is not a valid property word
+$tmp/t.cdf:11:2: error: Line No: 6. edit is not a valid command word
+$tmp/t.cdf:13:1: error: Line No: 8. Row is not a valid property word" "$err"
 run compile "$tmp/t.cdf" GOOD
 check "compile good" '0 0 0 0 0 0 0 0 0 0 4096 0 0 "" ""
 1 5 0 0 0 0 0 0 0 1 2 2 0 "Sure\r" ""

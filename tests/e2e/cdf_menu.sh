@@ -12,7 +12,7 @@ printf '%s\r\n' "${E}${E}Other" "kept" "${E}${E}" \
   "${E}${E}MAIN the demonstration's menu" \
   "File" ".Open${E}HK\"Ctrl-O\"" ".Mode${E}SUB 2\"Fast:Slow\"" ".Save${E}LOCK" "Help${E}RM5${E}ID\"HELP\"" \
   "${E}${E}" \
-  "${E}${E}BAD" "One" ".Two${E}LOCKED" ".Three${E}HK\"F1" "${E}${E}" >"$tmp/m.cdf"
+  "${E}${E}BAD" "One" ".Two${E}LOCKED" ".Three${E}HK\"F1" ".Four${E}SUB\"a,b\"" "${E}${E}" >"$tmp/m.cdf"
 cp "$tmp/m.cdf" "$tmp/orig.cdf"
 cd "$tmp" || exit 1
 
@@ -33,21 +33,23 @@ check "tree stderr" "" "$err"
 
 run menu --tree m.cdf BAD
 check "bad rc" 1 "$rc"
-check "bad reports" "m.cdf:13: Menuline Error [ 2] in Two←LOCKED
-m.cdf:14: Menuline Error [ 1] in Three←HK\"F1" "$err"
-[[ $out == "M=2 N=2 T=1"* ]] || fail "bad menu still printed" "$out"
+check "bad reports" "m.cdf:13:6: error: Menuline Error [ 2] in Two←LOCKED
+m.cdf:14:8: error: Menuline Error [ 1] in Three←HK\"F1
+m.cdf:15:7: error: Menuline Error [ 1] in Four←SUB\"a" "$err"
+[[ $out == "M=2 N=3 T=1"* ]] || fail "bad menu still printed" "$out"
 
 run menu --tree m.cdf NONE
 check "missing module rc" 1 "$rc"
-check "missing module message" "m.cdf: Invalid Listname: NONE" "$err"
+check "missing module message" "m.cdf: error: Invalid Listname: NONE" "$err"
 
 run check --menu m.cdf MAIN
 check "check clean rc" 0 "$rc"
 check "check clean output" "" "$out"
 run check --menu m.cdf MAIN BAD
 check "check bad rc" 1 "$rc"
-check "check bad output" "m.cdf:13: Menuline Error [ 2] in Two←LOCKED
-m.cdf:14: Menuline Error [ 1] in Three←HK\"F1" "${out%$'\n'}"
+check "check bad output" "m.cdf:13:6: error: Menuline Error [ 2] in Two←LOCKED
+m.cdf:14:8: error: Menuline Error [ 1] in Three←HK\"F1
+m.cdf:15:7: error: Menuline Error [ 1] in Four←SUB\"a" "${out%$'\n'}"
 
 run menu --tree --once m.cdf MAIN
 check "--tree with --once rc" 2 "$rc"

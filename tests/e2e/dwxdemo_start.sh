@@ -128,3 +128,16 @@ tmux -L "$sock" send-keys -t demo Escape
 wait_exit 2
 (($(awk -v e="$took" 'BEGIN { print (e >= 2.5) }'))) || fail "the logo pause ended after only $took s"
 echo "ok: the logo pause ends by itself after $took s"
+
+# Without its definition file anywhere the program says so and ends with 1;
+# nothing is created in its place.
+empty=$(mktemp -d)
+cp "$build/dwxdemo" "$empty/"
+set +e
+msg=$(cd "$empty" && ./dwxdemo --headless --keys Enter 2>&1 >/dev/null)
+rc=$?
+set -e
+[[ $rc == 1 && $msg == *"DWXDEMO.CDF not found"* ]] || { rm -rf "$empty"; fail "missing file: rc $rc, '$msg'"; }
+[[ ! -e $empty/DWXDEMO.CDF ]] || { rm -rf "$empty"; fail "an empty DWXDEMO.CDF was created"; }
+rm -rf "$empty"
+echo "ok: a missing DWXDEMO.CDF is reported with exit 1 and not created"

@@ -93,6 +93,9 @@ TEST_F(EditField, TypingUnderMasks) {
       {"##~/##", "", 0, 5, "1234{Enter}", "12/34"},
       {"##~/##", "", 0, 5, "1/34{Enter}", " 1/34"},
       {"##~/##", "", 0, 5, "12/34{Enter}", "12/34"},
+      // A mask that begins with a separator: the cursor starts behind it.
+      {"(###)~ ###", "", 0, 9, "555123{Enter}", "(555) 123"},
+      {"(###)~ ###", "(555) 123", 0, 9, "9{Enter}", "(955) 123"},
       {"UUUU", "", 0, 4, "ab1c{Enter}", "ABC"},
       {"LLLL", "", 0, 4, "ABc{Enter}", "abc"},
       {"G", "", 0, 1, "xy{Enter}", "Y"},
@@ -118,6 +121,9 @@ TEST_F(EditField, TypingUnderMasks) {
       {"", "ab", 0, 10, "{Right}c{Enter}", "ab c"},
       // Without scrolling the field holds what fits.
       {"", "", 0, 4, "abcdef{Enter}", "abc"},
+      // and a full one keeps what it holds.
+      {"", "abcd", 0, 4, "x{Enter}", "abcd"},
+      {"", "abc", 0, 4, "{Home}x{Enter}", "abc"},
       {"", "", kFieldScroll, 4, "abcdef{Enter}", "abcdef"},
   };
   for (const auto& c : cases) {

@@ -352,6 +352,65 @@ TEST_F(SmartMenuTest, BarClickFromAPullDown) {
   EXPECT_EQ(item, 10);
 }
 
+TEST_F(SmartMenuTest, ABoxMovedUpToFitIsDrawnThereAgainOnTheNextCall) {
+  // P15's sub-menu would run off the bottom of the screen: the window layer
+  // moves it up. The next call finds it open and must draw it in place.
+  StrArray lines(0, 0);
+  auto add = [&lines](const std::string& l) {
+    lines.redim_preserve(0, lines.ubound() + 1);
+    lines(lines.ubound()) = l;
+  };
+  add("Top");
+  for (int i = 1; i <= 15; ++i) add(".P" + std::to_string(i));
+  for (int i = 1; i <= 10; ++i) add("..S" + std::to_string(i));
+  def = lines;
+  enter(), host.key(0, 72), enter(), enter();  // Top, Up to P15, its sub-menu, S1
+  ASSERT_EQ(run(), kMenuChosen);
+  EXPECT_EQ(item, 15);
+  const u8 fitted = levels(2).row;
+  EXPECT_LE(fitted + 10, screenstate().screenrows) << "the level holds the place its window took";
+  down(), enter();  // S2, in the box still open
+  ASSERT_EQ(run(), kMenuChosen);
+  EXPECT_EQ(item, 16);
+  EXPECT_EQ(levels(2).row, fitted);
+  EXPECT_NE(row(fitted + 1).find("S2"), std::string::npos) << row(fitted + 1);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(SmartMenuTest, ABoxLeftDrawnByRm16GoesWhenItsLevelIsShownAgainOrLeft) {
+  auto blank = [](int from, int to) {
+    for (int r = from; r <= to; ++r)
+      if (row(r).find_first_not_of(' ') != std::string::npos) return false;
+    return true;
+  };
+  // A pull-down kept drawn on the bar; the neighbour's pull-down opens in
+  // a window of its own, and nothing of either is left once it closes.
+  def = definition({"Top", ".Keep\x1bRM16", ".Other", "Two", ".Alpha", ".Beta"});
+  enter(), enter();
+  ASSERT_EQ(run(), kMenuChosen);
+  EXPECT_EQ(item, 1);
+  EXPECT_NE(row(3).find("Keep"), std::string::npos) << "kept on the screen";
+  right(), enter();
+  EXPECT_EQ(run(), kMenuEscape);
+  ASSERT_GE(host.final_text().size(), 5u);
+  EXPECT_EQ(host.final_text()[2].rfind("        │Alpha│ ", 0), 0u) << host.final_text()[2];
+  EXPECT_TRUE(blank(2, 8)) << row(3);
+  EXPECT_EQ(wintop(), levels(0).number) << "only the bar is open";
+
+  // A sub-menu kept drawn under its pull-down: Escape there closes both.
+  for (long d = 0; d <= levels.ubound(); ++d) winclose(levels(d).number), levels(d).row = 0;
+  levels(0).row = 1;
+  state.clear();
+  def = definition({"Top", ".Sub", "..Keep\x1bRM16", "..Other", ".Plain"});
+  enter(), enter(), enter();
+  ASSERT_EQ(run(), kMenuChosen);
+  EXPECT_EQ(item, 1);
+  escape();
+  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_TRUE(blank(2, 8)) << row(3);
+  EXPECT_EQ(wintop(), levels(0).number);
+}
+
 TEST_F(SmartMenuTest, NoDefinition) {
   StrArray none;
   EXPECT_EQ(smartmenu(levels, none, state, item, 0, kSet), kMenuEscape);

@@ -307,6 +307,26 @@ TEST_F(FileSelect, FileNewMakesNumberedNamesFromDescriptions) {
   EXPECT_EQ(text.substr(text.size() - 14), "MYLETT01\r\n\x1B\x1B\r\n");
 }
 
+TEST_F(FileSelect, FileNewRecordsTheDescriptionInAFileWithoutAFinalLineBreak) {
+  // Editors often save the last line without its CR LF.
+  const i16 f = cdfstate().cdffile(0);
+  bstr all;
+  ASSERT_TRUE(platform::file_read_all(f, all));
+  ASSERT_EQ(all.substr(all.size() - 2), "\r\n");
+  ASSERT_TRUE(platform::file_replace_all(f, all.substr(0, all.size() - 2)));
+  extension = ".TXT";
+  WindowRec at{5, 10, 0, 0, 0, 0x000A, ""};
+  i16 colour = 7, create = 0;
+  host.text("My letter to Bob");
+  host.key(13);
+  EXPECT_EQ(filenew(at, file, extension, create, colour), -2);
+  EXPECT_EQ(described(), "\"My letter to Bob\"MYLETT00|");
+  EXPECT_TRUE(reports.empty()) << reports.front();
+  StrArray lines, comments;
+  i32 a = 0, b = 0;
+  EXPECT_TRUE(readmodule("FILEENTER", lines, comments, a, b)) << "the module in front is whole";
+}
+
 TEST_F(FileSelect, FileNewPastFFHasNoFreeName) {
   extension = ".TXT";
   describe("\"Old\"MYLETTFF\r\n");

@@ -1,0 +1,125 @@
+#include "tools/diagnostics.h"
+
+#include <algorithm>
+
+namespace cdfkit::tools {
+
+std::vector<bstr> file_lines(const bstr& text) {
+  std::vector<bstr> lines;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    std::size_t lf = text.find('\n', from);
+    bstr line = text.substr(from, lf == bstr::npos ? bstr::npos : lf - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    if (lf == bstr::npos) break;
+    from = lf + 1;
+  }
+  return lines;
+}
+
+long line_at(const bstr& text, long pos) {
+  const auto upto =
+      static_cast<long>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(pos, 1L) - 1)));
+  return 1 + static_cast<long>(std::count(text.begin(), text.begin() + upto, '\n'));
+}
+
+namespace {
+
+bool separator(unsigned char c) {
+  return c == ' ' || c == ',' || c == '.' || c == '"' || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+long word_column(const bstr& line, const bstr& word, int nth) {
+  // The compiler never sees the comment (an apostrophe outside quotes) nor
+  // the words of the first quoted text, which it blanks.
+  std::size_t end = line.size(), qopen = bstr::npos, qclose = bstr::npos;
+  bool inside = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') {
+      inside = !inside;
+      if (qopen == bstr::npos)
+        qopen = i;
+      else if (qclose == bstr::npos)
+        qclose = i;
+    } else if (line[i] == '\'' && !inside) {
+      end = i;
+      break;
+    }
+  }
+  std::vector<long> found;
+  if (!word.empty()) {
+    for (std::size_t at = line.find(word); at != bstr::npos && at < end; at = line.find(word, at + 1)) {
+      const std::size_t after = at + word.size();
+      const bool starts =
+          at == 0 || separator(static_cast<unsigned char>(line[at - 1])) || line[at - 1] == 27;
+      const bool ends = after >= end || separator(static_cast<unsigned char>(line[after]));
+      const bool quoted = qopen != bstr::npos && qclose != bstr::npos && at > qopen && at < qclose;
+      if (starts && ends && !quoted) found.push_back(static_cast<long>(at) + 1);
+    }
+  }
+  if (!found.empty())
+    return found[static_cast<std::size_t>(std::clamp<long>(nth, 1, static_cast<long>(found.size())) - 1)];
+  const std::size_t first = line.find_first_not_of(' ');
+  return first == bstr::npos ? 1 : static_cast<long>(first) + 1;
+}
+
+void print_diagnostic(FILE* out, const Diagnostic& d) {
+  if (d.line > 0)
+    std::fprintf(out, "%s:%ld:%ld: error: %s\n", d.file.c_str(), d.line, std::max(d.column, 1L),
+                 d.message.c_str());
+  else
+    std::fprintf(out, "%s: error: %s\n", d.file.c_str(), d.message.c_str());
+}
+
+std::string json_string(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+void print_json(FILE* out, const std::vector<Diagnostic>& ds) {
+  std::fprintf(out, "[");
+  for (std::size_t i = 0; i < ds.size(); ++i) {
+    const Diagnostic& d = ds[i];
+    auto number = [](long n) { return n > 0 ? std::to_string(n) : std::string("null"); };
+    std::fprintf(
+        out,
+        "%s\n  {\"file\": %s, \"line\": %s, \"column\": %s, \"severity\": \"error\", \"module\": %s, "
+        "\"moduleLine\": %s, \"message\": %s}",
+        i ? "," : "", json_string(d.file).c_str(), number(d.line).c_str(), number(d.column).c_str(),
+        d.module.empty() ? "null" : json_string(d.module).c_str(), number(d.module_line).c_str(),
+        json_string(d.message).c_str());
+  }
+  std::fprintf(out, "%s]\n", ds.empty() ? "" : "\n");
+}
+
+}  // namespace cdfkit::tools

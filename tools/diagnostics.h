@@ -1,0 +1,44 @@
+// Reports of `cdf check` and `cdf compile` as editors and CI read them:
+//   FILE:LINE:COLUMN: error: MESSAGE
+// (FILE: error: MESSAGE when the report is about no line of the file), or the
+// same reports as a JSON array for tools. MESSAGE is the toolkit's own text,
+// the module line number of the compiler's "Line No:" included.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "util/basic.h"
+
+namespace cdfkit::tools {
+
+struct Diagnostic {
+  std::string file;
+  long line = 0;    // line of the file from 1; 0 = none
+  long column = 0;  // column of that line from 1 (one a byte); 0 = none
+  std::string module;
+  long module_line = 0;  // the module's own line number, 0 when not about one
+  std::string message;   // UTF-8
+};
+
+// The lines of a file's text without their line ends, line 1 at index 0.
+std::vector<bstr> file_lines(const bstr& text);
+
+// The file line (from 1) of the byte at `pos` (from 1) of `text`.
+long line_at(const bstr& text, long pos);
+
+// The column of the `nth` (from 1) occurrence of `word` as a whole word of a
+// dialog module line: between the characters that separate words (blank,
+// comma, period, digits, double quote, start and end of the line), outside
+// the line's first quoted text and its comment. Falls back to the earlier
+// occurrences, then to the first non-blank column (1 for an empty line).
+long word_column(const bstr& line, const bstr& word, int nth);
+
+// One report in the text form.
+void print_diagnostic(FILE* out, const Diagnostic& d);
+// All reports as a JSON array, one object a line.
+void print_json(FILE* out, const std::vector<Diagnostic>& ds);
+std::string json_string(const std::string& s);
+
+}  // namespace cdfkit::tools

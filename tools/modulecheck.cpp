@@ -1,0 +1,130 @@
+#include "tools/modulecheck.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "cdf/compiler.h"
+#include "platform/cp437.h"
+#include "screen/progerror.h"
+
+namespace cdfkit::tools {
+namespace {
+
+// The word a "Line No:" report is about, and whether it stood on a command
+// line (where the word is all that follows the ESC).
+bool reported_word(const bstr& message, bstr& word, bool& command) {
+  static const char* const kEndings[] = {
+      " is not a valid command word", " is a property word on a command line",
+      " is not a valid property word", " is a command word on a property line"};
+  const std::size_t dot = message.find(". ");
+  if (dot == bstr::npos) return false;
+  for (int i = 0; i < 4; ++i) {
+    const bstr ending = kEndings[i];
+    if (message.size() >= dot + 2 + ending.size() &&
+        message.compare(message.size() - ending.size(), ending.size(), ending) == 0) {
+      word = message.substr(dot + 2, message.size() - ending.size() - dot - 2);
+      command = i < 2;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+FileLines::FileLines(const bstr& t) : text(t), raw(file_lines(t)) {
+  start.reserve(raw.size());
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    start.push_back(at);
+    const std::size_t lf = text.find('\n', at);
+    at = lf == bstr::npos ? text.size() : lf + 1;
+  }
+}
+
+long FileLines::line_at(long pos) const {
+  const std::size_t off = std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(pos, 1L) - 1));
+  // The lines that begin at or before the byte; a byte past the last line
+  // break belongs to the last line.
+  const auto it = std::upper_bound(start.begin(), start.end(), off);
+  return std::max(1L, static_cast<long>(it - start.begin()));
+}
+
+Compiled compile_module(const std::string& file, const bstr& text, const bstr& name, FILE* out) {
+  const FileLines f(text);
+  return compile_module(file, f, name, out);
+}
+
+Compiled compile_module(const std::string& file, const FileLines& f, const bstr& name, FILE* out,
+                        const FoundModule* module) {
+  Compiled c;
+  StrArray lines, comments;
+  DialogState state;
+  if (module) state.startpos = module->startpos;
+  const std::vector<bstr>& raw = f.raw;
+  std::map<std::pair<long, bstr>, int> seen;  // reports of a word on a line so far
+  set_progerror_sink([&](const bstr& m) {
+    ++c.reports;
+    Diagnostic d;
+    d.file = file;
+    d.module = cp437::to_utf8(name);
+    d.message = cp437::to_utf8(m);
+    const long first = f.line_at(state.startpos);  // the module's first line
+    if (m.rfind("Line No:", 0) == 0) {
+      // Only the digits up to the period: the word behind them may look
+      // like the rest of a number ("Line No: 2. E5 is ...").
+      d.module_line = std::strtol(m.c_str() + 8, nullptr, 10);
+      d.line = first + d.module_line - 1;
+      bstr word;
+      bool command = false;
+      const bstr line = d.line >= 1 && d.line <= static_cast<long>(raw.size()) ? raw[d.line - 1] : bstr();
+      if (reported_word(m, word, command) && command) {
+        const std::size_t esc = line.find('\x1b');
+        d.column = esc == bstr::npos ? 1 : static_cast<long>(esc) + 2;
+      } else {
+        d.column = word_column(line, word, ++seen[{d.line, word}]);
+      }
+    } else if (m.rfind("Invalid Listname: ", 0) == 0) {
+      // Not found; a module whose header is there but no end line is
+      // reported at its header.
+      const bstr header = bstr("\x1b\x1b") + name;
+      if (module && module->header != std::string::npos) {
+        d.line = f.line_at(static_cast<long>(module->header) + 1);
+        d.column = static_cast<long>(raw[d.line - 1].find_first_not_of(' ')) + 1;
+      }
+      for (std::size_t i = 0; i < raw.size() && d.line == 0; ++i) {
+        const std::size_t at = raw[i].find_first_not_of(' ');
+        if (at != bstr::npos && raw[i].compare(at, header.size(), header) == 0 &&
+            (raw[i].size() == at + header.size() || raw[i][at + header.size()] == ' ')) {
+          d.line = static_cast<long>(i) + 1;
+          d.column = static_cast<long>(at) + 1;
+        }
+      }
+    } else {
+      // About the module as a whole: its header line.
+      d.line = std::max(1L, first - 1);
+      const bstr& header = d.line <= static_cast<long>(raw.size()) ? raw[d.line - 1] : bstr();
+      d.column = header.find_first_not_of(' ') == bstr::npos
+                     ? 1
+                     : static_cast<long>(header.find_first_not_of(' ')) + 1;
+    }
+    if (out) print_diagnostic(out, d);
+    c.diagnostics.push_back(d);
+  });
+  if (module && module->found) {
+    // loaddialog's steps behind its lookup.
+    const i16 count = compilemodule(module->lines, c.items, c.labels, c.values);
+    reset_dialogengine();
+    if (count == 0) progerror("Invalid dialog box module name: " + name);
+    c.found = true;
+  } else if (module) {
+    progerror("Invalid Listname: " + name);
+  } else {
+    c.found = loaddialog(c.items, name, lines, comments, c.labels, c.values, state, kCompileColour) == TRUE;
+  }
+  set_progerror_sink(nullptr);
+  return c;
+}
+
+}  // namespace cdfkit::tools

@@ -1,0 +1,140 @@
+#include "tools/watch.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "tools/modulecheck.h"
+#include "viewer/viewer.h"
+
+namespace cdfkit::tools {
+
+FileStamp file_stamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  FileStamp s;
+  s.device = static_cast<unsigned long long>(st.st_dev);
+  s.inode = static_cast<unsigned long long>(st.st_ino);
+  s.size = static_cast<unsigned long long>(st.st_size);
+  s.mtime_ns = static_cast<unsigned long long>(st.st_mtim.tv_sec) * 1'000'000'000ULL +
+               static_cast<unsigned long long>(st.st_mtim.tv_nsec);
+  return s;
+}
+
+WatchHost::WatchHost(platform::Host& inner, std::string path)
+    : inner_(inner),
+      path_(std::move(path)),
+      headless_(dynamic_cast<platform::HeadlessHost*>(&inner) != nullptr) {
+  set_adapter(inner.adapter());
+  settle();
+}
+
+void WatchHost::wait_input(double seconds) {
+  const FileStamp before = file_stamp(path_);
+  if (!(before == stamp_) && !(before == FileStamp{})) stamp_ = before;
+  // A headless host's clock is virtual: its waits cost nothing, and cutting
+  // them would only make its pauses take more turns.
+  inner_.wait_input(headless_ ? seconds : std::min(seconds, kWatchPoll));
+  const FileStamp after = file_stamp(path_);
+  if (after == stamp_ || after == FileStamp{}) return;
+  stamp_ = after;
+  throw FileChanged{};
+}
+
+namespace {
+
+constexpr i16 kColour = 7;  // the dialog colours
+
+// A framed box in the middle of the screen holding `lines`, read with the
+// scrolling viewer; returns Enter or Escape.
+i16 showbox(const bstr& title, const std::vector<bstr>& lines) {
+  auto& v = platform::pc().video;
+  std::size_t widest = title.size() + 4;
+  for (auto& l : lines) widest = std::max(widest, l.size());
+  WindowRec w;
+  w.wide = static_cast<u8>(std::min<std::size_t>(widest + 2, static_cast<std::size_t>(v.cols - 6)));
+  w.high = static_cast<u8>(std::min<std::size_t>(lines.size(), static_cast<std::size_t>(v.rows - 6)));
+  w.row = static_cast<u8>((v.rows - w.high) / 2 + 1);
+  w.col = static_cast<u8>((v.cols - w.wide) / 2 + 1);
+  w.style =
+      kStyleSelfOpen | kStyleBox | kStyleShadow | kStyleClear | (lines.size() > w.high ? kStyleVarrow : 0);
+  w.title = title.substr(0, kTitleLength - 2);
+  StrArray text(0, static_cast<long>(lines.size()));
+  for (std::size_t i = 0; i < lines.size(); ++i) text(static_cast<long>(i) + 1) = " " + lines[i];
+  i16 first = 1;
+  const i16 key = viewlines(w, text, first, 0, bstr("\r\x1b"), kColour);
+  if (w.number != 0) winclose(w.number);
+  return key;
+}
+
+bstr file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return bstr(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The reports are kept as UTF-8; the screen shows code page 437.
+bstr cp437_of(const std::string& utf8) {
+  bstr out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const int code = cp437::from_unicode(cp437::decode_utf8(utf8, i));
+    out += static_cast<char>(code < 0 ? '?' : code);
+  }
+  return out;
+}
+
+}  // namespace
+
+void watch(const WatchRun& w, WatchOutcome& out) {
+  WatchHost host(platform::host(), w.path);
+  platform::Host* previous = &platform::host();
+  platform::set_host(&host);
+  struct Restore {
+    platform::Host* h;
+    ~Restore() { platform::set_host(h); }
+  } restore{previous};
+  const bstr again = "Save the file to run it again, Enter runs it now, Escape quits.";
+  for (;;) {
+    try {
+      host.settle();
+      w.open();
+      w.screen();
+      Compiled c = compile_module(w.file, file_text(w.path), w.module, nullptr);
+      if (!c.diagnostics.empty()) {
+        std::vector<bstr> lines;
+        for (auto& d : c.diagnostics) {
+          const std::string where =
+              d.line > 0 ? std::to_string(d.line) + ":" + std::to_string(std::max(d.column, 1L)) + ": " : "";
+          lines.push_back(cp437_of(where + d.message));
+        }
+        lines.push_back("");
+        lines.push_back(again);
+        w.screen();
+        const std::size_t n = c.diagnostics.size();
+        if (showbox(" " + w.module + ": " + std::to_string(n) + (n == 1 ? " fault " : " faults "), lines) ==
+            27)
+          return;
+        continue;
+      }
+      DialogItems items;
+      StrArray values;
+      const i16 key = w.run(items, values);
+      ++out.runs;
+      out.key = key;
+      out.items = items;
+      out.values = values;
+      const std::vector<bstr> lines = {"The dialog ended with key " + std::to_string(key) + ".", "", again};
+      if (showbox(" " + w.module + " ", lines) == 27) return;
+    } catch (const FileChanged&) {
+      // Keys typed for the version that is gone do not go to the new one.
+      platform::pc().keys.clear();
+    }
+  }
+}
+
+}  // namespace cdfkit::tools
