@@ -96,6 +96,14 @@ TEST(CdfBrokenFiles, EveryCommandEndsCleanlyAndKeepsTheFile) {
       "getparm F A",
       "view --keys 'PgDn End Esc' F LIST",
       "export F F.txt",
+      "shell list F",
+      "select --cdf F --keys 'Down Esc'",
+  };
+  // The commands that may write back what the user changed.
+  const std::vector<std::string> writers = {
+      "run F DLG --keys 'End str:ny Enter Enter'",
+      "menu F LIST --keys 'Down Right Enter Esc Esc'",
+      "colors F --keys 'Right Down Enter'",
   };
   TempDir dir;
   for (const Broken& b : broken_files()) {
@@ -123,12 +131,14 @@ TEST(CdfBrokenFiles, EveryCommandEndsCleanlyAndKeepsTheFile) {
     } else {
       EXPECT_TRUE(after == b.bytes) << "a failed store changed the file";
     }
-    dir.write("F", b.bytes);
-    o = cdf(dir, "run F DLG --keys 'End str:ny Enter Enter'");
-    EXPECT_LE(o.code, 2) << o.err.substr(0, 2000);
-    EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err.substr(0, 4000);
-    if (o.code != 0) {
-      EXPECT_TRUE(read_host_file(dir.file("F")) == b.bytes) << "a failed run changed the file";
+    for (const std::string& args : writers) {
+      dir.write("F", b.bytes);
+      o = cdf(dir, args);
+      EXPECT_LE(o.code, 2) << args << "\n" << o.err.substr(0, 2000);
+      EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << args << "\n" << o.err.substr(0, 4000);
+      if (o.code == 2) {
+        EXPECT_TRUE(read_host_file(dir.file("F")) == b.bytes) << args << " failed and changed the file";
+      }
     }
   }
 }
