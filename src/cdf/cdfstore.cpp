@@ -258,11 +258,29 @@ i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, 
   for (long i = 1; i <= lines.ubound(); ++i)
     full(i) = lines(i) + (comments.in_range(i) ? comments(i) : bstr());
   bstr text = joinlist(full, kCrLf) + kCrLf;
+  const bool adding = startpos < 1 && endpos < 1;
   startpos = std::max<i32>(1, startpos);
   endpos = std::max<i32>(1, endpos);
   i16 f = current_file();
+  // Locked from the checks through the replace, on the file now at its path
+  // (the lock follows a file that another program replaced).
+  if (f <= 0 || !platform::file_lock(f)) return FALSE;
+  struct Unlock {
+    i16 f;
+    ~Unlock() { platform::file_unlock(f); }
+  } unlock{f};
   i32 before = platform::file_length(f);
-  if (f <= 0 || before < 0) return FALSE;
+  if (before < 0) return FALSE;
+  // The module must still end where it was read: when another program has
+  // changed the file since (an editor saving it while a dialog is open), the
+  // lines would land in the middle of something else.
+  if (!adding && endpos <= before) {
+    bstr marker;
+    if (!platform::file_read(f, endpos, 2, marker) || marker != kMarker) {
+      progerror(platform::file_host_path(f) + " changed since the module was read: nothing written");
+      return FALSE;
+    }
+  }
   // A module's lines begin behind a line break. Without one between its
   // header and its end marker (ESC ESC in the header's remark), the lines
   // would land in the header line, where no lookup reads them.

@@ -73,7 +73,8 @@ i16 setparm(const bstr& key, const bstr& value);
 // was written (the file is unchanged): a file that refuses the write
 // (read-only, in a directory that cannot be written, disk full) is reported
 // with the reason, and so is a startpos that does not follow a line break (a
-// module whose end marker stands in its header line).
+// module whose end marker stands in its header line) and an endpos where no
+// end marker stands any more (the file changed since the module was read).
 i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos);
 
 // The names of the modules of a file's text, in file order, names(1..count).

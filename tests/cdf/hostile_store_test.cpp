@@ -255,6 +255,18 @@ TEST_F(HostileStore, FileDeletedOrReplacedWhileOpen) {
   EXPECT_EQ(getparm("B"), "4");
   EXPECT_EQ(setparm("A", "5"), TRUE);
   EXPECT_EQ(testing::read_host_file(p), replace_all(edited, "A=3", "A=5"));
+
+  // A write-back of a module read before an editor saved the file, with the
+  // module now further down: refused, the editor's version kept.
+  StrArray lines, comments;
+  i32 start = 0, end = 0;
+  ASSERT_TRUE(readmodule("LIST", lines, comments, start, end));
+  const bstr saved = replace_all(testing::read_host_file(p), "LCD=0", "LCD=0\r\nADDED=by the editor");
+  ASSERT_EQ(rename(dir.write("SAVED.TMP", saved).c_str(), p.c_str()), 0);
+  lines(1) = "changed";
+  EXPECT_EQ(writemodule(lines, comments, start, end), FALSE);
+  EXPECT_TRUE(reported(p + " changed since the module was read: nothing written"));
+  EXPECT_EQ(testing::read_host_file(p), saved);
 }
 
 // A writer killed between making its temporary and renaming it leaves the
