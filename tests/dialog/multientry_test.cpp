@@ -196,6 +196,34 @@ TEST_F(MultiEntry, RowsModuleBehindAListThatGrowsIsWrittenWhereItStandsNow) {
             module("ROWS", {"fig", "x"}) + file.substr(file.find("\x1b\x1bLEARN\r")));
 }
 
+TEST_F(MultiEntry, RowsBeyondTheValuesArrayAreReportedAndNeverStopTheTable) {
+  // Ten rows make 22 items, more than the 19 the runner's values hold: the
+  // compiler reports it, and the rows beyond run with values nothing keeps.
+  std::string big =
+      "\x1b\x1b"
+      "BIG\r\n" +
+      ESC + "MULTIENTRY\r\n\"ROWS\"\r\n" + ESC + "EXTERNAL\r\nwide 10\r\n";
+  for (int i = 1; i <= 10; ++i)
+    big += ESC + "EDIT\r\n\"R" + std::to_string(i) + "\"\r\n" + ESC + "EXTERNAL\r\n";
+  cdfclose();
+  path = dir.write("B.CDF", big + "\x1b\x1b\r\n");
+  cdfopen(path);
+  host.key(13);  // row 1 keeps its value
+  host.text("a");
+  host.key(13);
+  for (int i = 1; i < 10; ++i) host.key(0, 80);
+  host.key(13);  // row 10 (item 21) has no values entry
+  host.text("b");
+  host.key(13);
+  EXPECT_EQ(run("BIG"), 27);
+  EXPECT_TRUE(host.script_done());
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0], "a$() upper bound should be: 22");
+  StrArray lines = rows();
+  ASSERT_GE(lines.ubound(), 1);
+  EXPECT_EQ(lines(1), "a");
+}
+
 TEST_F(MultiEntry, MissingDialogModuleTouchesNothing) {
   EXPECT_EQ(run("NOSUCH"), 0);
   ASSERT_EQ(reports.size(), 1u);
