@@ -87,10 +87,15 @@ i16 colornames(const bstr& listname, StrArray& names, IntArray& sets) {
   const long m = lines.ubound();
   StrArray shown(0, m);
   for (long i = 1; i <= m; ++i) {
-    StrArray fields;
-    i16 count = 0;
-    parse(lines(i), fields, count, ",");
-    shown(i) = count >= 3 ? fields(3) : fields(1);
+    // The text after the second comma, empty as it may be; with fewer
+    // commas the first field.
+    const bstr& line = lines(i);
+    const std::size_t first = line.find(','),
+                      second = first == bstr::npos ? first : line.find(',', first + 1);
+    if (second == bstr::npos)
+      shown(i) = line.substr(0, first);
+    else
+      shown(i) = line.substr(second + 1, line.find(',', second + 1) - second - 1);
   }
   long count = 0;
   for (long i = 1; i <= m; ++i)

@@ -110,6 +110,15 @@ TEST_F(ColorDialog, NamesLeaveInternalSetsOut) {
   EXPECT_EQ(names(10), "Lists");
   EXPECT_EQ(sets(10), 12);
   EXPECT_EQ(colornames("NoSuchList", names, sets), -1);
+
+  // The third field is the text after the second comma, even when it is
+  // empty; a line with fewer commas shows its first field.
+  cdfclose();
+  cdfopen(dir.write("F.CDF", module("Fields", {"RED,BLUE,", "RED,BLUE", "RED", "RED,BLUE,,x", "A,B,C,D"})));
+  ASSERT_EQ(colornames("Fields", names, sets), 0);
+  ASSERT_EQ(names.ubound(), 5);
+  const char* expected[] = {"", "RED", "RED", "", "C"};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(names(i), expected[i - 1]) << "line " << i;
 }
 
 TEST_F(ColorDialog, SamplesFollowTheListAndInternalSetsAreNotOffered) {
