@@ -59,6 +59,13 @@ check "check json" '[
 ]
 ' "$out"
 check "check json rc" 1 "$rc"
+# A quoted text right behind the first is read as words, a later one is
+# blanked: the word outside it is the one at fault.
+printf '%s\r\n' "${E}${E}Q2" "${E}TEXT" '"t" "x bad" bad' "$E$E" >"$tmp/q2.cdf"
+run check "$tmp/q2.cdf"
+check "check columns behind two quoted texts" "$tmp/q2.cdf:3:6: error: Line No: 2. x is not a valid property word
+$tmp/q2.cdf:3:13: error: Line No: 2. bad is not a valid property word
+" "$out"
 run check --json "$tmp/t.cdf" GOOD
 check "check json clean" "0 []" "$rc ${out%$'\n'}"
 run check "$tmp/none.cdf"
