@@ -155,6 +155,35 @@ TEST_F(MultiEntry, PickListRowOpensOverItsTableLineRightAligned) {
   EXPECT_EQ(rows()(2), "fig");
 }
 
+TEST_F(MultiEntry, AFramedTableGivenRowOneIsPlacedBelowItsFrameAndItsRowsGoWithIt) {
+  // "row 1" with a frame puts the table on row 2, as "row 2" does: the row
+  // items follow it onto their table lines and below the table.
+  std::string file = kTable;
+  file.replace(file.find("row 2 col 3"), 11, "row 1 col 3");
+  cdfclose();
+  path = dir.write("R1.CDF", file);
+  cdfopen(path);
+  host.key(0, 80);  // row 2: the pick list over its own table line
+  host.key(13);
+  host.key(0, 80);
+  host.key(13);
+  host.key(0, 72);  // row 1: the field below the table
+  host.key(13);
+  host.text("Ann");
+  EXPECT_EQ(run(), 27);
+  const auto& screen = host.final_text();
+  EXPECT_EQ(tableline(2), "FRUIT" + std::string(kTableWide - 8, ' ') + "fig");
+  EXPECT_EQ(utf8cut(screen.at(8 - 1), kTableCol - 1, 8), "Name│Ann") << "on row 2 + 3 + 1 of the dialog";
+
+  again();
+  host.key(0, 80);
+  host.key(13);
+  EXPECT_EQ(run(), 27);
+  const int col = kTableCol + kTableWide - 5;
+  EXPECT_EQ(utf8cut(host.final_text().at(kTableRow + 1 - 1), col - 1, 5), "apple");
+  EXPECT_EQ(utf8cut(host.final_text().at(kTableRow + 2 - 1), col - 1, 5), "fig  ");
+}
+
 TEST_F(MultiEntry, ClickOnTheTableWhileEditingAndShiftTabReturnToTheTable) {
   host.key(13);
   host.text("Bo");
