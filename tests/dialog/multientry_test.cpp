@@ -253,6 +253,28 @@ TEST_F(MultiEntry, RowsBeyondTheValuesArrayAreReportedAndNeverStopTheTable) {
   EXPECT_EQ(lines(1), "a");
 }
 
+TEST_F(MultiEntry, EmptyLabelsAreEmptyNamesNotTheNextOnes) {
+  // No rows module named: reported, and no module is made of the first
+  // caption; a row without a caption keeps its place.
+  const std::string file =
+      module("NONAME", {ESC + "MULTIENTRY", ESC + "EXTERNAL", "row 2 col 3 wide 20 box", ESC + "EDIT",
+                        ESC + "EXTERNAL", ESC + "EDIT", "\"Town\"", ESC + "EXTERNAL"});
+  cdfclose();
+  path = dir.write("N.CDF", file);
+  cdfopen(path);
+  host.key(0, 80);
+  host.key(13);
+  host.text("Oslo");
+  host.key(13);
+  EXPECT_EQ(run("NONAME"), 27);
+  EXPECT_EQ(reports, std::vector<bstr>{"Invalid Listname: "});
+  EXPECT_EQ(testing::read_host_file(path), file);
+  // 20 + 3 columns: no pick list widens it.
+  const auto& screen = host.final_text();
+  EXPECT_EQ(utf8cut(screen.at(kTableRow - 1), kTableCol - 1, 23), std::string(23, ' '));
+  EXPECT_EQ(utf8cut(screen.at(kTableRow), kTableCol - 1, 23), "Town" + std::string(15, ' ') + "Oslo");
+}
+
 TEST_F(MultiEntry, MissingDialogModuleTouchesNothing) {
   EXPECT_EQ(run("NOSUCH"), 0);
   ASSERT_EQ(reports.size(), 1u);
