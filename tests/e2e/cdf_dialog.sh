@@ -34,6 +34,10 @@ run check "$tmp/open.cdf"
 check "check no end line" "$tmp/open.cdf:4:1: error: Invalid Listname: OPEN
 " "$out"
 check "check no end line rc" 1 "$rc"
+# A text module whose line begins with colour markup (ESC NUL) is no dialog.
+printf '\e\eHELP\r\n\e\0\216Title in colour\r\nplain text, more.\r\n\e\e\r\n' >"$tmp/help.cdf"
+run check "$tmp/help.cdf"
+check "check text module with markup" "0 " "$rc $out"
 printf '%s\r\n' "${E}${E}NUM" "${E}TEXT" "${E}E5" "${E}&H10" >"$tmp/num.cdf"
 printf '%s\r\n' "$E$E" >>"$tmp/num.cdf"
 run check "$tmp/num.cdf"
