@@ -130,6 +130,16 @@ TEST_F(ColorDialog, SamplesFollowTheListAndInternalSetsAreNotOffered) {
   ASSERT_EQ(samples.size(), 2u) << "both samples";
   for (auto [r, c] : samples) EXPECT_EQ(attr(r, c), 0x09) << "row " << r;
   EXPECT_EQ(testing::read_host_file(path), kList + dialog);
+
+  // A click on an entry: both samples again.
+  const auto current = find("Current");
+  ASSERT_EQ(current.size(), 1u);
+  host = platform::HeadlessHost();  // a new script, and a new screen taken at its end
+  host.click(current[0].first, current[0].second);
+  EXPECT_EQ(run(), 27);
+  const auto clicked = find("Sample Text");
+  ASSERT_EQ(clicked.size(), 2u);
+  for (auto [r, c] : clicked) EXPECT_EQ(attr(r, c), 0x0F) << "row " << r;
 }
 
 TEST_F(ColorDialog, EscapeKeepsAChangeInTheTableAndTheModule) {
