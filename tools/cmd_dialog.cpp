@@ -48,12 +48,12 @@ void place_compiled(Compiled& c, const std::string& file) {
 
 // A module is checked when one of its lines is a command line, and when it
 // cannot be read at all (no end line): a file with a broken module is not
-// clean.
+// clean. A line that begins with ESC NUL is a text module's colour markup.
 bool wants_check(const FoundModule& m) {
   if (!m.found) return true;
   for (long i = 1; i <= m.lines.ubound(); ++i) {
     const bstr l = ltrim(m.lines(i));
-    if (!l.empty() && l[0] == 27) return true;
+    if (!l.empty() && l[0] == 27 && (l.size() == 1 || l[1] != 0)) return true;
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #include "cdf/compiler.h"
 #include "platform/cp437.h"
 #include "screen/progerror.h"
+#include "util/strings.h"
 
 namespace cdfkit::tools {
 namespace {
@@ -29,6 +30,33 @@ bool reported_word(const bstr& message, bstr& word, bool& command) {
     }
   }
   return false;
+}
+
+// The words the compiler reads on property line `line` of a module, each
+// with its column (from 1), in the order it reads them: the quoted texts
+// blanked as it blanks them, one after another, so that the words of a
+// quoted text it reads (one right behind the first) are there and the
+// others are not.
+std::vector<std::pair<bstr, long>> read_words(const bstr& line) {
+  std::vector<std::pair<bstr, long>> words;
+  const std::size_t indent = line.find_first_not_of(' ');
+  if (indent == bstr::npos || line[indent] == 27) return words;
+  StrArray table;
+  const i16 size = keywordlist(table);
+  const bstr quote = "\"";
+  bstr rest = line.substr(indent), word;
+  i16 pos = 1;
+  for (;;) {
+    const bstr t = quoted(rest, 1, quote);
+    if (!t.empty()) {
+      const bstr whole = quote + t + quote;
+      for (std::size_t p = rest.find(whole); p != bstr::npos; p = rest.find(whole, p + whole.size()))
+        rest.replace(p, whole.size(), bstr(whole.size(), ' '));
+    }
+    if (nexttoken(rest, table, size, pos, word) == 256 || pos == 1) break;
+    words.emplace_back(word, static_cast<long>(indent) + pos - 1 - static_cast<long>(word.size()));
+  }
+  return words;
 }
 
 }  // namespace
@@ -83,7 +111,15 @@ Compiled compile_module(const std::string& file, const FileLines& f, const bstr&
         const std::size_t esc = line.find('\x1b');
         d.column = esc == bstr::npos ? 1 : static_cast<long>(esc) + 2;
       } else {
-        d.column = word_column(line, word, ++seen[{d.line, word}]);
+        // The n-th report of a word on a line is about the n-th time the
+        // compiler read it there.
+        const int nth = ++seen[{d.line, word}];
+        int found = 0;
+        const StrArray& read = module && module->found ? module->lines : lines;
+        if (read.in_range(d.module_line))
+          for (const auto& [w, column] : read_words(read(d.module_line)))
+            if (w == word && ++found == nth) d.column = column;
+        if (d.column == 0) d.column = word_column(line, word, nth);
       }
     } else if (m.rfind("Invalid Listname: ", 0) == 0) {
       // Not found; a module whose header is there but no end line is

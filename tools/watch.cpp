@@ -99,6 +99,8 @@ void watch(const WatchRun& w, WatchOutcome& out) {
     ~Restore() { platform::set_host(h); }
   } restore{previous};
   const bstr again = "Save the file to run it again, Enter runs it now, Escape quits.";
+  // A faulty version is never run: Enter only reads the file again.
+  const bstr recheck = "Save the file to check it again, Enter checks it now, Escape quits.";
   for (;;) {
     try {
       host.settle();
@@ -113,7 +115,7 @@ void watch(const WatchRun& w, WatchOutcome& out) {
           lines.push_back(cp437_of(where + d.message));
         }
         lines.push_back("");
-        lines.push_back(again);
+        lines.push_back(recheck);
         w.screen();
         const std::size_t n = c.diagnostics.size();
         if (showbox(" " + w.module + ": " + std::to_string(n) + (n == 1 ? " fault " : " faults "), lines) ==

@@ -7,10 +7,16 @@ namespace cdfkit {
 i16 multientryitem(ItemCall& call) {
   if (call.phase != PHASE_SIZE || call.k != 1) return 0;
   const long n = call.items.ubound();
-  // Each label with its CR, so that the runner can cut the text apart again.
-  bstr v = call.labels(call.k);
+  // One CR-ended entry for each label, so that the runner can cut the text
+  // apart again: an empty label (no rows module named, a row without a
+  // caption) is an empty entry, not a shift of every name behind it.
+  auto entry = [&call](long i) {
+    const bstr& label = call.labels.in_range(i) ? call.labels(i) : bstr();
+    return label.substr(0, label.find('\r')) + '\r';
+  };
+  bstr v = entry(call.k);
   for (long i = 1; i <= n - 1; ++i)
-    if (call.items(i).type == ITEM_EXTERNAL && call.labels.in_range(i + 1)) v += call.labels(i + 1);
+    if (call.items(i).type == ITEM_EXTERNAL) v += entry(i + 1);
   call.value() = v;
   return 0;
 }

@@ -51,7 +51,14 @@ struct ItemCall {
   bool restart = false;  // set by a handler that needs the dialog laid out anew
 
   DialogItem& item() { return items(k); }
-  bstr& value() { return values(k); }
+  // An item beyond a caller's values array (the compiler reported the array
+  // as too small) edits a values entry of its own that nothing keeps.
+  bstr& value() {
+    if (values.in_range(k)) return values(k);
+    spare.clear();
+    return spare;
+  }
+  bstr spare = {};
 };
 
 // The key an item returns for a key event when it ends the item's input:

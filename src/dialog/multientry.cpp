@@ -6,6 +6,7 @@
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
 #include "cdf/dialogitem.h"
+#include "cdf/placement.h"
 #include "cdf/sizing.h"
 #include "dialog/engine.h"
 #include "dialog/items.h"
@@ -119,6 +120,13 @@ void readrows(Table& t) {
 // against its right edge.
 void layout(Table& t) {
   DialogItem& f = t.items(t.first);
+  // The rows go where placement will put the table: "row 1" of a framed
+  // table becomes row 2, so that its frame fits. Placed here already, the
+  // table stays there when the dialog is placed.
+  DialogItems placed = t.items;
+  placeitems(placed, t.first);
+  f.win.row = placed(t.first).win.row;
+  f.win.col = placed(t.first).win.col;
   if (!t.laidout) {
     t.basewide = f.win.wide;
     t.basehigh = f.win.high;

@@ -87,10 +87,15 @@ i16 colornames(const bstr& listname, StrArray& names, IntArray& sets) {
   const long m = lines.ubound();
   StrArray shown(0, m);
   for (long i = 1; i <= m; ++i) {
-    StrArray fields;
-    i16 count = 0;
-    parse(lines(i), fields, count, ",");
-    shown(i) = count >= 3 ? fields(3) : fields(1);
+    // The text after the second comma, empty as it may be; with fewer
+    // commas the first field.
+    const bstr& line = lines(i);
+    const std::size_t first = line.find(','),
+                      second = first == bstr::npos ? first : line.find(',', first + 1);
+    if (second == bstr::npos)
+      shown(i) = line.substr(0, first);
+    else
+      shown(i) = line.substr(second + 1, line.find(',', second + 1) - second - 1);
   }
   long count = 0;
   for (long i = 1; i <= m; ++i)
@@ -215,7 +220,8 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
   const i16 c = colour;
   auto& table = screenstate().colortable;
   i16 entry = 1, scroll = 0;
-  bool redrawsample = false;
+  bool redrawsample = false;  // the list moved: both samples, then back to the list
+  bool bothsamples = false;   // a click chose another set: both samples, the focus goes on
   auto current = [&]() -> i16 { return entry >= 1 && entry <= sets.ubound() ? sets(entry) : 0; };
   auto showsample = [&](i16 k, const WindowRec& at) {
     WindowRec w = at;
@@ -253,6 +259,8 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       if (entry != before && exitcode(exitkeys, got, got) == 0) {
         redrawsample = true;
         got = 9;
+      } else if (entry != before) {
+        bothsamples = true;
       }
       state.key = got;
     } else if (k == kGrid) {
@@ -279,15 +287,16 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       win.wide = items(kList).win.wide;
       if (phase == PHASE_MEASURE) continue;
       showsample(k, win);
-      if (redrawsample && k == kSample && phase == 0) {
-        // Both samples follow the list; the focus goes back to it.
+      if ((redrawsample || bothsamples) && k == kSample && phase == 0) {
+        // Both samples follow the list; after a move in it the focus goes
+        // back to it.
         if (items(kSample2).win.number != 0) {
           WindowRec other;
           itemwindow(items, kSample2, other);
           showsample(kSample2, other);
         }
-        redrawsample = false;
-        state.current = 2;
+        if (redrawsample) state.current = 2;
+        redrawsample = bothsamples = false;
       }
     }
   }

@@ -105,5 +105,24 @@ TEST_F(Messages, TheBoxesComeFromFileZeroWhateverFileIsCurrent) {
   EXPECT_EQ(cdf.CDFno, 2);
 }
 
+TEST_F(Messages, AModuleWithMoreItemsThanTheBoxHoldsIsReportedAndStillRuns) {
+  // An OKMESS edited to hold a fourth item, an edit field, beyond the box's
+  // values: reported, and the field edits a value that is not kept.
+  cdfclose();
+  cdfopen(dir.write("MORE.CDF",
+                    "\x1b\x1bOKMESS\r\n\x1bTEXT\r\n\"|V\"\r\n\x1bMENU\r\n\" OK \"\r\nnextrow\r\n"
+                    "\x1b"
+                    "EXIT\r\n\x1b"
+                    "EDIT\r\n\"Note \"\r\nnextrow wide 10\r\n\x1b\x1b\r\n"));
+  bstr message = "hello";
+  host.key(0, 15);  // Shift+Tab from the menu: round to the edit field
+  host.text("abc");
+  host.key(13);
+  EXPECT_EQ(okmess(at, message, colour), 27);
+  EXPECT_TRUE(host.script_done());
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0], "a$() upper bound should be: 4");
+}
+
 }  // namespace
 }  // namespace cdfkit

@@ -155,6 +155,35 @@ TEST_F(MultiEntry, PickListRowOpensOverItsTableLineRightAligned) {
   EXPECT_EQ(rows()(2), "fig");
 }
 
+TEST_F(MultiEntry, AFramedTableGivenRowOneIsPlacedBelowItsFrameAndItsRowsGoWithIt) {
+  // "row 1" with a frame puts the table on row 2, as "row 2" does: the row
+  // items follow it onto their table lines and below the table.
+  std::string file = kTable;
+  file.replace(file.find("row 2 col 3"), 11, "row 1 col 3");
+  cdfclose();
+  path = dir.write("R1.CDF", file);
+  cdfopen(path);
+  host.key(0, 80);  // row 2: the pick list over its own table line
+  host.key(13);
+  host.key(0, 80);
+  host.key(13);
+  host.key(0, 72);  // row 1: the field below the table
+  host.key(13);
+  host.text("Ann");
+  EXPECT_EQ(run(), 27);
+  const auto& screen = host.final_text();
+  EXPECT_EQ(tableline(2), "FRUIT" + std::string(kTableWide - 8, ' ') + "fig");
+  EXPECT_EQ(utf8cut(screen.at(8 - 1), kTableCol - 1, 8), "Name│Ann") << "on row 2 + 3 + 1 of the dialog";
+
+  again();
+  host.key(0, 80);
+  host.key(13);
+  EXPECT_EQ(run(), 27);
+  const int col = kTableCol + kTableWide - 5;
+  EXPECT_EQ(utf8cut(host.final_text().at(kTableRow + 1 - 1), col - 1, 5), "apple");
+  EXPECT_EQ(utf8cut(host.final_text().at(kTableRow + 2 - 1), col - 1, 5), "fig  ");
+}
+
 TEST_F(MultiEntry, ClickOnTheTableWhileEditingAndShiftTabReturnToTheTable) {
   host.key(13);
   host.text("Bo");
@@ -194,6 +223,56 @@ TEST_F(MultiEntry, RowsModuleBehindAListThatGrowsIsWrittenWhereItStandsNow) {
   EXPECT_EQ(now.substr(0, now.find("\x1b\x1bROWS")), module("LEARNED", {"apple", "fig", "*@A"}));
   EXPECT_EQ(now.substr(now.find("\x1b\x1bROWS")),
             module("ROWS", {"fig", "x"}) + file.substr(file.find("\x1b\x1bLEARN\r")));
+}
+
+TEST_F(MultiEntry, RowsBeyondTheValuesArrayAreReportedAndNeverStopTheTable) {
+  // Ten rows make 22 items, more than the 19 the runner's values hold: the
+  // compiler reports it, and the rows beyond run with values nothing keeps.
+  std::string big =
+      "\x1b\x1b"
+      "BIG\r\n" +
+      ESC + "MULTIENTRY\r\n\"ROWS\"\r\n" + ESC + "EXTERNAL\r\nwide 10\r\n";
+  for (int i = 1; i <= 10; ++i)
+    big += ESC + "EDIT\r\n\"R" + std::to_string(i) + "\"\r\n" + ESC + "EXTERNAL\r\n";
+  cdfclose();
+  path = dir.write("B.CDF", big + "\x1b\x1b\r\n");
+  cdfopen(path);
+  host.key(13);  // row 1 keeps its value
+  host.text("a");
+  host.key(13);
+  for (int i = 1; i < 10; ++i) host.key(0, 80);
+  host.key(13);  // row 10 (item 21) has no values entry
+  host.text("b");
+  host.key(13);
+  EXPECT_EQ(run("BIG"), 27);
+  EXPECT_TRUE(host.script_done());
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0], "a$() upper bound should be: 22");
+  StrArray lines = rows();
+  ASSERT_GE(lines.ubound(), 1);
+  EXPECT_EQ(lines(1), "a");
+}
+
+TEST_F(MultiEntry, EmptyLabelsAreEmptyNamesNotTheNextOnes) {
+  // No rows module named: reported, and no module is made of the first
+  // caption; a row without a caption keeps its place.
+  const std::string file =
+      module("NONAME", {ESC + "MULTIENTRY", ESC + "EXTERNAL", "row 2 col 3 wide 20 box", ESC + "EDIT",
+                        ESC + "EXTERNAL", ESC + "EDIT", "\"Town\"", ESC + "EXTERNAL"});
+  cdfclose();
+  path = dir.write("N.CDF", file);
+  cdfopen(path);
+  host.key(0, 80);
+  host.key(13);
+  host.text("Oslo");
+  host.key(13);
+  EXPECT_EQ(run("NONAME"), 27);
+  EXPECT_EQ(reports, std::vector<bstr>{"Invalid Listname: "});
+  EXPECT_EQ(testing::read_host_file(path), file);
+  // 20 + 3 columns: no pick list widens it.
+  const auto& screen = host.final_text();
+  EXPECT_EQ(utf8cut(screen.at(kTableRow - 1), kTableCol - 1, 23), std::string(23, ' '));
+  EXPECT_EQ(utf8cut(screen.at(kTableRow), kTableCol - 1, 23), "Town" + std::string(15, ' ') + "Oslo");
 }
 
 TEST_F(MultiEntry, MissingDialogModuleTouchesNothing) {

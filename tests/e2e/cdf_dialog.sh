@@ -34,6 +34,10 @@ run check "$tmp/open.cdf"
 check "check no end line" "$tmp/open.cdf:4:1: error: Invalid Listname: OPEN
 " "$out"
 check "check no end line rc" 1 "$rc"
+# A text module whose line begins with colour markup (ESC NUL) is no dialog.
+printf '\e\eHELP\r\n\e\0\216Title in colour\r\nplain text, more.\r\n\e\e\r\n' >"$tmp/help.cdf"
+run check "$tmp/help.cdf"
+check "check text module with markup" "0 " "$rc $out"
 printf '%s\r\n' "${E}${E}NUM" "${E}TEXT" "${E}E5" "${E}&H10" >"$tmp/num.cdf"
 printf '%s\r\n' "$E$E" >>"$tmp/num.cdf"
 run check "$tmp/num.cdf"
@@ -59,6 +63,13 @@ check "check json" '[
 ]
 ' "$out"
 check "check json rc" 1 "$rc"
+# A quoted text right behind the first is read as words, a later one is
+# blanked: the word outside it is the one at fault.
+printf '%s\r\n' "${E}${E}Q2" "${E}TEXT" '"t" "x bad" bad' "$E$E" >"$tmp/q2.cdf"
+run check "$tmp/q2.cdf"
+check "check columns behind two quoted texts" "$tmp/q2.cdf:3:6: error: Line No: 2. x is not a valid property word
+$tmp/q2.cdf:3:13: error: Line No: 2. bad is not a valid property word
+" "$out"
 run check --json "$tmp/t.cdf" GOOD
 check "check json clean" "0 []" "$rc ${out%$'\n'}"
 run check "$tmp/none.cdf"

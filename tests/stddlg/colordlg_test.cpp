@@ -110,6 +110,15 @@ TEST_F(ColorDialog, NamesLeaveInternalSetsOut) {
   EXPECT_EQ(names(10), "Lists");
   EXPECT_EQ(sets(10), 12);
   EXPECT_EQ(colornames("NoSuchList", names, sets), -1);
+
+  // The third field is the text after the second comma, even when it is
+  // empty; a line with fewer commas shows its first field.
+  cdfclose();
+  cdfopen(dir.write("F.CDF", module("Fields", {"RED,BLUE,", "RED,BLUE", "RED", "RED,BLUE,,x", "A,B,C,D"})));
+  ASSERT_EQ(colornames("Fields", names, sets), 0);
+  ASSERT_EQ(names.ubound(), 5);
+  const char* expected[] = {"", "RED", "RED", "", "C"};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(names(i), expected[i - 1]) << "line " << i;
 }
 
 TEST_F(ColorDialog, SamplesFollowTheListAndInternalSetsAreNotOffered) {
@@ -121,6 +130,16 @@ TEST_F(ColorDialog, SamplesFollowTheListAndInternalSetsAreNotOffered) {
   ASSERT_EQ(samples.size(), 2u) << "both samples";
   for (auto [r, c] : samples) EXPECT_EQ(attr(r, c), 0x09) << "row " << r;
   EXPECT_EQ(testing::read_host_file(path), kList + dialog);
+
+  // A click on an entry: both samples again.
+  const auto current = find("Current");
+  ASSERT_EQ(current.size(), 1u);
+  host = platform::HeadlessHost();  // a new script, and a new screen taken at its end
+  host.click(current[0].first, current[0].second);
+  EXPECT_EQ(run(), 27);
+  const auto clicked = find("Sample Text");
+  ASSERT_EQ(clicked.size(), 2u);
+  for (auto [r, c] : clicked) EXPECT_EQ(attr(r, c), 0x0F) << "row " << r;
 }
 
 TEST_F(ColorDialog, EscapeKeepsAChangeInTheTableAndTheModule) {

@@ -116,7 +116,9 @@ TEST_F(WatchTest, AnEditWhileTheDialogWaitsShowsTheNewVersion) {
       dir.write("W.CDF", kFaulty);
       stage = 1;
     } else if (stage == 1 && h.shows("colour is not a valid property word")) {
-      saw_faults = h.shows("3:7: Line No: 2. colour");  // file line 3, column 7
+      // File line 3, column 7; the version is not run, only checked again.
+      saw_faults = h.shows("3:7: Line No: 2. colour") && h.shows("Save the file to check it again") &&
+                   !h.shows("Enter runs it now");
       dir.write("W.CDF", kVersionTwo);
       stage = 2;
     } else if (stage == 2 && h.shows("Version two")) {
