@@ -4,6 +4,7 @@
 
 #include "cdf/cdfstore.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
 
@@ -134,9 +135,12 @@ int run_setparm(const std::vector<std::string>& argv) {
     return end_command(1);
   }
   if (!setparm(key, value)) {
-    // The toolkit's report above says why: the file refused the write, or
-    // the line would not have read back as the value.
-    std::fprintf(stderr, "cdf setparm: %s: %s not stored\n", args[0].c_str(), key.c_str());
+    // The toolkit's report above says why the line would not have read back
+    // as the value; a file that cannot be written is said here, where the
+    // user can do something about it.
+    const bool writable = platform::file_writable(cdfstate().cdffile(0));
+    std::fprintf(stderr, "cdf setparm: %s: %s not stored%s\n", args[0].c_str(), key.c_str(),
+                 writable ? "" : " (the file cannot be written)");
     return end_command(2);
   }
   return end_command(0);
