@@ -280,6 +280,9 @@ void modulenames(const bstr& text, StrArray& names, i32& count) {
     std::size_t to = t.find_first_of(" \r\n", from);
     if (to == std::string_view::npos) to = t.size();
     if (to == from) continue;  // an end line
+    // A name that a lone LF ends is no header that a lookup accepts: listed,
+    // it would name a module that no lookup finds.
+    if (to < t.size() && t[to] == '\n') continue;
     found.emplace_back(t.substr(from, to - from));
     p = to - 1;
   }
