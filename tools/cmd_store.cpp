@@ -64,7 +64,8 @@ int run_show(const std::vector<std::string>& args) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule(plain[1], lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf show: %s has no module '%s'\n", plain[0].c_str(), plain[1].c_str());
+    std::fprintf(stderr, "cdf show: %s has no module '%s'%s\n", plain[0].c_str(), plain[1].c_str(),
+                 lineend_hint().c_str());
     return end_command(1);
   }
   for (long i = 1; i <= lines.ubound(); ++i) {
@@ -92,7 +93,8 @@ int run_getparm(const std::vector<std::string>& argv) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule("Setparms", lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf getparm: %s has no module 'Setparms'\n", args[0].c_str());
+    std::fprintf(stderr, "cdf getparm: %s has no module 'Setparms'%s\n", args[0].c_str(),
+                 lineend_hint().c_str());
     return end_command(1);
   }
   if (parmline(lines, static_cast<i32>(lines.ubound()), args[1]) == 0) {
@@ -131,7 +133,8 @@ int run_setparm(const std::vector<std::string>& argv) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule("Setparms", lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf setparm: %s has no module 'Setparms'\n", args[0].c_str());
+    std::fprintf(stderr, "cdf setparm: %s has no module 'Setparms'%s\n", args[0].c_str(),
+                 lineend_hint().c_str());
     return end_command(1);
   }
   if (!setparm(key, value)) {
