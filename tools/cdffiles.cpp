@@ -47,6 +47,14 @@ bool read_existing(const char* command, const std::string& file, bstr& text) {
   return true;
 }
 
+std::string lineend_hint() {
+  bstr text;
+  const i16 f = cdfstate().cdffile(0);
+  if (f <= 0 || !platform::file_read_all(f, text)) return {};
+  if (text.find('\n') == bstr::npos || text.find("\r\n") != bstr::npos) return {};
+  return " (its lines end in LF alone; a CDF file needs CR LF)";
+}
+
 void load_display_colours(const std::string& file) {
   auto& s = screenstate();
   bstr listname;

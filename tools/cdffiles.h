@@ -23,6 +23,12 @@ bool open_existing(const char* command, const std::string& file);
 // open_existing, then the whole file into `text`.
 bool read_existing(const char* command, const std::string& file, bstr& text);
 
+// A note for a report that a module is missing, when the file of slot 0 is
+// the likely cause: its lines end in LF alone (saved by an editor that
+// turned CR LF into LF), so no header stands at a line start. Empty
+// otherwise.
+std::string lineend_hint();
+
 // Loads the colour sets for an interactive command on `file` (open in slot
 // 0): the file's own colour list when it has one, else the one of the
 // demonstration's files beside cdf; without either every set shows black on

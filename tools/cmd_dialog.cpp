@@ -217,6 +217,8 @@ int run_calc(const std::vector<std::string>& argv) {
   if (args.empty()) return usage_error("expected an expression", kCalcUsage);
   bstr text;
   for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
+  // Nothing to evaluate would print an empty result as a success.
+  if (text.find_first_not_of(' ') == bstr::npos) return usage_error("expected an expression", kCalcUsage);
   // Positions in the fault line are 16-bit.
   if (text.size() > 32767) return usage_error("the expression is longer than 32767 characters", kCalcUsage);
   const i16 fault = calcfield(text);

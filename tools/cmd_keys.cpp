@@ -72,9 +72,30 @@ bstr scanname(int scan) {
   return "";
 }
 
-bstr keyname(int key, int scan) {
+// The keys that give an extended code only with Alt held. Several of these
+// codes are also Ctrl+letter codes (Alt+Up and Ctrl+D are both 152): the
+// shift state tells which key it was.
+bstr altname(int scan) {
+  struct Named {
+    int scan;
+    const char* name;
+  };
+  static const Named kNames[] = {
+      {1, "Esc"},    {14, "BSpace"}, {26, "["},     {27, "]"},      {28, "Enter"},
+      {39, ";"},     {40, "'"},      {41, "`"},     {43, "\\"},     {51, ","},
+      {52, "."},     {53, "/"},      {130, "-"},    {131, "="},     {151, "Home"},
+      {152, "Up"},   {153, "PgUp"},  {155, "Left"}, {157, "Right"}, {159, "End"},
+      {160, "Down"}, {161, "PgDn"},  {162, "Ins"},  {163, "Del"},   {165, "Tab"},
+  };
+  for (const auto& n : kNames)
+    if (n.scan == scan) return bstr("Alt+") + n.name;
+  return "";
+}
+
+bstr keyname(int key, int scan, u8 shift) {
   switch (key) {
     case 0:
+      if ((shift & 12) == 8 && !altname(scan).empty()) return altname(scan);
       return scanname(scan);
     case 8:
       return "BSpace";
@@ -98,7 +119,7 @@ bstr keyname(int key, int scan) {
 }
 
 // What the event was, in words.
-bstr describe(i16 key, i16 scan, i16 event) {
+bstr describe(i16 key, i16 scan, i16 event, u8 shift) {
   auto& s = screenstate();
   if (event == kEventKey && (key == 2 || key == 3) && s.hotindex != 0) {
     const auto& table = key == 3 ? s.hotkeys : s.menuhotcodes;
@@ -106,7 +127,7 @@ bstr describe(i16 key, i16 scan, i16 event) {
     int code = table.in_range(s.hotindex) ? table(s.hotindex) : 0;
     return (key == 3 ? "hot " : "menu ") + std::to_string(code) + " " + scanname(code);
   }
-  if (event == kEventKey) return keyname(key, scan);
+  if (event == kEventKey) return keyname(key, scan, shift);
   bstr where = std::to_string(key) + "," + std::to_string(scan);
   switch (event) {
     case kEventPress:
@@ -168,7 +189,7 @@ constexpr std::size_t kWidth = 78;
 bstr eventline(i16 key, i16 scan, i16 event, i16 hot, u8 shift, const bstr& raw) {
   char head[64];
   std::snprintf(head, sizeof head, "%4d %4d %5d %4d  %s  ", key, scan, event, hot, shifttext(shift).c_str());
-  bstr line = bstr(head) + fit(describe(key, scan, event), 14) + " ";
+  bstr line = bstr(head) + fit(describe(key, scan, event, shift), 14) + " ";
   if (event != kEventKey) return line + reporttext(raw, kWidth - line.size());
   return line + rawtext(raw, kWidth - line.size());
 }

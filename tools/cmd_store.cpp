@@ -4,6 +4,7 @@
 
 #include "cdf/cdfstore.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
 
@@ -63,7 +64,8 @@ int run_show(const std::vector<std::string>& args) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule(plain[1], lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf show: %s has no module '%s'\n", plain[0].c_str(), plain[1].c_str());
+    std::fprintf(stderr, "cdf show: %s has no module '%s'%s\n", plain[0].c_str(), plain[1].c_str(),
+                 lineend_hint().c_str());
     return end_command(1);
   }
   for (long i = 1; i <= lines.ubound(); ++i) {
@@ -91,7 +93,8 @@ int run_getparm(const std::vector<std::string>& argv) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule("Setparms", lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf getparm: %s has no module 'Setparms'\n", args[0].c_str());
+    std::fprintf(stderr, "cdf getparm: %s has no module 'Setparms'%s\n", args[0].c_str(),
+                 lineend_hint().c_str());
     return end_command(1);
   }
   if (parmline(lines, static_cast<i32>(lines.ubound()), args[1]) == 0) {
@@ -130,13 +133,17 @@ int run_setparm(const std::vector<std::string>& argv) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule("Setparms", lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf setparm: %s has no module 'Setparms'\n", args[0].c_str());
+    std::fprintf(stderr, "cdf setparm: %s has no module 'Setparms'%s\n", args[0].c_str(),
+                 lineend_hint().c_str());
     return end_command(1);
   }
   if (!setparm(key, value)) {
-    // The toolkit's report above says why: the file refused the write, or
-    // the line would not have read back as the value.
-    std::fprintf(stderr, "cdf setparm: %s: %s not stored\n", args[0].c_str(), key.c_str());
+    // The toolkit's report above says why the line would not have read back
+    // as the value; a file that cannot be written is said here, where the
+    // user can do something about it.
+    const bool writable = platform::file_writable(cdfstate().cdffile(0));
+    std::fprintf(stderr, "cdf setparm: %s: %s not stored%s\n", args[0].c_str(), key.c_str(),
+                 writable ? "" : " (the file cannot be written)");
     return end_command(2);
   }
   return end_command(0);

@@ -211,13 +211,15 @@ void evalexpr(bstr& expression, bstr& result) {
       result = "Overflow";
       return;
     }
-    // e. The result carries its sign: "+" in place of the leading blank.
+    // e. The result carries its sign: "+" in place of the first character,
+    // the leading blank or, in the one-place picture of 0.0316 to 0.316, the
+    // integer digit 0 (0.3 becomes +.3).
     bstr t = numtext(v);
     if (v >= 0) {
-      if (t[0] == ' ')
+      if (t[0] == ' ' || t[0] == '0')
         t[0] = '+';
       else
-        t = "+" + t;  // a fraction that fills the whole picture
+        t = "+" + t;  // ".004": the point must stay
     } else {
       t = ltrim(t);
     }

@@ -406,6 +406,14 @@ TEST_F(CdfStore, ModuleNamesInFileOrder) {
               n);
   EXPECT_EQ(n, 3);
   EXPECT_EQ(as_vector(names), (std::vector<bstr>{"B", "A", "C"}));
+  // Names exactly as the lookup takes them: one that a lone LF ends (a file
+  // saved with LF line ends) is no header.
+  const bstr lf = E + "LF\nx\n" + E + "\n\r\n" + E + "CR\r\ny\r\n" + E + "\r\n";
+  modulenames(lf, names, n);
+  EXPECT_EQ(as_vector(names), (std::vector<bstr>{"CR"}));
+  open(lf);
+  EXPECT_FALSE(read("LF").found);
+  EXPECT_TRUE(read("CR").found);
 }
 
 // Write-backs that fail change nothing and say so: the file grows beyond

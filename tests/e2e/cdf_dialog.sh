@@ -117,6 +117,10 @@ check "calc caret" $'2**3\n ^^ \n' "$out"
 check "calc caret rc" 1 "$rc"
 run calc
 check "calc usage rc" 2 "$rc"
+run calc " "
+check "calc blank rc" 2 "$rc"
+run calc "0.1+0.2"
+check "calc one-place picture" $'.3\n' "$out"
 
 run check --help
 check "help rc" 0 "$rc"

@@ -21,6 +21,13 @@ has_line "headless F1" "$out" '║ +0 +59 +0 +0  00 ---  F1'
 has_line "headless click" "$out" '║ +10 +20 +-1 +0  .. ...  click 10,20'
 [[ $(wc -l <<<"$out") == 25 ]] || fail "headless screen has 25 rows" "$out"
 
+# Alt+Up and Ctrl+D share scan 152, Alt+Tab and Ctrl+Q 165: the shift state names the key.
+out=$("$cdf" keys --keys "M-Up C-d M-Tab M-Enter" --screen)
+has_line "headless Alt+Up" "$out" '║ +0 +152 +0 +0  08 --A  Alt\+Up '
+has_line "headless Ctrl+D" "$out" '║ +0 +152 +0 +0  04 -C-  Ctrl\+D '
+has_line "headless Alt+Tab" "$out" '║ +0 +165 +0 +0  08 --A  Alt\+Tab '
+has_line "headless Alt+Enter" "$out" '║ +0 +28 +0 +0  08 --A  Alt\+Enter '
+
 out=$("$cdf" keys --hotkeys --keys "C-m C-n" --screen); rc=$?
 has_line "headless --hotkeys Ctrl+M" "$out" '║ +3 +0 +0 +3  04 -C-  hot 161 Ctrl\+M'
 has_line "headless --hotkeys Ctrl+N" "$out" '║ +3 +0 +0 +1  04 -C-  hot 162 Ctrl\+N'

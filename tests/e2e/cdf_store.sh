@@ -50,6 +50,22 @@ run setparm "$tmp/Demo.cdf" "A=B" 1
 check "setparm bad key rc" 2 "$rc"
 run setparm "$tmp/Demo.cdf" KEY $'two\r\nlines'
 check "setparm line break rc" 2 "$rc"
+# A file saved with LF line ends has no header at a line start: none is
+# listed, and a missing module is reported with the reason.
+printf '\033\033A\nx\n\033\033\n' >"$tmp/lf.cdf"
+run list "$tmp/lf.cdf"
+check "LF file lists nothing" "" "$out"
+run show "$tmp/lf.cdf" A
+check "LF file show rc" 1 "$rc"
+[[ $err == *"end in LF alone"* ]] || fail "LF file: the reason" "$err"
+
+# A read-only file: refused, with the reason, and left as it was.
+cp "$tmp/Demo.cdf" "$tmp/ro.cdf"
+chmod 444 "$tmp/ro.cdf"
+run setparm "$tmp/ro.cdf" LCD 7
+check "setparm read-only rc" 2 "$rc"
+[[ $err == *"cannot be written"* ]] || fail "setparm read-only: the reason" "$err"
+cmp -s "$tmp/Demo.cdf" "$tmp/ro.cdf" || fail "setparm read-only: file unchanged"
 
 # A file that does not exist is reported, never created.
 for cmd in "list $tmp/none.cdf" "show $tmp/none.cdf M" "getparm $tmp/none.cdf K" "setparm $tmp/none.cdf K V"; do

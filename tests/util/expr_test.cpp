@@ -58,7 +58,7 @@ TEST(Evalexpr, RewritesToOneNumber) {
       {"2-3+4", "3"},
       {"7/2", " 3.5"},  // "+ 3.5" loses its "+"
       {"7/2*2", "7"},   // "+ 3.5*2": the blank after the sign is skipped
-      {"1/2", "0.5"},
+      {"1/2", "0.5"},   // two integer places: the blank takes the sign
       {"2*-3", "-6"},
       {"12.5*(3+4)/2", " 43.75"},
       {"((2+3)*(4-1))", "15"},
@@ -71,8 +71,12 @@ TEST(Evalexpr, RewritesToOneNumber) {
       {"12345678*87654321", "1082152022374638"},
       {"999999999*999999999", "999999998000000000"},  // beyond the picture: no exponent
       {"1/3000*3000", "1"},
-      // No digits beyond the 16 a double carries: a calculator says 0.3.
-      {"0.1+0.2", "0.3"},
+      // No digits beyond the 16 a double carries: a calculator says .3. The
+      // one integer place of its picture holds the 0, which the sign replaces.
+      {"0.1+0.2", ".3"},
+      {"1/10", ".1"},
+      {"1/4", ".25"},
+      {"0.05*2+1", "1.1"},
       {"1.2*2", "2.4"},
       {"10/3", " 3.333333333333333"},
   };
