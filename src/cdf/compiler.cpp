@@ -123,12 +123,22 @@ i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, 
 i16 compilemodule(const StrArray& modulelines, DialogItems& items, StrArray& labels, StrArray& values) {
   // 2. Leading blanks do not count. The caller's lines stay as read, with
   // their indentation, since they are written back into the file for "store".
-  const long n = modulelines.ubound();
+  long n = modulelines.ubound();
   StrArray lines(0, n);
   long m = 0;
   for (long i = 1; i <= n; ++i) {
     lines(i) = ltrim(modulelines(i));
-    if (!lines(i).empty() && lines(i)[0] == ESC) ++m;
+    if (lines(i).empty() || lines(i)[0] != ESC) continue;
+    // The run loop keeps the item to go on at in 7 bits (the eighth marks
+    // a first run): an item beyond them would send the dialog round its
+    // measure phase for ever. The items behind are not compiled.
+    if (m == kMaxDialogItems) {
+      progerror("Line No:" + numstr(i) + ". Too many items: a dialog holds at most" +
+                numstr(kMaxDialogItems));
+      n = i - 1;
+      break;
+    }
+    ++m;
   }
 
   // 3. - 5. The arrays for m items.

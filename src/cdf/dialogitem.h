@@ -10,6 +10,10 @@
 
 namespace cdfkit {
 
+// The most items a dialog holds: the item to go on at is kept in the 7 bits
+// of DialogState::current below its first-run mark.
+constexpr long kMaxDialogItems = 127;
+
 // Run phases held in element 0's `state`.
 constexpr u16 PHASE_MEASURE = 0x1000;
 constexpr u16 PHASE_DRAW = 0x4000;

@@ -293,6 +293,23 @@ TEST_F(Compiler, ValuesArrayTooSmall) {
   EXPECT_EQ(items(2).state, 0x0002);
 }
 
+// The run loop numbers the item it goes on at in seven bits: a module of
+// more items is reported at the first one too many, and only the items
+// before it make the dialog (an external item numbered 130 sent the dialog
+// round its measure phase for ever).
+TEST_F(Compiler, AtMost127Items) {
+  std::vector<bstr> body;
+  for (int i = 0; i < 130; ++i) body.insert(body.end(), {ESC + "CHECKBOX", "\"c\""});
+  body.push_back(ESC + "EXTERNAL");
+  EXPECT_EQ(compile(body), 127);
+  EXPECT_EQ(items.ubound(), 127);
+  EXPECT_EQ(reports, std::vector<bstr>{"Line No: 255. Too many items: a dialog holds at most 127"});
+  reports.clear();
+  body.resize(127 * 2);
+  EXPECT_EQ(compile(body), 127);
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(Compiler, RecompilingKeepsWhatTheModuleDoesNotSet) {
   const std::vector<bstr> body = {"row 2", "\"Title\"", ESC + "CHECKBOX", "store 1", ESC + "EDIT", "wide 9"};
   compile(body);
