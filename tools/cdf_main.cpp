@@ -130,9 +130,12 @@ void print_help(FILE* out) {
                "  cdf run --watch FORMS.CDF ORDER      run a dialog again on every save\n"
                "  cdf run FORMS.CDF ORDER --keys \"str:Ann Enter\" --screen\n"
                "\n"
-               "Exit 0 on success, 1 when something asked for is not there or faults were\n"
-               "reported, 2 for usage and file errors. An argument after '--' is never taken\n"
-               "as an option. The manuals: docs/cdf-language.md and docs/api.md.\n");
+               "Exit 0 on success, 1 for a negative answer (something asked for is not\n"
+               "there, faults reported, a dialog or selection left with Escape), 2 for usage\n"
+               "and file errors and when a module cannot be run at all (cdf run, menu and\n"
+               "colors on a missing module); 'cdf COMMAND --help' gives each command's\n"
+               "codes. An argument after '--' is never taken as an option. The manuals:\n"
+               "docs/cdf-language.md and docs/api.md.\n");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace cdfkit::tools {
 namespace {
 
 constexpr const char* kMenuUsage =
-    "cdf menu [--once] FILE MODULE [--headless] [--keys KEYS] [--screen[=attr]]\n"
+    "cdf menu [--once] FILE MODULE [--headless] [--keys KEYS] [--screen[=attr|svg|html]]\n"
     "       cdf menu --tree FILE MODULE";
 
 // As the demonstration runs its menus: the bar framed (sunken) at row 2,
@@ -165,7 +165,8 @@ int run_menu(const std::vector<std::string>& argv) {
         "C-style quoted), and the menu goes on where it stopped, until Escape on\n"
         "the bar; with --once it ends after the first choice. Options picked in SUB\n"
         "and HSUB lists are written back into the module. Exit 0 after a choice,\n"
-        "1 when left with Escape and nothing chosen, 2 for usage and file errors.\n"
+        "1 when left with Escape and nothing chosen, 2 for usage and file errors\n"
+        "and when FILE has no such module.\n"
         "Keys: Left and Right move along the bar (and from one pull-down to the\n"
         "next), Enter opens a pull-down, Up and Down move in it, Enter\n"
         "chooses (a SUB item opens its option list, an HSUB item shows its next\n"

@@ -19,7 +19,7 @@ namespace cdfkit::tools {
 namespace {
 
 constexpr const char* kUsage =
-    "cdf select [SPEC] [--ext EXT] [--cdf FILE] [--headless] [--keys KEYS] [--screen[=attr]]";
+    "cdf select [SPEC] [--ext EXT] [--cdf FILE] [--headless] [--keys KEYS] [--screen[=attr|svg|html]]";
 constexpr i16 kColour = 7;      // the dialog colour sets
 constexpr i16 kDesktop = 1;     // the screen behind the dialog
 constexpr i16 kStyle = 0x060A;  // centred, raised frame

@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kAddUsage = "cdf shell add FILE MENU ANCHOR TEXT DIR COMMAND";
 constexpr const char* kListUsage = "cdf shell list FILE";
 constexpr const char* kRunUsage =
-    "cdf shell run FILE [N] [--protect FILE] [--headless] [--keys KEYS] [--screen[=attr]]";
+    "cdf shell run FILE [N] [--protect FILE] [--headless] [--keys KEYS] [--screen[=attr|svg|html]]";
 constexpr const char* kUsage =
     "cdf shell add FILE MENU ANCHOR TEXT DIR COMMAND | list FILE | run FILE [N] [--protect FILE] ...";
 constexpr i16 kColour = 25;

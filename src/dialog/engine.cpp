@@ -112,6 +112,10 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
   auto& screen = screenstate();
   const i16 n = static_cast<i16>(items.ubound());
   const auto& handlers = itemhandlers();
+  // A values array shorter than the module has been reported by the
+  // compiler ("a$() upper bound should be:"); it grows to hold the entries
+  // of the items behind its end, which would otherwise stop the program.
+  if (values.ubound() < n) values.redim_preserve(values.lbound(), n);
 
   // Preparation. Element 0's state is the run phase alone: property words
   // above the first command line ("beep", "store", "norestore") set bits in

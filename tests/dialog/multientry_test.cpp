@@ -282,5 +282,29 @@ TEST_F(MultiEntry, MissingDialogModuleTouchesNothing) {
   EXPECT_EQ(testing::read_host_file(path), kTable);
 }
 
+// Ten rows make 22 items, more than the table's values array holds: the
+// compiler reports it, and the table still runs and stores its last row.
+TEST_F(MultiEntry, ModuleLargerThanTheValuesArrayIsReportedAndStillRuns) {
+  std::string big =
+      "\x1b\x1b"
+      "BIG\r\n" +
+      ESC + "MULTIENTRY\r\n\"ROWS\"\r\n" + ESC + "EXTERNAL\r\nrow 2 col 3 wide 20 box\r\n";
+  for (int i = 1; i <= 10; ++i)
+    big += ESC + "EDIT\r\n\"R" + std::to_string(i) + "\"\r\n" + ESC + "EXTERNAL\r\n";
+  big += "\x1b\x1b\r\n";
+  path = dir.write("B.CDF", big);
+  cdfopen(path);
+  host.key(0, 79);  // End: the last row
+  host.key(13);
+  host.text("z");
+  host.key(13);
+  EXPECT_EQ(run("BIG"), 27);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0], "a$() upper bound should be: 22");
+  StrArray lines = rows();
+  ASSERT_EQ(lines.ubound(), 10);
+  EXPECT_EQ(lines(10), "z");
+}
+
 }  // namespace
 }  // namespace cdfkit
