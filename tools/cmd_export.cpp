@@ -1,5 +1,6 @@
 // cdf export / cdf import: the readable UTF-8 form of a CDF file and back.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -38,7 +39,15 @@ bool read_all(const char* command, const std::string& name, std::string& out) {
 // Written as the store writes a definition file back (platform/dos.h): a
 // unique temporary file beside the target, renamed over it, so that a failed
 // write never leaves half a file and no other file is touched.
-bool write_all(const char* command, const std::string& name, const std::string& data) {
+// A target that is the source itself (a link to it included) is refused:
+// the conversion would replace the only copy of the file by its other form.
+bool write_all(const char* command, const std::string& source, const std::string& name,
+               const std::string& data) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(source, name, ec)) {
+    std::fprintf(stderr, "cdf %s: %s: is the file being read; give another name\n", command, name.c_str());
+    return false;
+  }
   std::string why;
   if (platform::write_file_atomic(name, data, why)) return true;
   std::fprintf(stderr, "cdf %s: %s: cannot write: %s\n", command, name.c_str(), why.c_str());
@@ -67,7 +76,7 @@ int run_export(const std::vector<std::string>& argv) {
   if (!read_all("export", args[0], bytes)) return 2;
   std::string text = cdf_to_text(bytes);
   if (args.size() == 2 && args[1] != "-") {
-    return write_all("export", args[1], text) ? 0 : 2;
+    return write_all("export", args[0], args[1], text) ? 0 : 2;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 2;
@@ -101,7 +110,7 @@ int run_import(const std::vector<std::string>& argv) {
   if (bytes.size() > 32767)
     std::fprintf(stderr, "cdf import: warning: %s is %zu bytes; definition files hold at most 32767\n",
                  args[1].c_str(), bytes.size());
-  return write_all("import", args[1], bytes) ? 0 : 2;
+  return write_all("import", args[0], args[1], bytes) ? 0 : 2;
 }
 
 const RegisterCommand export_cmd({"export", "write a CDF file as readable UTF-8 text", run_export});

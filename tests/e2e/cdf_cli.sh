@@ -61,6 +61,11 @@ run getparm a.cdf OPTS
 check "getparm of a value like an option" $'-v\n' "$out"
 run export a.cdf -
 [[ $rc == 0 && $out == *hello* ]] || fail "export to -" "$rc $out"
+# Converting a file onto itself would leave only its other form: refused.
+cp a.cdf before.cdf
+run export a.cdf a.cdf
+check "export onto itself" "2 cdf export: a.cdf: is the file being read; give another name" "$rc ${err%$'\n'}"
+cmp -s a.cdf before.cdf || fail "export onto itself changed the file" ""
 
 # The interactive commands name themselves too when there is no terminal.
 err=$(setsid -w "$cdf" view a.cdf TXT 2>&1 </dev/null)
