@@ -408,7 +408,7 @@ bool TerminalHost::open(std::string& error) {
   }
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error = "this command needs a terminal (or --headless)";
+    error = "needs a terminal (or --headless)";
     return false;
   }
   if (!open_on(fd, error)) {
@@ -427,7 +427,7 @@ bool TerminalHost::open_on(int fd, std::string& error) {
   }
   termios saved{};
   if (::tcgetattr(fd, &saved) != 0) {
-    error = "this command needs a terminal (or --headless)";
+    error = "needs a terminal (or --headless)";
     return false;
   }
   Impl& d = *impl_;

@@ -69,7 +69,7 @@ cmp -s a.cdf before.cdf || fail "export onto itself changed the file" ""
 
 # The interactive commands name themselves too when there is no terminal.
 err=$(setsid -w "$cdf" view a.cdf TXT 2>&1 </dev/null)
-check "view without a terminal" "2 cdf view: this command needs a terminal (or --headless)" "$? $err"
+check "view without a terminal" "2 cdf view: needs a terminal (or --headless)" "$? $err"
 
 run nosuch
 check "unknown command" "2 cdf: unknown command 'nosuch' (see 'cdf --help')" "$rc $err"
@@ -81,7 +81,7 @@ check "no command rc" 2 "$rc"
 if command -v setsid >/dev/null; then
   err=$(setsid -w "$cdf" keys </dev/null 2>&1 >/dev/null)
   rc=$?
-  check "keys without a terminal" "2 cdf keys: this command needs a terminal (or --headless)" "$rc $err"
+  check "keys without a terminal" "2 cdf keys: needs a terminal (or --headless)" "$rc $err"
 fi
 
 finish "ok: cdf help, usage, option and file errors"
