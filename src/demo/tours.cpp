@@ -148,6 +148,16 @@ i16 missingstep(const bstr& name) {
   return key;
 }
 
+// Runs an instruction line. It returns through its EXTERNAL item and stays on
+// screen, but its mouse areas must not: they would stay registered, and a
+// click anywhere else, in a pull-down or the listing, would count as a click
+// outside the dialog, that is as Escape.
+void instructionline(const bstr& name) {
+  DialogItems line(0, 0);
+  rundialog(line, name, kCommentColour);
+  screenstate().mouseareas.redim(0, 0);
+}
+
 // The instruction line of a dialog-tour step: none while step 12's table
 // runs.
 const char* dialoginstruction(i16 step, bool listing) {
@@ -198,10 +208,7 @@ void dialogdemo() {
   for (;;) {
     closedownto(base);
     winclear(p.demo, kFrameColour);
-    if (const char* instruction = dialoginstruction(step, listing)) {
-      DialogItems line(0, 0);
-      rundialog(line, instruction, kCommentColour);
-    }
+    if (const char* instruction = dialoginstruction(step, listing)) instructionline(instruction);
     showmodule(p.comment, stepname("DlgComm", step), 1, kCommentColour);
     i16 key = 0;
     if (!listing) {
@@ -249,8 +256,7 @@ void menudemo() {
   for (;;) {
     closedownto(base);
     winclear(p.demo, kFrameColour);
-    DialogItems line(0, 0);
-    rundialog(line, "MENUINSTR", kCommentColour);
+    instructionline("MENUINSTR");
     const bstr name = stepname("MENUDEMO", step);
     showmodule(p.demo, name, 0, kListingColour);
     showmodule(p.comment, stepname("MenuComm", step), 1, kCommentColour);

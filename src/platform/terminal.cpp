@@ -274,7 +274,12 @@ struct TerminalHost::Impl {
         push_key(e.key);
         got = true;
       } else if (e.kind == InputEvent::kMouse) {
+        int before = buttons;
         got |= mouse(e);
+        // A quick click can come as press and release in one read. Programs
+        // poll the button state, so the press must be seen on its own first:
+        // the rest waits for the next poll.
+        if (buttons != before) break;
       } else if (e.kind == InputEvent::kKittyReply) {
         kitty_flags = e.value;
       }

@@ -281,6 +281,17 @@ TEST_F(Tours, MenuTourShowsWhatSmartmenuReturnedAndWritesOptionsBack) {
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
+TEST_F(Tours, AClickInAPullDownOfTheMenuTourChoosesTheItem) {
+  // The instruction line stays on screen after it returned: its mouse areas
+  // must not turn the click into Escape. Step 1: Edit, Paste (item 7).
+  steps.watching = true;
+  ASSERT_EQ(run("Enter Enter Right Down click:6,12 wait:3 C-m Esc"), 0);
+  bool message = false;
+  for (const auto& screen : steps.waited) message = message || shows(screen, "smartmenu() returned 7");
+  EXPECT_TRUE(message);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 TEST_F(Tours, TheFeatureBrowserListsFeaturesAndShowsTheChosenOne) {
   // Down twice: the third module; Enter shows it; Escape back to the list,
   // Escape again leaves.

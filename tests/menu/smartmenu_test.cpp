@@ -352,6 +352,24 @@ TEST_F(SmartMenuTest, BarClickFromAPullDown) {
   EXPECT_EQ(item, 10);
 }
 
+TEST_F(SmartMenuTest, ClickOnAPullDownItemChoosesIt) {
+  ASSERT_GT(mousereset(), 0);
+  screenstate().mouseinuse = TRUE;
+  // As the menu tour runs it: the bar placed by the menu, a panel open
+  // under the pull-down.
+  levels(0) = WindowRec{};
+  levels(0).style = 0x0012;
+  WindowRec panel;
+  panel.row = 5, panel.col = 2, panel.wide = 36, panel.high = 19, panel.style = 0x0042;
+  winopen(panel, 0);
+  enter();           // File's pull-down
+  host.press(5, 3);  // Save, held as a hand holds it
+  host.wait(0.2);
+  host.release(5, 3);
+  EXPECT_EQ(run(), kMenuChosen);
+  EXPECT_EQ(item, 2);
+}
+
 TEST_F(SmartMenuTest, ABoxMovedUpToFitIsDrawnThereAgainOnTheNextCall) {
   // P15's sub-menu would run off the bottom of the screen: the window layer
   // moves it up. The next call finds it open and must draw it in place.

@@ -236,6 +236,7 @@ TEST(TerminalStorm, SequencesSplitAtEveryPosition) {
       std::vector<Key> got = t.keys(all.size());
       // Longer than a lone ESC is waited for: nothing more comes of it.
       t.host.wait_input(0.06);
+      t.host.take_input();  // a release held back behind its press
       Key k;
       while (key_waiting() && read_key(k)) got.push_back(k);
       EXPECT_EQ(describe(got), whole) << "cut at " << cut;

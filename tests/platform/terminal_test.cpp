@@ -142,6 +142,21 @@ TEST_F(Terminal, KeysAndMouseArriveAsThePcDeliversThem) {
   EXPECT_EQ(pc().mouse.raw, "\x1b[<0;21;8M\x1b[<0;22;8m");  // the click's reports, not the motion
 }
 
+TEST_F(Terminal, ClickReadInOneGoShowsThePressBeforeTheRelease) {
+  open(25, 80);
+  Regs r;
+  int33(r);
+  pty.send("\x1b[<0;21;8M\x1b[<0;21;8m");
+  pollfd pfd{pty.slave_fd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&pfd, 1, 2000), 1);  // both reports have crossed the pty
+  take_input();
+  EXPECT_EQ(pc().mouse.buttons, 1);  // a program polling the buttons sees the press
+  take_input();
+  EXPECT_EQ(pc().mouse.buttons, 0);
+  EXPECT_EQ(pc().mouse.press_count[0], 1);
+  EXPECT_EQ(pc().mouse.release_count[0], 1);
+}
+
 TEST_F(Terminal, KeysTypedAheadAreTakenInWithoutWaiting) {
   open(25, 80);
   pty.send("ab");
