@@ -27,7 +27,7 @@ namespace cdfkit {
 namespace {
 
 constexpr u16 FLAG_EXTENSION = 1;  // the caller gave an extension
-constexpr u16 FLAG_MATCHES = 2;    // the current spec has that extension
+constexpr u16 FLAG_MATCHES = 2;    // the current pattern has that extension
 constexpr u16 FLAG_DESCRIBE = 4;   // description mode is on
 constexpr char kQuote = '"';
 
@@ -107,7 +107,7 @@ struct Selection {
   StrArray list;
   i16 current = 1, scroll = 0;
   u16 flags = 0;
-  bstr listed;  // the spec of the last description listing
+  bstr listed;  // the pattern of the last description listing
 };
 
 void listfiles(Selection& s, const bstr& spec, const bstr& name) {
@@ -142,7 +142,7 @@ u8 showhint(Selection& s, const WindowRec& list, i16 number, i16 colour) {
   return w.number;
 }
 
-// Draws the spec line (item 1, its "|V" taking the spec) and the name field
+// Draws the pattern line (item 1, its "|V" taking the pattern) and the name field
 // again once the typed text has been taken: the run loop draws them only
 // while the dialog is drawn.
 void redrawheader(Selection& s, const bstr& spec, const bstr& exitkeys, i16 colour) {
@@ -242,7 +242,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
   extension = ucase(extension);
   const bstr start = here();
 
-  // 2. The spec completed from the current directory.
+  // 2. The pattern completed from the current directory.
   bstr drive, dir, name, ext;
   splitpath(start + "*.*", drive, dir, name, ext);
   {

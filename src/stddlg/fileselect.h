@@ -1,5 +1,5 @@
 // File selection: the dialog module "FILESELECT" of the toolkit's own file
-// shows a name field (item 2) and the files matching the current spec
+// shows a name field (item 2) and the files matching the current pattern
 // (item 4); typing a pattern, a directory or a drive changes the list,
 // choosing an entry or typing a plain name sets the file. For one
 // extension the list can show descriptions instead of names, kept per
@@ -27,7 +27,7 @@ constexpr i16 kMessageNoDirectory = 4;
 constexpr i16 kMessageNoFreeName = 5;
 
 // Runs the file selection in `window`'s place and frame. spec: in a pattern
-// or path (parts may be missing), out the completed spec last used. file:
+// or path (parts may be missing), out the completed pattern last used. file:
 // out the chosen file as full path (in description mode followed by CR and
 // the description); as passed when the dialog ends with Escape. extension
 // (".TXT") turns on description mode, "" for none. Returns the key that

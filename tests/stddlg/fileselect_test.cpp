@@ -47,7 +47,7 @@ TEST(Paths, SplitPathTakesTheExtensionFromTheNameOnly) {
 }
 
 TEST(Paths, MergedAndResolvedSpecs) {
-  // The typed text merged into the spec C:\WORK\*.*, its directory resolved.
+  // The typed text merged into the pattern C:\WORK\*.*, its directory resolved.
   struct Case {
     const char* typed;
     const char* directory;
