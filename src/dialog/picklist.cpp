@@ -10,6 +10,7 @@
 #include "cdf/sizing.h"
 #include "dialog/messages.h"
 #include "fields/editfield.h"
+#include "platform/bios_keys.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/progerror.h"
@@ -21,19 +22,17 @@ namespace cdfkit {
 namespace {
 
 // Scan codes the navigator acts on.
-enum : i16 {
-  kHome = 71,
-  kUp = 72,
-  kPageUp = 73,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kDown = 80,
-  kPageDown = 81,
-  kInsertKey = 82,
-  kDeleteKey = 83,
-  kChangeKey = 131,  // Alt+=
-};
+using platform::kScanDel;
+using platform::kScanDown;
+using platform::kScanEnd;
+using platform::kScanHome;
+using platform::kScanIns;
+using platform::kScanLeft;
+using platform::kScanPgDn;
+using platform::kScanPgUp;
+using platform::kScanRight;
+using platform::kScanUp;
+constexpr i16 kChangeKey = 131;  // Alt+=
 
 constexpr i16 kEnter = 13;
 constexpr i16 kEscape = 27;
@@ -401,9 +400,9 @@ i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffse
         }
       } else if (hit == 1) {
         if (row == win.row)
-          scan = kPageUp;
+          scan = kScanPgUp;
         else if (row == win.row + win.high - 1)
-          scan = kPageDown;
+          scan = kScanPgDn;
       } else if (event == kEventArea) {
         key = 1;  // another item: the click stays kept for the dialog
       }
@@ -433,34 +432,34 @@ i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffse
       if (found != 0) current = lastmatch = found;
     } else if (key == 0) {
       // 6. Editing keys, when the list allows them.
-      if ((scan == kInsertKey || scan == kChangeKey) && (mode & kListInsert)) {
+      if ((scan == kScanIns || scan == kChangeKey) && (mode & kListInsert)) {
         result = scan;
         break;
       }
-      if (scan == kDeleteKey && (mode & kListDelete)) {
+      if (scan == kScanDel && (mode & kListDelete)) {
         result = scan;
         break;
       }
       // 7. Moves.
       bool moved = true;
       switch (scan) {
-        case kUp:
+        case kScanUp:
           current = wrap16(current - cols);
           break;
-        case kDown:
+        case kScanDown:
           current = wrap16(current + cols);
           break;
-        case kLeft:
+        case kScanLeft:
           if (cols > 1) current = wrap16(current - 1);
           break;
-        case kRight:
+        case kScanRight:
           if (cols > 1) current = wrap16(current + 1);
           break;
-        case kPageUp:
+        case kScanPgUp:
           scrolloffset = wrap16(std::max(0, scrolloffset - page));
           current = wrap16(current - page);
           break;
-        case kPageDown: {
+        case kScanPgDn: {
           long rows = (n + cols - 1) / cols;
           long first = std::max<i16>(0, scrolloffset) / cols;
           if (rows - first > win.high) {
@@ -469,10 +468,10 @@ i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffse
           }
           break;
         }
-        case kHome:
+        case kScanHome:
           current = 1;
           break;
-        case kEnd:
+        case kScanEnd:
           current = n;
           break;
         default:
@@ -559,7 +558,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
     shown = shownentries(list, mode);
 
     // 5. A new entry, or a changed one, in a field below the list.
-    if (key == kInsertKey || key == kChangeKey) {
+    if (key == kScanIns || key == kChangeKey) {
       if (key == kChangeKey && (current < 1 || current > shown)) continue;
       WindowRec edit;
       bool framed = (win.style & kStyleBox) != 0;
@@ -575,7 +574,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
       winclose(edit.number);
       bool resized = false, moved = false;
       if (editkey != kEscape) {
-        if (key == kInsertKey) {
+        if (key == kScanIns) {
           bool added = false;
           if (i16 at = addentry(list, text, mode, added)) current = at;
           if (added) resized = widenfor(win, list, shownentries(list, mode), colour, moved) != 0;
@@ -598,7 +597,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
     }
 
     // 6. Deleting the current entry.
-    if (key == kDeleteKey) {
+    if (key == kScanDel) {
       if (current >= 1 && current <= shown) {
         i16 answer = 1;
         if (mode & kListDelVerify) {

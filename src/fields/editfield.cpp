@@ -1,6 +1,7 @@
 #include "fields/editfield.h"
 
 #include "fields/calcfield.h"
+#include "platform/bios_keys.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -11,12 +12,12 @@ namespace {
 
 constexpr i16 kKeyBackspace = 8;
 constexpr i16 kKeyEscape = 27;
-constexpr i16 kScanInsert = 82;
-constexpr i16 kScanDelete = 83;
-constexpr i16 kScanHome = 71;
-constexpr i16 kScanEnd = 79;
-constexpr i16 kScanLeft = 75;
-constexpr i16 kScanRight = 77;
+using platform::kScanDel;
+using platform::kScanEnd;
+using platform::kScanHome;
+using platform::kScanIns;
+using platform::kScanLeft;
+using platform::kScanRight;
 constexpr i16 kScanCtrlLeft = 115;
 constexpr i16 kScanCtrlRight = 116;
 
@@ -356,13 +357,13 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
       const bool fulllast = !scroll && cursor == win.wide && len16(text) >= win.wide;
       if (!fulllast && cursor > 1) --cursor;
       deleteat(text, cursor, literals && !(mode & kFieldNumeric));
-    } else if (key == 0 && scan == kScanDelete) {
+    } else if (key == 0 && scan == kScanDel) {
       // 10.
       deleteat(text, cursor, literals && !(mode & kFieldNumeric));
     } else if (key == 0 && !password) {
       // 11.
       switch (scan) {
-        case kScanInsert:
+        case kScanIns:
           if (!hasliteral(codes)) mode = static_cast<i16>(mode ^ kFieldOverstrike);
           break;
         case kScanEnd:
