@@ -11,6 +11,7 @@
 #include "dialog/items.h"
 #include "dialog/messages.h"
 #include "dialog/picklist.h"
+#include "platform/bios_keys.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -23,7 +24,10 @@ namespace {
 
 constexpr i16 kList = 3, kSample = 4, kGrid = 5, kSample2 = 6;
 constexpr i16 kSampleSet = 7;  // the samples' windows
-constexpr i16 kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
+using platform::kScanDown;
+using platform::kScanLeft;
+using platform::kScanRight;
+using platform::kScanUp;
 
 const bstr& sampletext() {
   static const bstr text = bstr("\r") + bstr{27, 0, static_cast<char>(kAlignCentre)} + "Sample Text\r\r";
@@ -149,16 +153,16 @@ i16 colorgrid(WindowRec& window, u8& fore, u8& back, i16 character, const bstr& 
       }
       if (key != 0) continue;
       switch (scan) {
-        case kUp:
+        case kScanUp:
           back = static_cast<u8>(back == 0 ? last : back - 1);
           break;
-        case kDown:
+        case kScanDown:
           if (back < last) ++back;
           break;
-        case kLeft:
+        case kScanLeft:
           fore = static_cast<u8>(fore == 0 ? 15 : fore - 1);
           break;
-        case kRight:
+        case kScanRight:
           if (fore < 15) ++fore;
           break;
         default:
