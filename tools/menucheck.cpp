@@ -107,6 +107,21 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
     }
     report(d);
   });
+  // Menu strings are joined with commas: a comma in a line splits its item
+  // in two, whatever attribute it stands in. The definition ends before the
+  // first line after the first that begins with ESC.
+  for (long i = 1; i <= m.definition.ubound(); ++i) {
+    const bstr& line = m.definition(i);
+    if (i > 1 && !line.empty() && line[0] == '\x1b') break;
+    const std::size_t comma = line.find(',');
+    if (comma == bstr::npos) continue;
+    Diagnostic d;
+    d.line = first + i - 1;
+    d.module_line = i;
+    d.column = static_cast<long>(comma) + 1;
+    d.message = "Comma in menu line: " + cp437::to_utf8(withoutstops(line));
+    report(d);
+  }
   reset_menustate();
   buildmenutree(m.definition, m.menustrings, m.itemkeys, m.itemmodes, m.menucount, m.itemcount, m.topcount);
   if (m.menucount >= 1) menutopcodes(m.menustrings(1), m.itemkeys, m.topcount);
