@@ -41,13 +41,23 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
     d.file = file;
     d.module = cp437::to_utf8(name);
     ++m.reports;
-    if (out) print_diagnostic(out, d);
     m.diagnostics.push_back(d);
+  };
+  // In the order of the places they are about (those of the tree come in
+  // order, the commas are found first).
+  auto print = [&m, out] {
+    std::stable_sort(m.diagnostics.begin(), m.diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) {
+                       return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+    if (out)
+      for (const Diagnostic& d : m.diagnostics) print_diagnostic(out, d);
   };
   if (!m.found) {
     Diagnostic d;
     d.message = "Invalid Listname: " + cp437::to_utf8(name);
     report(d);
+    print();
     return m;
   }
   const std::vector<bstr> raw = file_lines(text);
@@ -137,6 +147,7 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
     menulist(items, m.displaylists(k), sublists, kinds, key);
   }
   set_progerror_sink(nullptr);
+  print();
   return m;
 }
 
