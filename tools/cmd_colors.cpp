@@ -36,7 +36,8 @@ int run_colors(const std::vector<std::string>& argv) {
         "their names. The dialog, \"COLORDLG\", comes from FILE when it holds one,\n"
         "else from DWXDEMO.CDF beside cdf. Prints key=N, the key that ended it.\n"
         "Exit 0 when the dialog ran, 2 when it could not (usage, file errors, no\n"
-        "such list, no dialog module).\n\n"
+        "such list, no dialog module) or the changed list could not be written back\n"
+        "(a read-only file, a full disk; the reason is told).\n\n"
         "%s",
         kUsage, interactive_help().c_str());
     return 0;
@@ -83,6 +84,7 @@ int run_colors(const std::vector<std::string>& argv) {
 
   std::vector<bstr> reports;
   set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  const i32 unwritten_before = cdf.unwritten;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
     start_screen(file, kDesktop, &reports);
@@ -96,7 +98,8 @@ int run_colors(const std::vector<std::string>& argv) {
   for (auto& msg : reports) std::fprintf(stderr, "cdf colors: %s\n", msg.c_str());
   if (rc != 0) return end_command(rc);
   std::printf("key=%d\n", key);
-  return end_command(0);
+  // Colours chosen and not kept: no success.
+  return end_command(cdf.unwritten != unwritten_before ? 2 : 0);
 }
 
 const RegisterCommand colors_cmd({"colors", "change the colours of a colour list with the colour dialog",

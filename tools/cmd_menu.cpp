@@ -131,7 +131,10 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
     for (;;) {
       const StrArray before = lines;
       const i16 r = smartmenu(levels, lines, state, item, 0, kMenuColour);
-      if (!(lines == before) && !writemodule(lines, comments, startpos, endpos)) unwritten = true;
+      // Stored where the module stands now: another program may have
+      // changed the file while the menu waited.
+      if (!(lines == before) && !storemodule(name, before, comments, lines, comments, startpos, endpos))
+        unwritten = true;
       if (r == kMenuEscape) break;
       if (r != kMenuChosen) continue;
       chosen = true;

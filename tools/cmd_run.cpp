@@ -187,6 +187,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
   std::vector<bstr> reports;
   set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
   open_standard_file(file);
+  const i32 unwritten_before = cdfstate().unwritten;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
     start_screen(file, kDesktop, &reports);
@@ -206,7 +207,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
     std::printf("rows=%s\n", rows.c_str());
     for (long i = 1; i <= values.ubound(); ++i) std::printf("%ld %s\n", i, cliteral(values(i)).c_str());
   }
-  return end_command(0);
+  return end_command(cdfstate().unwritten != unwritten_before ? 2 : 0);
 }
 
 void print_results(i16 key, const DialogItems& items, const StrArray& values) {
@@ -316,10 +317,13 @@ int run_run(const std::vector<std::string>& argv) {
         "                   rows=NAME and a line \"I VALUE\" for each row I, VALUE as a\n"
         "                   C-style string, as the rows module holds them after the run\n"
         "                   (it is created when missing and written back however the\n"
-        "                   table is left); exit 0 with any key, Escape included.\n"
+        "                   table is left); exit 0 with any key, Escape included, 2 when\n"
+        "                   the rows could not be written back.\n"
         "Exit 0 when the dialog ended with any key but Escape, 1 with Escape, 2 when\n"
         "it could not run (usage, file errors, no such module) or its results could\n"
-        "not be written back (a read-only file; the reason is told).\n\n"
+        "not be written back (a read-only file, a full disk, a text holding a double\n"
+        "quote, the module itself changed by another program while the dialog ran;\n"
+        "the reason is told). Changes elsewhere in FILE meanwhile do not matter.\n\n"
         "%s",
         kUsage, interactive_help().c_str());
     return 0;
@@ -370,6 +374,7 @@ int run_run(const std::vector<std::string>& argv) {
   std::vector<bstr> reports;
   set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
   open_standard_file(file);
+  const i32 unwritten_before = cdfstate().unwritten;
   DialogItems items;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
@@ -380,11 +385,8 @@ int run_run(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  bool unwritten = false;
-  for (auto& msg : reports) {
-    std::fprintf(stderr, "cdf run: %s\n", msg.c_str());
-    unwritten = unwritten || msg.rfind("Cannot write ", 0) == 0;
-  }
+  for (auto& msg : reports) std::fprintf(stderr, "cdf run: %s\n", msg.c_str());
+  const bool unwritten = cdfstate().unwritten != unwritten_before;
   if (rc != 0) return end_command(rc);
   print_results(key, items, values);
   // Results that were to be stored and are not: no success.

@@ -41,13 +41,23 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
     d.file = file;
     d.module = cp437::to_utf8(name);
     ++m.reports;
-    if (out) print_diagnostic(out, d);
     m.diagnostics.push_back(d);
+  };
+  // In the order of the places they are about (those of the tree come in
+  // order, the commas are found first).
+  auto print = [&m, out] {
+    std::stable_sort(m.diagnostics.begin(), m.diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) {
+                       return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+    if (out)
+      for (const Diagnostic& d : m.diagnostics) print_diagnostic(out, d);
   };
   if (!m.found) {
     Diagnostic d;
     d.message = "Invalid Listname: " + cp437::to_utf8(name);
     report(d);
+    print();
     return m;
   }
   const std::vector<bstr> raw = file_lines(text);
@@ -107,6 +117,21 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
     }
     report(d);
   });
+  // Menu strings are joined with commas: a comma in a line splits its item
+  // in two, whatever attribute it stands in. The definition ends before the
+  // first line after the first that begins with ESC.
+  for (long i = 1; i <= m.definition.ubound(); ++i) {
+    const bstr& line = m.definition(i);
+    if (i > 1 && !line.empty() && line[0] == '\x1b') break;
+    const std::size_t comma = line.find(',');
+    if (comma == bstr::npos) continue;
+    Diagnostic d;
+    d.line = first + i - 1;
+    d.module_line = i;
+    d.column = static_cast<long>(comma) + 1;
+    d.message = "Comma in menu line: " + cp437::to_utf8(withoutstops(line));
+    report(d);
+  }
   reset_menustate();
   buildmenutree(m.definition, m.menustrings, m.itemkeys, m.itemmodes, m.menucount, m.itemcount, m.topcount);
   if (m.menucount >= 1) menutopcodes(m.menustrings(1), m.itemkeys, m.topcount);
@@ -122,6 +147,7 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
     menulist(items, m.displaylists(k), sublists, kinds, key);
   }
   set_progerror_sink(nullptr);
+  print();
   return m;
 }
 

@@ -24,7 +24,7 @@ struct MenuModule {
 
 // Reads module `name` from the open file whose text is `text` and builds its
 // tree (both passes) and the display list of every menu. A missing module is
-// reported too. Reports go to `out` as they come when it is given, and are
+// reported too. Reports go to `out` in the order of their places when it is given, and are
 // gathered in `diagnostics` in every case.
 MenuModule build_menu_module(const std::string& file, const bstr& text, const bstr& name, FILE* out);
 

@@ -252,7 +252,10 @@ i16 setparm(const bstr& key, const bstr& value) {
   return TRUE;
 }
 
-i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos) {
+namespace {
+
+// writemodule's work; FALSE when nothing was written.
+i16 replacemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos) {
   if (startpos < 1 && endpos > 0) return FALSE;
   StrArray full(0, std::max(0L, lines.ubound()));
   for (long i = 1; i <= lines.ubound(); ++i)
@@ -299,6 +302,52 @@ i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, 
   }
   endpos += platform::file_length(f) - before;
   return TRUE;
+}
+
+// Lines 1..n of two module reads alike; `lines` may be grown past n with
+// empty elements (a caller's array is only ever grown).
+bool samelines(const StrArray& a, const StrArray& b) {
+  const long n = std::max(a.ubound(), b.ubound());
+  for (long i = 1; i <= n; ++i)
+    if ((a.in_range(i) ? a(i) : bstr()) != (b.in_range(i) ? b(i) : bstr())) return false;
+  return true;
+}
+
+}  // namespace
+
+i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos) {
+  if (replacemodule(lines, comments, startpos, endpos)) return TRUE;
+  ++cdfstate().unwritten;
+  return FALSE;
+}
+
+i16 storemodule(const bstr& name, const StrArray& readlines, const StrArray& readcomments,
+                const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos) {
+  const i16 f = current_file();
+  if (f <= 0 || !platform::file_lock(f)) {
+    ++cdfstate().unwritten;
+    return FALSE;
+  }
+  struct Unlock {
+    i16 f;
+    ~Unlock() { platform::file_unlock(f); }
+  } unlock{f};
+  StrArray now(0, 0), nowcomments;
+  i32 start = 0, end = 0;
+  const bstr where = platform::file_host_path(f) + ": module " + name;
+  if (!readmodule(name, now, nowcomments, start, end)) {
+    progerror(where + " is no longer there: nothing written");
+    ++cdfstate().unwritten;
+    return FALSE;
+  }
+  if (!samelines(now, readlines) || !samelines(nowcomments, readcomments)) {
+    progerror(where + " changed since it was read: nothing written");
+    ++cdfstate().unwritten;
+    return FALSE;
+  }
+  startpos = start;
+  endpos = end;
+  return writemodule(lines, comments, startpos, endpos);
 }
 
 void modulenames(const bstr& text, StrArray& names, i16& count) {

@@ -22,6 +22,9 @@ namespace cdfkit {
 struct CdfState {
   BArray<i16> cdffile{0, MAXCDF};  // file number per slot, 0 when none is open
   i16 CDFno = 0;                   // the current slot
+  // Write-backs that did not land (refused or failed, each reported), for
+  // a program that must not report success after one.
+  i32 unwritten = 0;
 };
 
 CdfState& cdfstate();
@@ -76,6 +79,15 @@ i16 setparm(const bstr& key, const bstr& value);
 // module whose end marker stands in its header line) and an endpos where no
 // end marker stands any more (the file changed since the module was read).
 i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos);
+// Writes lines(1..) with their comments over module `name` where it stands
+// now: under the file's lock the module is looked up again, so that other
+// modules written meanwhile (longer or shorter, by this program or another)
+// do not matter, and stored when its lines and comments are still `readlines`
+// and `readcomments`, what the caller read. A module that is gone or was
+// itself changed since is reported and left as it is (FALSE). startpos and
+// endpos become the module's positions after the write.
+i16 storemodule(const bstr& name, const StrArray& readlines, const StrArray& readcomments,
+                const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos);
 
 // The names of the modules of a file's text, in file order, names(1..count).
 void modulenames(const bstr& text, StrArray& names, i32& count);

@@ -376,6 +376,7 @@ i16 loaddialog(DialogItems& items, const bstr& name, StrArray& lines, StrArray& 
   screenstate().hitarea = 0;  // no requested item
   items(items.lbound()).state = PHASE_MEASURE;
   state.current = 0x80;
+  state.module = name;
   if (!readmodule(name, lines, comments, state.startpos, state.endpos)) {
     progerror("Invalid Listname: " + name);
     return FALSE;

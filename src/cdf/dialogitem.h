@@ -40,6 +40,7 @@ struct DialogState {
   u8 relitem = 0;    // item made absolute when the dialog was left at an external item
   i32 startpos = 0;  // file positions of the module's first line and end marker
   i32 endpos = 0;
+  bstr module;  // the module's name, to find it again when the results are stored
 };
 
 // Globals of the dialog engine that live across calls.

@@ -275,9 +275,10 @@ void menudemo() {
     bstr state;
     i16 item = 0;
     for (;;) {
+      const StrArray before = lines;
       result = smartmenu(levels, lines, state, item, 0, kMenuColour);
       // Options changed in the menu stay in the file.
-      writemodule(lines, comments, startpos, endpos);
+      if (!(lines == before)) storemodule(name, before, comments, lines, comments, startpos, endpos);
       if (result == kHotKey) break;
       WindowRec w;
       w.style = kDialogStyle;

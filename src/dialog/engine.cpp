@@ -9,6 +9,7 @@
 #include "dialog/items.h"
 #include "platform/pc.h"
 #include "screen/input.h"
+#include "screen/progerror.h"
 #include "screen/screen.h"
 #include "viewer/markup.h"
 #include "viewer/viewer.h"
@@ -388,6 +389,9 @@ bool storable(const bstr& text) { return text.find_first_of("\"\r\n") == bstr::n
 void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrArray& values,
                   DialogState& state) {
   constexpr u16 PASSWORD = 0x0040;
+  // What the file holds: the module stands there as it was read (or last
+  // stored), wherever other write-backs have moved it meanwhile.
+  const StrArray read = lines;
   bool changed = false;
   for (long k = 1; k <= items.ubound(); ++k) {
     const DialogItem& item = items(k);
@@ -401,7 +405,12 @@ void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrAr
       if (item.opts & PASSWORD) continue;
       const bstr entry = values.in_range(k) ? values(k) : bstr();
       const bstr text = entry.substr(0, entry.find('\r'));
-      if (!storable(text)) continue;
+      if (!storable(text)) {
+        progerror("Item " + ltrim(numstr(k)) + (state.module.empty() ? bstr() : " of " + state.module) +
+                  " not stored: its text holds a double quote or a line break");
+        ++cdfstate().unwritten;
+        continue;
+      }
       // The compiler takes the first quoted text behind the word: exactly
       // that one is replaced, the blanks in front of it kept.
       const std::size_t open = next.find('"', p);
@@ -423,7 +432,11 @@ void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrAr
       changed = true;
     }
   }
-  if (changed) writemodule(lines, comments, state.startpos, state.endpos);
+  if (!changed) return;
+  if (state.module.empty())
+    writemodule(lines, comments, state.startpos, state.endpos);
+  else
+    storemodule(state.module, read, comments, lines, comments, state.startpos, state.endpos);
 }
 
 // ---------------------------------------------------------------------------

@@ -38,6 +38,8 @@ struct Table {
   // The rows module: its lines are the row values.
   bstr rowsname;
   StrArray rowvalues, rowcomments;
+  // The rows module as it was read, to find it unchanged at the end.
+  StrArray rowread, rowreadcomments;
   i32 rowstart = 0, rowend = 0;
   bool rowsread = false;
   StrArray tablelines;
@@ -88,6 +90,8 @@ void readrows(Table& t) {
   auto read = [&t] {
     t.rowvalues.redim(0, 0);
     t.rowsread = readmodule(t.rowsname, t.rowvalues, t.rowcomments, t.rowstart, t.rowend) != FALSE;
+    t.rowread = t.rowvalues;
+    t.rowreadcomments = t.rowcomments;
   };
   if (t.rowsname.empty()) {
     // A module without a name cannot be written: its header would read as
@@ -285,11 +289,8 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
   // End: the row values back into their module, where it stands now: a
   // pick list in front of it may have written its own module back longer
   // or shorter meanwhile.
-  if (t.rowsread) {
-    StrArray now, nowcomments;
-    if (readmodule(t.rowsname, now, nowcomments, t.rowstart, t.rowend))
-      writemodule(t.rowvalues, t.rowcomments, t.rowstart, t.rowend);
-  }
+  if (t.rowsread && !(t.rowvalues == t.rowread))
+    storemodule(t.rowsname, t.rowread, t.rowreadcomments, t.rowvalues, t.rowcomments, t.rowstart, t.rowend);
   return result;
 }
 

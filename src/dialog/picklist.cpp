@@ -253,15 +253,16 @@ bool samelines(const StrArray& a, const StrArray& b) {
 }
 
 // Writes a list back in place of its module's lines when it differs from
-// what was read.
-void writelist(const StrArray& list, const StrArray& oldlines, const StrArray& oldcomments, i32& startpos,
-               i32& endpos, u16 mode) {
+// what was read, where the module stands now.
+void writelist(const bstr& name, const StrArray& list, const StrArray& oldlines, const StrArray& oldcomments,
+               i32& startpos, i32& endpos, u16 mode) {
   // Entries are numbered in 16 bits: a module with more lines than that was
   // never wholly in the list, and writing it would cut it short.
   if (samelines(list, oldlines) || lastentry(oldlines) > 32767) return;
   StrArray lines(0, lastentry(list));
   for (long i = 1; i <= lines.ubound(); ++i) lines(i) = list(i);
-  writemodule(lines, movedcomments(oldlines, oldcomments, lines, mode), startpos, endpos);
+  storemodule(name, oldlines, oldcomments, lines, movedcomments(oldlines, oldcomments, lines, mode), startpos,
+              endpos);
 }
 
 bstr withouttrailingcr(bstr s) {
@@ -637,7 +638,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
   if (inlinelist) {
     valuetext = (current >= 1 && current <= shown ? list(current) : bstr()) + "\r\n" + joinlist(list, "\r\n");
   } else if (found) {
-    writelist(list, oldlines, comments, startpos, endpos, mode);
+    writelist(label, list, oldlines, comments, startpos, endpos, mode);
   }
 
   // 8. A window the list opened for itself closes, unless the dialog keeps it.
@@ -676,7 +677,7 @@ i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& 
           index >= 1 && index <= shown && source(index) == entry ? index : findentry(source, shown, entry);
       if (at > 0) {
         deleteentry(source, at, sourcemode);
-        writelist(source, old, sourcecomments, s0, s1, sourcemode);
+        writelist(sourcename, source, old, sourcecomments, s0, s1, sourcemode);
       }
     }
   }
@@ -691,7 +692,7 @@ i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& 
   addentry(lines, entry, targetmode, added);
   targetlist = lines;
   if (!added) return 0;
-  writelist(lines, old, comments, startpos, endpos, targetmode);
+  writelist(targetname, lines, old, comments, startpos, endpos, targetmode);
 
   i16 result = kCopyAdded;
   WindowRec screen = items(target).win;

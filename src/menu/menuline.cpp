@@ -1,5 +1,6 @@
 #include "menu/menuline.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -53,8 +54,16 @@ void dropcomma(bstr& s) {
   if (!s.empty() && s.back() == ',') s.pop_back();
 }
 
-// The line index and key of every item the tree takes from the definition.
-using LineKeys = std::vector<std::pair<long, bstr>>;
+// Where the tree takes each item line of the definition from: the line's
+// index, the key of its menu and the element of that menu string (split at
+// commas, element 1 the key) that its text begins. A line that holds commas
+// (which it must not) fills as many elements as it has pieces.
+struct LineKey {
+  long index;
+  bstr menukey;
+  long element;
+};
+using LineKeys = std::vector<LineKey>;
 
 i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber,
              i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
@@ -89,6 +98,9 @@ i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i
       reported = true;
     } else {
       if (menunumber == 1) ++topcount;
+      if (linekeys)
+        linekeys->push_back(
+            {position, prefix, 1 + static_cast<long>(std::count(menu.begin(), menu.end(), ','))});
       menu += line + ",";
       ++i;
       const bstr key = prefix + chr(i);
@@ -97,7 +109,6 @@ i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i
         menuhotcodes()(itemcount) = menukeycode(line);
         itemmodes(itemcount) = menurmtext(line);
       }
-      if (linekeys) linekeys->emplace_back(position, key);
     }
 
     // The next line that is not empty once its full stops are removed.
@@ -335,30 +346,39 @@ void menusetoption(StrArray& menustrings, i16 option, const bstr& key) {
 }
 
 void menuwriteback(const StrArray& menustrings, StrArray& definition) {
-  // The items of the menu strings by key.
-  std::map<bstr, bstr> bykey;
+  // The elements of the menu strings by menu key.
+  std::map<bstr, std::vector<bstr>> bykey;
   for (long m = std::max(1L, menustrings.lbound()); m <= menustrings.ubound(); ++m) {
     StrArray parts;
     i16 n = 0;
     parse(menustrings(m), parts, n, ",");
     if (n == 0) continue;
-    for (i16 i = 2; i <= n; ++i) bykey[parts(1) + chr(i - 1)] = parts(i);
+    std::vector<bstr>& elements = bykey[parts(1)];
+    for (i16 i = 1; i <= n; ++i) elements.push_back(parts(i));
   }
   // The line of every item, found by walking the definition as the tree
-  // was built from it.
+  // was built from it. A line is rebuilt from as many elements as it gave
+  // pieces, so that one holding a comma comes back whole; it is replaced
+  // only when that text differs from its own.
   LineKeys linekeys;
   StrArray unused;
   i16 position = 1, menunumber = 0, menucount = 0, itemcount = 1, topcount = 0;
   bstr prefix;
   treecore(definition, position, unused, menunumber, menucount, prefix, unused, unused, itemcount, topcount,
            1, &linekeys);
-  for (const auto& [index, key] : linekeys) {
-    auto it = bykey.find(key);
+  for (const LineKey& at : linekeys) {
+    auto it = bykey.find(at.menukey);
     if (it == bykey.end()) continue;
-    bstr& line = definition(index);
-    const long stops = level(line);
-    if (line.compare(static_cast<std::size_t>(stops), bstr::npos, it->second) != 0)
-      line = line.substr(0, static_cast<std::size_t>(stops)) + it->second;
+    bstr& line = definition(at.index);
+    const auto stops = static_cast<std::size_t>(level(line));
+    const long pieces =
+        1 + static_cast<long>(std::count(line.begin() + static_cast<long>(stops), line.end(), ','));
+    const std::vector<bstr>& elements = it->second;
+    if (at.element + pieces - 1 > static_cast<long>(elements.size())) continue;
+    bstr text;
+    for (long e = at.element; e < at.element + pieces; ++e)
+      text += (e > at.element ? "," : "") + elements[static_cast<std::size_t>(e - 1)];
+    if (line.compare(stops, bstr::npos, text) != 0) line = line.substr(0, stops) + text;
   }
 }
 

@@ -158,6 +158,23 @@ std::string resolve(std::string cur, const std::string& floor, const std::string
   return cur;
 }
 
+// A file size limit (ulimit -f) would end the program with SIGXFSZ in the
+// middle of a write, without a word and with its temporary file left behind.
+// Ignored from the program's start on, the signal turns into a write that
+// fails with EFBIG, which is cleaned up after and reported like a full disk.
+// Commands the program runs get the signal back as the program found it.
+struct FileSizeSignal {
+  bool ignored_here = false;
+  FileSizeSignal() {
+    struct sigaction old {};
+    if (sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      ignored_here = true;
+    }
+  }
+};
+const FileSizeSignal file_size_signal;
+
 bool write_all(int fd, const char* p, std::size_t n) {
   while (n > 0) {
     ssize_t w = ::write(fd, p, n);
@@ -717,6 +734,7 @@ int spawn_shell(const std::string& command, int in, int out, int err) {
   // A signal this program was started with ignored (nohup) stays so.
   if (old_int.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
   if (old_quit.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
+  if (file_size_signal.ignored_here) sigaddset(&defaults, SIGXFSZ);
   sigemptyset(&mask);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &mask);

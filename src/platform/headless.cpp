@@ -62,6 +62,13 @@ void HeadlessHost::wait(double seconds) {
   script_.push_back(e);
 }
 
+void HeadlessHost::call(std::function<void()> action) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kCall;
+  e.call = std::move(action);
+  script_.push_back(std::move(e));
+}
+
 void HeadlessHost::take_snapshot() {
   if (snapped_) return;
   snapped_ = true;
@@ -76,6 +83,11 @@ void HeadlessHost::wait_input(double seconds) {
   // that a flush of the keyboard buffer never eats scripted keys); mouse
   // events do not go through the buffer and come whenever the program waits.
   bool key_pending = !pc().keys.empty();
+  while (!key_pending && !script_.empty() && script_.front().kind == ScriptEvent::kCall) {
+    const std::function<void()> action = std::move(script_.front().call);
+    script_.pop_front();
+    if (action) action();
+  }
   while (!script_.empty() && script_.front().kind == ScriptEvent::kWait) {
     double w = script_.front().seconds;
     if (w > seconds) {
@@ -91,7 +103,9 @@ void HeadlessHost::wait_input(double seconds) {
   bool delivered = false;
   if (!script_.empty() && script_.front().kind != ScriptEvent::kWait) {
     ScriptEvent& e = script_.front();
-    if (e.kind == ScriptEvent::kMouse) {
+    if (e.kind == ScriptEvent::kCall) {
+      // Run in the next wait, once the keys in front of it are taken.
+    } else if (e.kind == ScriptEvent::kMouse) {
       mouse_report(e.row, e.col, e.buttons < 0 ? pc().mouse.buttons : e.buttons);
       delivered = true;
     } else if (!key_pending) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,12 +13,15 @@
 namespace cdfkit::platform {
 
 struct ScriptEvent {
-  enum Kind { kKey, kMouse, kWait } kind = kKey;
+  enum Kind { kKey, kMouse, kWait, kCall } kind = kKey;
   Key key;  // kKey
   // kMouse: the pointer at a cell with these buttons down (-1: the buttons
   // stay as they are, a motion).
   int row = 1, col = 1, buttons = 0;
   double seconds = 0;  // kWait
+  // kCall: run once the program has taken the keys before it, in its next
+  // wait (what another program does while this one waits for a key).
+  std::function<void()> call;
 };
 
 struct ToneRecord {
@@ -47,7 +51,8 @@ class HeadlessHost : public Host {
   void release(int row, int col);
   void move(int row, int col);  // motion, the buttons as they are
   void mouse(int row, int col, int buttons);
-  void wait(double seconds);  // the clock moves on before the next event
+  void wait(double seconds);                // the clock moves on before the next event
+  void call(std::function<void()> action);  // see ScriptEvent::kCall
   void add(const ScriptEvent& e) { script_.push_back(e); }
   void add(const std::vector<ScriptEvent>& events);
   // Whether the machine has a mouse (it has by default, so that mouse paths

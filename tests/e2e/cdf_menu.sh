@@ -35,7 +35,8 @@ run menu --tree m.cdf BAD
 check "bad rc" 1 "$rc"
 check "bad reports" "m.cdf:13:6: error: Menuline Error [ 2] in Two←LOCKED
 m.cdf:14:8: error: Menuline Error [ 1] in Three←HK\"F1
-m.cdf:15:7: error: Menuline Error [ 1] in Four←SUB\"a" "$err"
+m.cdf:15:7: error: Menuline Error [ 1] in Four←SUB\"a
+m.cdf:15:12: error: Comma in menu line: Four←SUB\"a,b\"" "$err"
 [[ $out == "M=2 N=3 T=1"* ]] || fail "bad menu still printed" "$out"
 
 run menu --tree m.cdf NONE
@@ -49,7 +50,8 @@ run check --menu m.cdf MAIN BAD
 check "check bad rc" 1 "$rc"
 check "check bad output" "m.cdf:13:6: error: Menuline Error [ 2] in Two←LOCKED
 m.cdf:14:8: error: Menuline Error [ 1] in Three←HK\"F1
-m.cdf:15:7: error: Menuline Error [ 1] in Four←SUB\"a" "${out%$'\n'}"
+m.cdf:15:7: error: Menuline Error [ 1] in Four←SUB\"a
+m.cdf:15:12: error: Comma in menu line: Four←SUB\"a,b\"" "${out%$'\n'}"
 
 run menu --tree --once m.cdf MAIN
 check "--tree with --once rc" 2 "$rc"

@@ -34,6 +34,7 @@ cp "$tmp/ro.cdf" "$tmp/ro.orig"
 chmod a-w "$tmp/ro.cdf"
 run run --table "$tmp/ro.cdf" T2 --keys "Enter str:x Enter"
 check "read-only output" "key=27" "${out%$'\n'}"
+check "read-only rc" 2 "$rc"
 check "read-only report" "cdf run: Cannot write $tmp/ro.cdf: the file is read-only
 cdf run: Invalid Listname: NewRows" "$err"
 cmp -s "$tmp/ro.cdf" "$tmp/ro.orig" || fail "read-only file unchanged"

@@ -1,6 +1,8 @@
 #include "menu/menuline.h"
 
 #include <initializer_list>
+#include <ostream>
+#include <vector>
 
 #include "cdf/cdfstore.h"
 #include "menu/menukeys.h"
@@ -319,6 +321,46 @@ TEST_F(MenuLineTest, WritebackThroughTheFileKeepsEveryOtherByte) {
   after.replace(after.find("SUB 1"), 5, "SUB 2");
   EXPECT_EQ(dir.read("T.CDF"), after);
 }
+
+// Lines holding a comma (which the manual forbids) fill two items of their
+// menu string: written back, they come back whole, and the lines behind
+// them stay theirs.
+struct CommaCase {
+  const char* what;
+  std::vector<bstr> lines;
+  bstr key;  // the option item set to option 2; empty: nothing set
+  std::vector<bstr> written;
+};
+
+class CommaWriteback : public MenuLineTest, public ::testing::WithParamInterface<CommaCase> {};
+
+void PrintTo(const CommaCase& c, std::ostream* os) { *os << c.what; }
+
+TEST_P(CommaWriteback, KeepsEveryLineWhole) {
+  const CommaCase& c = GetParam();
+  StrArray d(0, static_cast<long>(c.lines.size()));
+  for (std::size_t i = 0; i < c.lines.size(); ++i) d(static_cast<long>(i) + 1) = c.lines[i];
+  build(d);
+  if (!c.key.empty()) menusetoption(strings, 2, c.key);
+  menuwriteback(strings, d);
+  for (std::size_t i = 0; i < c.written.size(); ++i)
+    EXPECT_EQ(d(static_cast<long>(i) + 1), c.written[i]) << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommaWriteback,
+                         ::testing::Values(CommaCase{"nothing set",
+                                                     {"File, Edit and more", ".Open", "Help"},
+                                                     "",
+                                                     {"File, Edit and more", ".Open", "Help"}},
+                                           CommaCase{"an option behind the comma line",
+                                                     {"File", ".Open, x", ".Mode\x1bSUB 1\"A:B\"", "Help"},
+                                                     codes({1, 3}),
+                                                     {"File", ".Open, x", ".Mode\x1bSUB 2\"A:B\"", "Help"}},
+                                           CommaCase{
+                                               "nothing set, an option behind",
+                                               {"File", ".Open, x", ".Mode\x1bSUB 1\"A:B\"", "Help, more"},
+                                               "",
+                                               {"File", ".Open, x", ".Mode\x1bSUB 1\"A:B\"", "Help, more"}}));
 
 }  // namespace
 }  // namespace cdfkit

@@ -295,5 +295,17 @@ TEST(SpawnShell, GivesTheExitStatusAndKeepsInterruptsForTheCommand) {
   EXPECT_EQ(now.sa_handler, SIG_DFL) << "given back after the wait";
 }
 
+// A file size limit fails a write instead of ending the program; a command
+// the program runs has the signal as usual.
+TEST(SpawnShell, FileSizeSignalIgnoredHereNotInCommands) {
+  struct sigaction now {};
+  sigaction(SIGXFSZ, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+  // SigIgn of /proc: bit 24 is SIGXFSZ (25).
+  EXPECT_EQ(spawn_shell(
+                "m=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/self/status); test $(( 0x$m >> 24 & 1 )) = 0"),
+            0);
+}
+
 }  // namespace
 }  // namespace cdfkit::platform
