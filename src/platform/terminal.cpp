@@ -548,7 +548,7 @@ bool TerminalHost::open_on(int fd, std::string& error) {
   write_all(fd, g.setup, g.setup_len);
   d.written += g.setup_len;
   if (!d.linux_console) {
-    // The console would take some of the questions for other sequences.
+    // The console has none of the keyboard modes: it is not asked.
     write_all(fd, kKeyModeQueries.data(), kKeyModeQueries.size());
     d.written += kKeyModeQueries.size();
     d.answers_awaited = true;
