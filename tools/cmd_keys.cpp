@@ -57,7 +57,12 @@ bstr scanname(int scan) {
       {141, "Ctrl+Up"},   {145, "Ctrl+Down"}, {146, "Ctrl+Ins"},   {147, "Ctrl+Del"}, {148, "Ctrl+Tab"},
       {230, "Shift+Ins"}, {231, "Shift+Del"}, {3, "Ctrl+@"},
   };
+  // Keypad 5 without NumLock, and Ctrl with the keypad's 5, - and +.
+  static const Named kKeypad[] = {
+      {76, "Keypad 5"}, {143, "Ctrl+Keypad 5"}, {142, "Ctrl+Keypad -"}, {144, "Ctrl+Keypad +"}};
   for (const auto& n : kNames)
+    if (n.scan == scan) return n.name;
+  for (const auto& n : kKeypad)
     if (n.scan == scan) return n.name;
   if (scan >= 59 && scan <= 68) return "F" + std::to_string(scan - 58);
   if (scan >= 84 && scan <= 93) return "Shift+F" + std::to_string(scan - 83);
@@ -87,7 +92,12 @@ bstr altname(int scan) {
       {152, "Up"},   {153, "PgUp"},  {155, "Left"}, {157, "Right"}, {159, "End"},
       {160, "Down"}, {161, "PgDn"},  {162, "Ins"},  {163, "Del"},   {165, "Tab"},
   };
+  // The keypad's operators and Enter.
+  static const Named kKeypad[] = {
+      {55, "Keypad *"}, {74, "Keypad -"}, {78, "Keypad +"}, {164, "Keypad /"}, {166, "Keypad Enter"}};
   for (const auto& n : kNames)
+    if (n.scan == scan) return bstr("Alt+") + n.name;
+  for (const auto& n : kKeypad)
     if (n.scan == scan) return bstr("Alt+") + n.name;
   return "";
 }

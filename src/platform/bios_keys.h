@@ -31,6 +31,22 @@ enum KeyScan : std::uint8_t {
   kScanDel = 83,
   kScanF11 = 87,
   kScanF12 = 88,
+  // The keypad. Its operators and keypad 5 (without NumLock) have make codes
+  // of their own; its digits share theirs with the grey cursor keys (NumLock
+  // decides which they are), its '/' and Enter with the main keys (the
+  // keyboard tells them apart by a prefix byte), so those get codes of their
+  // own here, above the make codes. Without NumLock the keypad's cursor keys
+  // are the grey ones (kScanHome ...).
+  kScanKpMultiply = 55,
+  kScanKpMinus = 74,
+  kScanKpCentre = 76,  // keypad 5 without NumLock
+  kScanKpPlus = 78,
+  kScanKp0 = 0xA0,  // the digits with NumLock: kScanKp0 + n
+  kScanKpDecimal = 0xAA,
+  kScanKpDivide = 0xAB,
+  kScanKpEnter = 0xAC,
+  kScanKpEqual = 0xAD,  // on keypads that have them: '=' and ','
+  kScanKpComma = 0xAE,
 };
 
 // The key `keyscan` (a KeyScan) with the shift bits `shift` (kLeftShift,

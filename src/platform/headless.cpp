@@ -33,18 +33,19 @@ void HeadlessHost::key(const Key& k) {
   script_.push_back(e);
 }
 
-void HeadlessHost::mouse(int row, int col, int buttons) {
+void HeadlessHost::mouse(int row, int col, int buttons, std::uint8_t shift) {
   ScriptEvent e;
   e.kind = ScriptEvent::kMouse;
   e.row = row;
   e.col = col;
   e.buttons = buttons;
+  e.key.shift = shift;
   script_.push_back(e);
 }
 
-void HeadlessHost::click(int row, int col) {
-  mouse(row, col, 1);
-  mouse(row, col, 0);
+void HeadlessHost::click(int row, int col, std::uint8_t shift) {
+  mouse(row, col, 1, shift);
+  mouse(row, col, 0, shift);
 }
 
 void HeadlessHost::press(int row, int col, int buttons) { mouse(row, col, buttons); }
@@ -106,7 +107,7 @@ void HeadlessHost::wait_input(double seconds) {
     if (e.kind == ScriptEvent::kCall) {
       // Run in the next wait, once the keys in front of it are taken.
     } else if (e.kind == ScriptEvent::kMouse) {
-      mouse_report(e.row, e.col, e.buttons < 0 ? pc().mouse.buttons : e.buttons);
+      mouse_report(e.row, e.col, e.buttons < 0 ? pc().mouse.buttons : e.buttons, e.key.shift);
       delivered = true;
     } else if (!key_pending) {
       push_key(e.key);

@@ -14,9 +14,9 @@ namespace cdfkit::platform {
 
 struct ScriptEvent {
   enum Kind { kKey, kMouse, kWait, kCall } kind = kKey;
-  Key key;  // kKey
+  Key key;  // kKey; kMouse: key.shift only
   // kMouse: the pointer at a cell with these buttons down (-1: the buttons
-  // stay as they are, a motion).
+  // stay as they are, a motion), and the shift keys held with it (key.shift).
   int row = 1, col = 1, buttons = 0;
   double seconds = 0;  // kWait
   // kCall: run once the program has taken the keys before it, in its next
@@ -46,11 +46,12 @@ class HeadlessHost : public Host {
   void key(std::uint8_t ch, std::uint8_t scan = 0, std::uint8_t shift = 0);
   void text(const std::string& chars);  // characters typed one by one
   void key(const Key& k);
-  void click(int row, int col);  // left press and release at a cell
+  // Mouse events, with the shift keys held (kLeftShift, kCtrl, kAlt).
+  void click(int row, int col, std::uint8_t shift = 0);  // left press and release at a cell
   void press(int row, int col, int buttons = 1);
   void release(int row, int col);
   void move(int row, int col);  // motion, the buttons as they are
-  void mouse(int row, int col, int buttons);
+  void mouse(int row, int col, int buttons, std::uint8_t shift = 0);
   void wait(double seconds);                // the clock moves on before the next event
   void call(std::function<void()> action);  // see ScriptEvent::kCall
   void add(const ScriptEvent& e) { script_.push_back(e); }

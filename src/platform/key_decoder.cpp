@@ -1,6 +1,8 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <vector>
 
 #include "platform/bios_keys.h"
@@ -97,7 +99,43 @@ constexpr Sequence kSequences[] = {
     {"\x1b[33~", kScanF1 + 8, kShift, F::kRxvt},
     {"\x1b[34~", kScanF10, kShift, F::kRxvt},
     {"\x1b[Z", kScanTab, kShift, F::kGeneric},  // Shift+Tab (back tab)
-    {"\x1bOM", kScanEnter, 0, F::kGeneric},     // keypad Enter, application mode
+    // Keypad 5 without NumLock: xterm and VTE (CSI E, SS3 E in application
+    // cursor mode), the Linux console (CSI G).
+    {"\x1b[E", kScanKpCentre, 0, F::kGeneric},
+    {"\x1bOE", kScanKpCentre, 0, F::kGeneric},
+    {"\x1b[G", kScanKpCentre, 0, F::kGeneric},
+    // The keypad in application mode: SS3 p-y are its digits (rxvt sends
+    // them whatever NumLock says), SS3 j-o and X its operators, SS3 M Enter.
+    {"\x1bOp", kScanKp0, 0, F::kGeneric},
+    {"\x1bOq", kScanKp0 + 1, 0, F::kGeneric},
+    {"\x1bOr", kScanKp0 + 2, 0, F::kGeneric},
+    {"\x1bOs", kScanKp0 + 3, 0, F::kGeneric},
+    {"\x1bOt", kScanKp0 + 4, 0, F::kGeneric},
+    {"\x1bOu", kScanKp0 + 5, 0, F::kGeneric},
+    {"\x1bOv", kScanKp0 + 6, 0, F::kGeneric},
+    {"\x1bOw", kScanKp0 + 7, 0, F::kGeneric},
+    {"\x1bOx", kScanKp0 + 8, 0, F::kGeneric},
+    {"\x1bOy", kScanKp0 + 9, 0, F::kGeneric},
+    {"\x1bOn", kScanKpDecimal, 0, F::kGeneric},
+    {"\x1bOo", kScanKpDivide, 0, F::kGeneric},
+    {"\x1bOj", kScanKpMultiply, 0, F::kGeneric},
+    {"\x1bOm", kScanKpMinus, 0, F::kGeneric},
+    {"\x1bOk", kScanKpPlus, 0, F::kGeneric},
+    {"\x1bOl", kScanKpComma, 0, F::kGeneric},
+    {"\x1bOX", kScanKpEqual, 0, F::kGeneric},
+    {"\x1bOM", kScanKpEnter, 0, F::kGeneric},
+};
+
+// The kitty keyboard protocol's codes of the keypad keys, from 57399 (KP_0)
+// on: the digits, the operators, then the cursor keys and keypad 5 as the
+// keypad gives them without NumLock.
+constexpr long kKittyKeypadFirst = 57399;
+constexpr std::uint8_t kKittyKeypad[] = {
+    kScanKp0,        kScanKp0 + 1, kScanKp0 + 2, kScanKp0 + 3, kScanKp0 + 4,   kScanKp0 + 5,
+    kScanKp0 + 6,    kScanKp0 + 7, kScanKp0 + 8, kScanKp0 + 9, kScanKpDecimal, kScanKpDivide,
+    kScanKpMultiply, kScanKpMinus, kScanKpPlus,  kScanKpEnter, kScanKpEqual,   kScanKpComma,
+    kScanLeft,       kScanRight,   kScanUp,      kScanDown,    kScanPgUp,      kScanPgDn,
+    kScanHome,       kScanEnd,     kScanIns,     kScanDel,     kScanKpCentre,
 };
 
 // Modifier parameter of xterm and kitty: 1 + (Shift 1, Alt 2, Ctrl 4); the
@@ -110,9 +148,17 @@ std::uint8_t mods_to_shift(long m) {
 
 bool is_final(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 
+// The shift keys a mouse report carries in its button code: Shift 4, Alt 8,
+// Ctrl 16.
+std::uint8_t mouse_shift(long code) {
+  return static_cast<std::uint8_t>((code & 4 ? kShift : 0) | (code & 8 ? kAlt : 0) | (code & 16 ? kCtrl : 0));
+}
+
 // A key given by its Unicode code (kitty's CSI code;m u and xterm's
 // modifyOtherKeys CSI 27;m;code ~).
 bool code_key(long code, std::uint8_t shift, Key& key) {
+  if (code >= kKittyKeypadFirst && code < kKittyKeypadFirst + static_cast<long>(std::size(kKittyKeypad)))
+    return bios_key(kKittyKeypad[code - kKittyKeypadFirst], shift, key);
   switch (code) {
     case 13:
       return bios_key(kScanEnter, shift, key);
@@ -360,6 +406,13 @@ KeyDecoder::Result KeyDecoder::decode_escape(std::string_view b, double quiet, I
     if (!table_key(seq, shift, e)) e.kind = InputEvent::kIgnored;
     return kEvent;
   }
+  if (c1 == 'P') {
+    // A terminal's answer as a device control string (DCS), or Alt+Shift+P:
+    // the byte after tells, and it may be in the next read.
+    if (b.size() == 2 && !timed_out) return kNeedMore;
+    auto c2 = b.size() > 2 ? static_cast<unsigned char>(b[2]) : 0;
+    if ((c2 >= 0x20 && c2 <= 0x3F) || c2 == '|') return decode_dcs(b, timed_out, e, used);
+  }
   if (c1 == 0x1b) {
     // Escape typed twice, or rxvt's Alt prefix whose sequence is still on
     // its way: only the quiet time tells them apart.
@@ -402,6 +455,37 @@ KeyDecoder::Result KeyDecoder::decode_escape(std::string_view b, double quiet, I
   return kEvent;
 }
 
+KeyDecoder::Result KeyDecoder::decode_dcs(std::string_view b, bool timed_out, InputEvent& e,
+                                          std::size_t& used) {
+  // DCS text ST, the string terminator being ESC \. An ESC before anything
+  // else ends the string unfinished; so does a string longer than any
+  // answer, or the input falling quiet in the middle of one.
+  constexpr std::size_t kLongest = 256;
+  e.kind = InputEvent::kIgnored;
+  std::size_t end = b.find('\x1b', 2);
+  if (end == std::string_view::npos || end >= kLongest) {
+    if (b.size() < kLongest && !timed_out) return kNeedMore;
+    used = std::min(b.size(), kLongest);
+    return kEvent;
+  }
+  if (end + 1 >= b.size()) {
+    if (!timed_out) return kNeedMore;
+    used = b.size();
+    return kEvent;
+  }
+  if (b[end + 1] != '\\') {
+    used = end;
+    return kEvent;
+  }
+  used = end + 2;
+  std::string_view body = b.substr(2, end - 2);
+  if (body.substr(0, 2) == ">|") {
+    e.kind = InputEvent::kVersionReply;
+    e.text = std::string(body.substr(2));
+  }
+  return kEvent;
+}
+
 KeyDecoder::Result KeyDecoder::decode_csi(std::string_view b, InputEvent& e, std::size_t& used) {
   // CSI [prefix] params [intermediates] final
   std::size_t i = 2;
@@ -416,27 +500,34 @@ KeyDecoder::Result KeyDecoder::decode_csi(std::string_view b, InputEvent& e, std
   if (b[i] == '<' || b[i] == '=' || b[i] == '>' || b[i] == '?') prefix = b[i++];
   std::vector<long> params;
   long cur = -1;
+  // Sub-parameters (kitty's alternate keys and event types, after a colon):
+  // only the first one of the second parameter counts, the event type.
+  int sub = 0;  // which sub-parameter the digits belong to, 0 for the parameter
+  long event_type = -1;
   bool only_digits = true;
   for (; i < b.size(); ++i) {
     auto ch = static_cast<unsigned char>(b[i]);
     if (std::isdigit(ch)) {
-      cur = (cur < 0 ? 0 : cur) * 10 + (ch - '0');
-      if (cur > 10'000'000) cur = 10'000'000;
+      if (sub == 0) {
+        cur = (cur < 0 ? 0 : cur) * 10 + (ch - '0');
+        if (cur > 10'000'000) cur = 10'000'000;
+      } else if (sub == 1 && params.size() == 1) {
+        event_type = (event_type < 0 ? 0 : event_type) * 10 + (ch - '0');
+        if (event_type > 1000) event_type = 1000;
+      }
     } else if (ch == ';') {
       params.push_back(cur);
       cur = -1;
+      sub = 0;
       only_digits = false;
     } else if (ch == ':') {
-      // Sub-parameters (kitty's alternate keys, event types): skip them.
+      ++sub;
       only_digits = false;
-      // Not past the length limit below, so that an overlong sequence is cut
-      // at the same byte however it was split between reads.
-      while (i + 1 < b.size() && i <= 64 &&
-             (std::isdigit(static_cast<unsigned char>(b[i + 1])) || b[i + 1] == ':'))
-        ++i;
     } else {
       break;
     }
+    // Cut byte by byte, so that an overlong sequence is cut at the same byte
+    // however it was split between reads.
     if (i > 64) {
       used = i;
       e.kind = InputEvent::kIgnored;
@@ -446,6 +537,9 @@ KeyDecoder::Result KeyDecoder::decode_csi(std::string_view b, InputEvent& e, std
   if (i >= b.size()) return kNeedMore;
   params.push_back(cur);
   auto param = [&](std::size_t k, long def) { return k < params.size() && params[k] >= 0 ? params[k] : def; };
+  // kitty's event types: 1 press, 2 repeat, 3 release. A key's release is no
+  // key of its own.
+  const bool released = event_type == 3;
   char inter = 0;
   auto fc = static_cast<unsigned char>(b[i]);
   // rxvt ends modified keys in $ (Shift), ^ (Ctrl) or @ (both): CSI 3$.
@@ -483,6 +577,7 @@ KeyDecoder::Result KeyDecoder::decode_csi(std::string_view b, InputEvent& e, std
     e.press = !e.release && !e.motion;
     e.col = static_cast<unsigned char>(b[i + 2]) - 32;
     e.row = static_cast<unsigned char>(b[i + 3]) - 32;
+    e.key.shift = mouse_shift(cb);
     return kEvent;
   }
   if (prefix == '<' && (final == 'M' || final == 'm') && params.size() >= 3) {
@@ -495,8 +590,7 @@ KeyDecoder::Result KeyDecoder::decode_csi(std::string_view b, InputEvent& e, std
     e.release = final == 'm';
     e.col = static_cast<int>(param(1, 1));
     e.row = static_cast<int>(param(2, 1));
-    e.key.shift =
-        static_cast<std::uint8_t>((bt & 4 ? kShift : 0) | (bt & 8 ? kAlt : 0) | (bt & 16 ? kCtrl : 0));
+    e.key.shift = mouse_shift(bt);
     return kEvent;
   }
   if (prefix == '?') {
@@ -508,7 +602,7 @@ KeyDecoder::Result KeyDecoder::decode_csi(std::string_view b, InputEvent& e, std
       e.kind = InputEvent::kModeReply, e.value = static_cast<int>(param(0, 0));
     return kEvent;
   }
-  if (prefix != 0 || inter != 0) return kEvent;
+  if (prefix != 0 || inter != 0 || released) return kEvent;
   if (final == 'u') {
     // kitty: CSI code ; mods u
     if (!code_key(param(0, 0), mods_to_shift(param(1, 1)), e.key)) return kEvent;
@@ -534,8 +628,10 @@ KeyDecoder::Result KeyDecoder::decode_csi(std::string_view b, InputEvent& e, std
     if (!table_key(seq, shift, e)) e.kind = InputEvent::kIgnored;
     return kEvent;
   }
-  // CSI X, CSI 1;m X: cursor keys, Home/End, back tab, F1-F4 (as SS3 X).
-  if (params.size() > 2) return kEvent;
+  // CSI X, CSI 1;m X: cursor keys, Home/End, back tab, keypad 5, and the
+  // keys of SS3 X with a modifier (F1-F4, the application keypad). Only so:
+  // CSI 0 n, a status report, is no keypad '.'.
+  if (params.size() > 2 || params[0] > 1 || params[0] == 0) return kEvent;
   std::string seq = "\x1b[";
   seq += final;
   if (table_key(seq, shift, e)) return kEvent;

@@ -18,11 +18,12 @@ enum class TermFamily { kGeneric, kLinuxConsole, kRxvt };
 struct InputEvent {
   enum Kind {
     kKey,
-    kMouse,        // SGR mouse report
-    kKittyReply,   // CSI ? flags u: the kitty keyboard protocol is there
-    kDeviceReply,  // CSI ? ... c (primary device attributes)
-    kModeReply,    // CSI ? mode ; value $ y
-    kIgnored,      // a sequence nobody asked for, swallowed
+    kMouse,         // SGR mouse report
+    kKittyReply,    // CSI ? flags u: the kitty keyboard protocol is there
+    kDeviceReply,   // CSI ? ... c (primary device attributes)
+    kModeReply,     // CSI ? mode ; value $ y
+    kVersionReply,  // DCS > | name and version ST (XTVERSION)
+    kIgnored,       // a sequence nobody asked for, swallowed
   } kind = kIgnored;
   Key key;                   // kKey; for kMouse too its shift bits and raw bytes
   std::uint8_t keyscan = 0;  // kKey from a sequence: the key's own scan code
@@ -30,7 +31,8 @@ struct InputEvent {
   // wheel reports are ignored.
   int row = 0, col = 0, button = 0;
   bool press = false, release = false, motion = false;
-  int value = 0;  // kKittyReply flags, kModeReply mode
+  int value = 0;     // kKittyReply flags, kModeReply mode
+  std::string text;  // kVersionReply: the terminal's name and version
 };
 
 class KeyDecoder {
@@ -63,6 +65,7 @@ class KeyDecoder {
  private:
   Result decode_escape(std::string_view b, double quiet, InputEvent& e, std::size_t& used);
   Result decode_csi(std::string_view b, InputEvent& e, std::size_t& used);
+  Result decode_dcs(std::string_view b, bool timed_out, InputEvent& e, std::size_t& used);
   bool table_key(std::string_view seq, int mods, InputEvent& e);
 
   TermFamily family_;

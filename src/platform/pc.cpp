@@ -358,8 +358,12 @@ void int33(Regs& r) {
   }
 }
 
-void mouse_report(int row, int col, int buttons, const std::string& raw) {
+void mouse_report(int row, int col, int buttons, std::uint8_t shift, const std::string& raw) {
   auto& m = pc().mouse;
+  // The shift keys held now are those of this report, not of the last key.
+  int live = host().live_shift_state();
+  pc().shift =
+      live >= 0 ? static_cast<std::uint8_t>(live) : static_cast<std::uint8_t>(shift | (pc().shift & 0xF0));
   if (buttons != m.buttons) m.raw = m.buttons == 0 ? raw : m.raw + raw;
   int cw, ch;
   mouse_cell_units(pc().video.mode, cw, ch);

@@ -123,8 +123,9 @@ bool key_waiting();
 // Scripted keys of the headless host are not typed ahead: they stay.
 void take_input();
 void push_key(const Key& key);
-// The shift-state byte: the state that came with the last key read (a
-// terminal reports no key releases), or the real one where the host knows it.
+// The shift-state byte: the state that came with the last key read or mouse
+// report (a terminal reports no key releases), or the real one where the
+// host knows it.
 std::uint8_t shift_state();
 std::uint8_t shift_state_ext();
 void set_shift_state(std::uint8_t state);
@@ -170,9 +171,10 @@ struct MouseState {
 // 640 x 200 in every text mode).
 void mouse_cell_units(int mode, int& width, int& height);
 
-// Host side: the pointer moved or a button changed, at a text cell (1-based);
-// `raw` is what the terminal sent for it.
-void mouse_report(int row, int col, int buttons, const std::string& raw = {});
+// Host side: the pointer moved or a button changed, at a text cell (1-based),
+// with the shift keys `shift` held (kLeftShift, kCtrl, kAlt), which become the
+// shift state; `raw` is what the terminal sent for it.
+void mouse_report(int row, int col, int buttons, std::uint8_t shift = 0, const std::string& raw = {});
 // The cell (1-based) the software cursor covers when shown, and what the host
 // draws there; false while no cursor is to be drawn.
 bool mouse_cursor_cell(int& row, int& col, std::uint16_t& cell);

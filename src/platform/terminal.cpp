@@ -17,6 +17,7 @@
 
 #include "platform/dos.h"
 #include "platform/key_decoder.h"
+#include "platform/key_modes.h"
 #include "platform/screen_encoder.h"
 
 namespace cdfkit::platform {
@@ -151,6 +152,10 @@ void copy_seq(char* dst, std::size_t cap, std::size_t& len, const std::string& s
   std::memcpy(dst, s.data(), len);
 }
 
+// How long the answers to the questions of the start are waited for; input
+// goes on meanwhile. Long enough for a slow remote link.
+constexpr double kAnswerWait = 1.0;
+
 bool env_set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -174,7 +179,14 @@ struct TerminalHost::Impl {
   bool pointer_seen = false;  // a mouse report has come
   int buttons = 0;            // driver bits of the buttons held, from the SGR reports
   double last_bell = -1;
-  int kitty_flags = -1;  // from the terminal's answer, -1 before (or without) one
+  // The terminal's answers to the questions of the start, and the keyboard
+  // modes switched on from them once they are in (or their wait is over).
+  TerminalAnswers answers;
+  bool answers_awaited = false;
+  double answers_deadline = 0;
+  KeyModes key_modes;
+  std::string base_setup, base_restore;  // without the keyboard modes
+  std::string term, xterm_version;       // TERM and XTERM_VERSION at the start
   std::size_t written = 0;
   std::string out;
   std::vector<std::uint8_t> shown_cells;  // the screen as last presented
@@ -280,11 +292,48 @@ struct TerminalHost::Impl {
         // poll the button state, so the press must be seen on its own first:
         // the rest waits for the next poll.
         if (buttons != before) break;
-      } else if (e.kind == InputEvent::kKittyReply) {
-        kitty_flags = e.value;
+      } else if (answers_awaited && e.kind == InputEvent::kKittyReply) {
+        answers.kitty_flags = e.value;
+      } else if (answers_awaited && e.kind == InputEvent::kVersionReply) {
+        answers.version = e.text;
+      } else if (answers_awaited && e.kind == InputEvent::kDeviceReply) {
+        answers.device_reply = true;
+        enable_key_modes();
       }
     }
+    // A terminal that answers nothing gets nothing; one whose last answer is
+    // lost gets what its others claimed.
+    if (answers_awaited && monotonic() >= answers_deadline) enable_key_modes();
     return got;
+  }
+
+  // The set-up, resume and restore sequences with the keyboard modes chosen,
+  // ready for the signal handlers.
+  void prepare_sequences() {
+    std::string setup = base_setup + key_modes_on(key_modes);
+    // kitty's key mode belongs to the alternate screen: ended before leaving it.
+    std::string restore = key_modes_off(key_modes) + base_restore;
+    std::string resume = base_setup + key_modes_resume(key_modes);
+    copy_seq(g.setup, sizeof g.setup, g.setup_len, setup);
+    copy_seq(g.restore, sizeof g.restore, g.restore_len, restore);
+    copy_seq(g.resume, sizeof g.resume, g.resume_len, resume);
+  }
+
+  // The answers are in: the modes the terminal claimed go on. The restore
+  // sequence knows them before they are sent, so that no signal between the
+  // two leaves them on.
+  void enable_key_modes() {
+    answers_awaited = false;
+    key_modes = choose_key_modes(answers, term, xterm_version);
+    std::string on = key_modes_on(key_modes);
+    if (on.empty()) return;
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    prepare_sequences();
+    write_all(fd, on.data(), on.size());
+    written += on.size();
+    sigprocmask(SIG_SETMASK, &old, nullptr);
   }
 
   // The Linux console tells the real shift state; the sequences do not carry it.
@@ -319,7 +368,7 @@ struct TerminalHost::Impl {
     int cw, ch;
     mouse_cell_units(v.mode, cw, ch);
     bool moved = m.x / cw + 1 != col || m.y / ch + 1 != row;
-    mouse_report(row, col, buttons, e.key.raw);
+    mouse_report(row, col, buttons, e.key.shift, e.key.raw);
     return moved || before != buttons;
   }
 
@@ -455,20 +504,17 @@ bool TerminalHost::open_on(int fd, std::string& error) {
     restore = "\x1b[0m\x1b[?0c\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
   } else {
     setup =
-        "\x1b[?1049h"             // alternate screen
-        "\x1b[H\x1b[2J"           // cleared
-        "\x1b[?7l"                // no autowrap: the last cell never scrolls
-        "\x1b[?25l"               // cursor shown only where the program shows one
-        "\x1b[?1036s\x1b[?1036h"  // xterm: Alt sends ESC before the key (setting saved)
-        "\x1b[>4;2m"              // xterm modifyOtherKeys: Ctrl+M apart from Enter
-        "\x1b[>1u"                // kitty keyboard protocol: the same
-        "\x1b[?u\x1b[c"           // asks whether that took (answers decoded as they come)
-        "\x1b[?2004h"             // bracketed paste
+        "\x1b[?1049h"                                    // alternate screen
+        "\x1b[H\x1b[2J"                                  // cleared
+        "\x1b[?7l"                                       // no autowrap: the last cell never scrolls
+        "\x1b[?25l"                                      // cursor shown only where the program shows one
+        "\x1b[?2004h"                                    // bracketed paste
         "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";  // mouse: buttons, all motion, SGR reports
-    // kitty's key mode belongs to the alternate screen: popped before leaving it.
+    // The keyboard modes come once the terminal has said which it has
+    // (key_modes.h); its answers are decoded as they come.
     restore =
-        "\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[0 q"
-        "\x1b[?7h\x1b[?25h\x1b[?1036r\x1b[?1049l";
+        "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[0 q"
+        "\x1b[?7h\x1b[?25h\x1b[?1049l";
   }
 
   g.fd = fd;
@@ -477,15 +523,14 @@ bool TerminalHost::open_on(int fd, std::string& error) {
   ::cfmakeraw(&g.raw);
   g.raw.c_cc[VMIN] = 1;
   g.raw.c_cc[VTIME] = 0;
-  copy_seq(g.setup, sizeof g.setup, g.setup_len, setup);
-  copy_seq(g.restore, sizeof g.restore, g.restore_len, restore);
-  // After a stop the set-up is sent again, but kitty's key mode is set, not
-  // pushed (a stop by SIGSTOP restored nothing, and a second push would
-  // outlive the program), and xterm's saved Alt setting is the user's still.
-  std::string resume = setup;
-  for (auto [from, to] : {std::pair<std::string, std::string>{"\x1b[?1036s", ""}, {"\x1b[>1u", "\x1b[=1;1u"}})
-    if (auto at = resume.find(from); at != std::string::npos) resume.replace(at, from.size(), to);
-  copy_seq(g.resume, sizeof g.resume, g.resume_len, resume);
+  d.base_setup = setup;
+  d.base_restore = restore;
+  const char* xterm_version = std::getenv("XTERM_VERSION");
+  d.term = t;
+  d.xterm_version = xterm_version ? xterm_version : "";
+  d.answers = TerminalAnswers{};
+  d.key_modes = KeyModes{};
+  d.prepare_sequences();
   if (g.wake[0] < 0) {
     if (::pipe2(g.wake, O_CLOEXEC | O_NONBLOCK) != 0) g.wake[0] = g.wake[1] = -1;
   }
@@ -502,6 +547,13 @@ bool TerminalHost::open_on(int fd, std::string& error) {
   install(SIGWINCH, on_winch);
   write_all(fd, g.setup, g.setup_len);
   d.written += g.setup_len;
+  if (!d.linux_console) {
+    // The console has none of the keyboard modes: it is not asked.
+    write_all(fd, kKeyModeQueries.data(), kKeyModeQueries.size());
+    d.written += kKeyModeQueries.size();
+    d.answers_awaited = true;
+    d.answers_deadline = monotonic() + kAnswerWait;
+  }
   d.open = true;
   d.query_size();
   g.redraw = 1;
@@ -512,6 +564,7 @@ void TerminalHost::close() {
   Impl& d = *impl_;
   if (!d.open) return;
   d.flush();
+  d.answers_awaited = false;
   restore_now();
   g.active = 0;
   for (int sig : kFatalSignals) ::signal(sig, SIG_DFL);

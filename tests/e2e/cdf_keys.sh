@@ -28,6 +28,10 @@ has_line "headless Ctrl+D" "$out" '║ +0 +152 +0 +0  04 -C-  Ctrl\+D '
 has_line "headless Alt+Tab" "$out" '║ +0 +165 +0 +0  08 --A  Alt\+Tab '
 has_line "headless Alt+Enter" "$out" '║ +0 +28 +0 +0  08 --A  Alt\+Enter '
 
+# A click has the shift keys of its own, not those of the key before it.
+out=$("$cdf" keys --keys "M-1 click:10,20" --screen)
+has_line "headless click after Alt+1" "$out" '║ +10 +20 +-1 +0  00 ---  click 10,20'
+
 out=$("$cdf" keys --hotkeys --keys "C-m C-n" --screen); rc=$?
 has_line "headless --hotkeys Ctrl+M" "$out" '║ +3 +0 +0 +3  04 -C-  hot 161 Ctrl\+M'
 has_line "headless --hotkeys Ctrl+N" "$out" '║ +3 +0 +0 +1  04 -C-  hot 162 Ctrl\+N'
@@ -73,6 +77,20 @@ tm send-keys -t t -H 1b 5b 3c 30 3b 31 30 3b 35 6d      # and its release
 wait_for '║ +5 +10 +-1 +0  .. ...  click 5,10 +\^\[\[<0;10;5M\^\[\[<0;10;5m' || fail "tmux click with its reports" "$(pane)"
 screen=$(pane)
 has_line "tmux Ctrl+M scan" "$screen" '║ +0 +161 +0 +0  04 -C-  Ctrl\+M'
+# The keypad: kitty's Enter, keypad 5 without NumLock, the application keypad's 1.
+tm send-keys -t t -H 1b 5b 35 37 34 31 34 75
+wait_for '║ +13 +0 .*Enter +1b 5b 35 37 34 31 34 75' || fail "tmux kitty keypad Enter" "$(pane)"
+tm send-keys -t t -H 1b 5b 45
+wait_for '║ +0 +76 .*Keypad 5 +1b 5b 45' || fail "tmux keypad 5" "$(pane)"
+tm send-keys -t t -H 1b 4f 71
+wait_for "║ +49 +0 .*'1' +1b 4f 71" || fail "tmux application keypad 1" "$(pane)"
+# Alt+1, then a click with no shift key and one with Ctrl.
+tm send-keys -t t M-1
+wait_for '║ +0 +120 .*Alt\+1 ' || fail "tmux Alt+1" "$(pane)"
+tm send-keys -t t -H 1b 5b 3c 30 3b 31 32 3b 36 4d 1b 5b 3c 30 3b 31 32 3b 36 6d
+wait_for '║ +6 +12 +-1 +0  00 ---  click 6,12' || fail "tmux click after Alt+1 without Alt" "$(pane)"
+tm send-keys -t t -H 1b 5b 3c 31 36 3b 31 32 3b 36 4d 1b 5b 3c 31 36 3b 31 32 3b 36 6d
+wait_for '║ +6 +12 +-1 +0  04 -C-  click 6,12' || fail "tmux click with Ctrl" "$(pane)"
 
 tm send-keys -t t Escape
 wait_for 'Escape once more' || fail "tmux first Escape" "$(pane)"

@@ -2,8 +2,8 @@
 # The terminal host in a real terminal (tmux): the 80 x 25 screen centred in a
 # larger terminal, a notice in a smaller one and a full redraw after a resize,
 # the terminal given back (modes and stty settings) after every signal that
-# ends the program, suspend and continue, and a clear error without a
-# terminal. The program is `cdf keys`.
+# ends the program, suspend and continue, the keyboard modes tmux claims,
+# and a clear error without a terminal. The program is `cdf keys`.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 command -v tmux >/dev/null || { echo "tmux is not installed (scripts/deps installs it)"; exit 1; }
@@ -61,6 +61,11 @@ wait_for "Escape twice" || fail "redrawn after continue" "$(pane)"
 [[ $(modes) == "1 0 1 0" ]] || fail "modes again after continue: $(modes)"
 tm send-keys -t t C-a
 wait_for 'Ctrl\+A' || fail "keys after continue" "$(pane)"
+# tmux answered the questions of the start as tmux: modifyOtherKeys went on,
+# and on again after the continue, so Ctrl+Enter comes apart from Enter.
+tm set-option -g extended-keys on
+tm send-keys -t t C-Enter
+wait_for 'Ctrl\+Enter +1b 5b 31 33 3b 35 75' || fail "Ctrl+Enter apart (modifyOtherKeys on)" "$(pane)"
 kill -TERM "$pid"
 wait_file "$work/rc"
 

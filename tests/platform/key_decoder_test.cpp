@@ -377,5 +377,151 @@ TEST(KeyDecoder, RandomBytesNeverCrashOrStall) {
   }
 }
 
+// The keypad as each terminal family sends it, in both keypad modes: its
+// digits and operators arrive as characters, its cursor keys as theirs,
+// keypad 5 without NumLock as its own code, and Ctrl and Alt as a PC keypad
+// gives them with those keys.
+TEST(KeyDecoder, KeypadKeysOfEachTerminalFamily) {
+  const Row rows[] = {
+      // xterm, VTE: keypad 5 without NumLock, plain, in application cursor
+      // mode and with modifiers (Alt gives no code: the key with Alt held).
+      {"\x1b[E", 0, 76, 0},
+      {"\x1bOE", 0, 76, 0},
+      {"\x1b[1;5E", 0, 143, C},
+      {"\x1b[1;2E", 0, 76, S},
+      {"\x1b[1;3E", 0, 76, A},
+      // Application keypad: SS3 p-y the digits, SS3 j-o, X and l the operators.
+      {"\x1bOp", '0', 0, 0},
+      {"\x1bOq", '1', 0, 0},
+      {"\x1bOu", '5', 0, 0},
+      {"\x1bOy", '9', 0, 0},
+      {"\x1bOn", '.', 0, 0},
+      {"\x1bOo", '/', 0, 0},
+      {"\x1bOj", '*', 0, 0},
+      {"\x1bOm", '-', 0, 0},
+      {"\x1bOk", '+', 0, 0},
+      {"\x1bOX", '=', 0, 0},
+      {"\x1bOl", ',', 0, 0},
+      {"\x1bOM", 13, 0, 0},
+      // ... with modifiers, in the old SS3 m X and the CSI 1;m X forms.
+      {"\x1bO5j", 0, 150, C},
+      {"\x1b[1;5o", 0, 149, C},
+      {"\x1b[1;3o", 0, 164, A},
+      {"\x1b[1;5M", 10, 0, C},  // Ctrl+keypad Enter is Ctrl+Enter
+      {"\x1bO3M", 0, 166, A},
+      {"\x1bO5q", 0, 117, C},  // Ctrl+keypad 1 is Ctrl+End, NumLock or not
+      {"\x1bO2q", '1', 0, S},
+      {"\x1b[1;3m", 0, 74, A},
+      {"\x1b[1;3k", 0, 78, A},
+      // kitty: every keypad key by its own code, with modifiers and event
+      // types (press 1, repeat 2), NumLock (128) left out.
+      {"\x1b[57399u", '0', 0, 0},
+      {"\x1b[57404u", '5', 0, 0},
+      {"\x1b[57408u", '9', 0, 0},
+      {"\x1b[57409u", '.', 0, 0},
+      {"\x1b[57410u", '/', 0, 0},
+      {"\x1b[57411u", '*', 0, 0},
+      {"\x1b[57412u", '-', 0, 0},
+      {"\x1b[57413u", '+', 0, 0},
+      {"\x1b[57414u", 13, 0, 0},
+      {"\x1b[57415u", '=', 0, 0},
+      {"\x1b[57416u", ',', 0, 0},
+      {"\x1b[57417u", 0, 75, 0},
+      {"\x1b[57418u", 0, 77, 0},
+      {"\x1b[57419u", 0, 72, 0},
+      {"\x1b[57420u", 0, 80, 0},
+      {"\x1b[57421u", 0, 73, 0},
+      {"\x1b[57422u", 0, 81, 0},
+      {"\x1b[57423u", 0, 71, 0},
+      {"\x1b[57424u", 0, 79, 0},
+      {"\x1b[57425u", 0, 82, 0},
+      {"\x1b[57426u", 0, 83, 0},
+      {"\x1b[57427u", 0, 76, 0},
+      {"\x1b[57427;5u", 0, 143, C},
+      {"\x1b[57414;5u", 10, 0, C},
+      {"\x1b[57414;3u", 0, 166, A},
+      {"\x1b[57400;5u", 0, 117, C},
+      {"\x1b[57399;5u", 0, 146, C},
+      {"\x1b[57408;5u", 0, 132, C},
+      {"\x1b[57409;5u", 0, 147, C},
+      {"\x1b[57400;3u", 0, 120, A},  // Alt+keypad 1 as Alt+1
+      {"\x1b[57399;3u", 0, 129, A},
+      {"\x1b[57410;5u", 0, 149, C},
+      {"\x1b[57411;3u", 0, 55, A},
+      {"\x1b[57412;5u", 0, 142, C},
+      {"\x1b[57413;5u", 0, 144, C},
+      {"\x1b[57417;5u", 0, 115, C},
+      {"\x1b[57419;3u", 0, 152, A},
+      {"\x1b[57426;2u", 0, 83, S},
+      {"\x1b[57400;129u", '1', 0, 0},
+      {"\x1b[57400;1:1u", '1', 0, 0},
+      {"\x1b[57400;1:2u", '1', 0, 0},
+      {"\x1b[57414;5:1u", 10, 0, C},
+      {"\x1b[97:65;2u", 'A', 0, S},  // an alternate key after the code
+      // rxvt: the application keypad's SS3 forms, and Alt as an ESC before them.
+      {"\x1bOw", '7', 0, 0, F::kRxvt},
+      {"\x1b\x1bOq", 0, 120, A, F::kRxvt},
+      {"\x1b\x1bOM", 0, 166, A, F::kRxvt},
+      // Linux console: keypad 5 without NumLock.
+      {"\x1b[G", 0, 76, 0, F::kLinuxConsole},
+  };
+  for (const Row& r : rows) {
+    auto ev = decode_all(r.bytes, r.family);
+    ASSERT_EQ(ev.size(), 1u) << show(r.bytes);
+    EXPECT_EQ(ev[0].kind, InputEvent::kKey) << show(r.bytes);
+    EXPECT_EQ(ev[0].key.ch, r.ch) << show(r.bytes);
+    EXPECT_EQ(ev[0].key.scan, r.scan) << show(r.bytes);
+    EXPECT_EQ(ev[0].key.shift, r.shift) << show(r.bytes);
+  }
+}
+
+// kitty reports releases (event type 3) where asked to: they are no keys.
+// A status report is no keypad key.
+TEST(KeyDecoder, ReleasesAndReportsAreNoKeys) {
+  auto ev =
+      decode_all("\x1b[57400;1:1u\x1b[57400;1:3u\x1b[97;1:3u\x1b[57414;5:3u\x1b[1;1:3A\x1b[3;1:3~\x1b[0n");
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].key.ch, '1');
+}
+
+// The XTVERSION answer, a device control string, whole or split between
+// reads; Alt+Shift+P, which begins the same way, once the input is quiet.
+TEST(KeyDecoder, DeviceControlStringAnswers) {
+  auto ev = decode_all("\x1bP>|XTerm(379)\x1b\\\x1bP1$r0m\x1b\\x");
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_EQ(ev[0].kind, InputEvent::kVersionReply);
+  EXPECT_EQ(ev[0].text, "XTerm(379)");
+  EXPECT_EQ(ev[1].key.ch, 'x');
+
+  KeyDecoder d;
+  InputEvent e;
+  std::size_t used;
+  EXPECT_EQ(d.decode("\x1bP", 0.0, e, used), KeyDecoder::kNeedMore);
+  EXPECT_EQ(d.decode("\x1bP>|tmux 3.3a\x1b", 0.0, e, used), KeyDecoder::kNeedMore);
+  ASSERT_EQ(d.decode("\x1bP>|tmux 3.3a\x1b\\", 0.0, e, used), KeyDecoder::kEvent);
+  EXPECT_EQ(e.kind, InputEvent::kVersionReply);
+  EXPECT_EQ(e.text, "tmux 3.3a");
+  ASSERT_EQ(d.decode("\x1bP", KeyDecoder::kEscapeTimeout, e, used), KeyDecoder::kEvent);
+  EXPECT_EQ(e.kind, InputEvent::kKey);
+  EXPECT_EQ(e.key.scan, 25);
+  EXPECT_EQ(e.key.shift, A | S);
+  // A string cut off: dropped once the input is quiet, never typed.
+  EXPECT_TRUE(decode_all("\x1bP>|xterm").empty());
+  ev = decode_all("\x1bP>|xterm\x1b[A");
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].key.scan, 72);
+}
+
+// A mouse report carries the shift keys held with it, in both forms.
+TEST(KeyDecoder, MouseReportsCarryTheirShiftKeys) {
+  auto ev = decode_all("\x1b[<16;1;1M\x1b[<0;1;1m\x1b[<12;1;1M\x1b[M0!!");
+  ASSERT_EQ(ev.size(), 4u);
+  EXPECT_EQ(ev[0].key.shift, C);
+  EXPECT_EQ(ev[1].key.shift, 0);
+  EXPECT_EQ(ev[2].key.shift, S | A);
+  EXPECT_EQ(ev[3].key.shift, C);  // X10: button byte 32 + 16
+  EXPECT_TRUE(ev[3].press);
+}
+
 }  // namespace
 }  // namespace cdfkit::platform

@@ -215,6 +215,7 @@ TEST(TerminalStorm, SequencesSplitAtEveryPosition) {
       "\x1b[109;5u", "\x1b[200~xy\x1b[201~",
       "\r\n",        "\x1b[<0;21;8M\x1b[<0;21;8m",
       "\x1b\x1b[A",  "\x1b[200~a\r\nb\x1b[201~",
+      "\x1bOq",      "\x1bP>|tmux\x1b\\a",
   };
   auto describe = [](const std::vector<Key>& keys) {
     std::string s;

@@ -36,6 +36,12 @@ class Terminal : public ::testing::Test {
     }
     return k;
   }
+  // The terminal answers the questions of the start; a key behind the
+  // answers tells when the host has read them.
+  void answer(const std::string& answers) {
+    pty.send(answers + "z");
+    EXPECT_EQ(next_key().ch, 'z');
+  }
 
   PseudoTerminal pty;
   TerminalHost host;
@@ -46,9 +52,10 @@ bool has(const std::string& s, const std::string& what) { return s.find(what) !=
 TEST_F(Terminal, TakesOverTheTerminalAndGivesItBack) {
   open(30, 100);
   std::string setup = pty.drain();
-  for (const char* seq : {"\x1b[?1049h", "\x1b[?7l", "\x1b[?25l", "\x1b[>4;2m", "\x1b[>1u", "\x1b[?u\x1b[c",
-                          "\x1b[?2004h", "\x1b[?1003h", "\x1b[?1006h"})
+  for (const char* seq : {"\x1b[?1049h", "\x1b[?7l", "\x1b[?25l", "\x1b[?u\x1b[>q\x1b[c", "\x1b[?2004h",
+                          "\x1b[?1003h", "\x1b[?1006h"})
     EXPECT_TRUE(has(setup, seq)) << seq;
+  for (const char* seq : {"\x1b[>4;2m", "\x1b[>1u", "1036"}) EXPECT_FALSE(has(setup, seq)) << seq;  // not yet
   locate(1, 1);
   set_text_attr(0x1E);
   print("Hi");
@@ -60,15 +67,14 @@ TEST_F(Terminal, TakesOverTheTerminalAndGivesItBack) {
   EXPECT_EQ(pty.drain(), "");  // nothing changed
   host.close();
   std::string restore = pty.drain();
-  for (const char* seq :
-       {"\x1b[<u", "\x1b[>4;0m", "\x1b[?1006l", "\x1b[?2004l", "\x1b[?7h", "\x1b[?25h", "\x1b[?1049l"})
+  for (const char* seq : {"\x1b[?1006l", "\x1b[?2004l", "\x1b[?7h", "\x1b[?25h", "\x1b[?1049l"})
     EXPECT_TRUE(has(restore, seq)) << seq;
-  EXPECT_LT(restore.find("\x1b[<u"),
-            restore.find("\x1b[?1049l"));  // kitty's stack belongs to the alternate screen
+  for (const char* seq : {"\x1b[<u", "\x1b[>4", "1036"}) EXPECT_FALSE(has(restore, seq)) << seq;
 }
 
 TEST_F(Terminal, ExitAndFatalSignalsGiveTheTerminalBack) {
   open(25, 80);
+  answer("\x1b[?0u\x1b[?62;22c");  // kitty
   pty.drain();
   EXPECT_EXIT(std::exit(3), testing::ExitedWithCode(3), "");  // the window-table overflow ends so
   EXPECT_TRUE(has(pty.drain(), "\x1b[?1049l"));
@@ -88,6 +94,7 @@ std::size_t count(const std::string& s, const std::string& what) {
 
 TEST_F(Terminal, SuspendGivesTheTerminalBackAndContinueSetsItUpOnce) {
   open(25, 80);
+  answer("\x1b[?0u\x1b[?62;22c");  // kitty
   pty.drain();
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -271,6 +278,7 @@ TEST_F(Terminal, LinuxConsoleGetsOnlyWhatItUnderstands) {
   std::string setup = pty.drain();
   EXPECT_TRUE(has(setup, "\x1b%G"));  // UTF-8 mode
   EXPECT_FALSE(has(setup, "\x1b[>"));
+  EXPECT_FALSE(has(setup, "\x1b[c"));  // no questions either
   EXPECT_FALSE(has(setup, "\x1b[?1006h"));
   EXPECT_FALSE(host.has_mouse());
   show_cursor(true);
@@ -314,6 +322,116 @@ TEST_F(Terminal, ProgramGetsTheTerminalAsTheUserHasItAndGivesItBack) {
   out = pty.drain();
   EXPECT_TRUE(has(out, "\x1b[2J")) << testing::PrintToString(out);
   EXPECT_TRUE(has(out, "Menu"));
+}
+
+// An environment variable set or unset for the life of the guard.
+class EnvGuard {
+ public:
+  EnvGuard(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvGuard() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  EnvGuard(const EnvGuard&) = delete;
+  EnvGuard& operator=(const EnvGuard&) = delete;
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// The keyboard modes go on as the terminal's answers claim them, and only
+// those go off again at the end.
+TEST_F(Terminal, KeyboardModesOnlyWhereTheTerminalClaimsThem) {
+  struct Case {
+    const char* name;
+    const char* answers;
+    const char* term;
+    const char* xterm_version;
+    const char* on;   // what the answers bring, exactly
+    const char* off;  // the start of the restore
+  } cases[] = {
+      {"kitty", "\x1b[?0u\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c", "xterm-kitty", nullptr, "\x1b[>1u",
+       "\x1b[<u\x1b[?1006l"},
+      {"xterm", "\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "xterm", "XTerm(379)",
+       "\x1b[?1036s\x1b[?1036h\x1b[>4;2m", "\x1b[>4;0m\x1b[?1036r\x1b[?1006l"},
+      {"xterm before XTVERSION", "\x1b[?63;1;2;6;9;15;16;22c", "xterm", "XTerm(330)",
+       "\x1b[?1036s\x1b[?1036h\x1b[>4;2m", "\x1b[>4;0m\x1b[?1036r\x1b[?1006l"},
+      {"tmux", "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c", "tmux-256color", "XTerm(379)", "\x1b[>4;2m",
+       "\x1b[>4;0m\x1b[?1006l"},
+      {"VTE", "\x1b[?65;1;9c", "xterm-256color", nullptr, "", "\x1b[?1006l"},
+      {"an unknown terminal calling itself xterm", "\x1bP>|Something 1.0\x1b\\\x1b[?62c", "xterm",
+       "XTerm(379)", "", "\x1b[?1006l"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PseudoTerminal term_pty;
+    TerminalHost term_host;
+    ASSERT_TRUE(term_pty.open(25, 80));
+    {
+      EnvGuard term("TERM", c.term), version("XTERM_VERSION", c.xterm_version);
+      std::string err;
+      ASSERT_TRUE(term_host.open_on(term_pty.slave_fd(), err)) << err;
+    }
+    set_host(&term_host);
+    reset_pc();
+    term_host.present();  // the first frame
+    term_pty.drain();
+    term_pty.send(std::string(c.answers) + "z");
+    EXPECT_EQ(next_key().ch, 'z');
+    std::string on = term_pty.drain();
+    EXPECT_EQ(on, c.on);
+    term_host.close();
+    std::string off = term_pty.drain();
+    EXPECT_EQ(off.rfind(c.off, 0), 0u) << testing::PrintToString(off);
+    set_host(nullptr);
+  }
+}
+
+// Answers that never finish: the modes the terminal did claim go on once
+// the wait for the rest is over.
+TEST_F(Terminal, KeyboardModesAfterTheWaitWithoutTheLastAnswer) {
+  open(25, 80);
+  pty.drain();
+  answer("\x1b[?1u");
+  std::string out;
+  for (int i = 0; i < 300 && !has(out, "\x1b[>1u"); ++i) {
+    host.wait_input(0.01);
+    out += pty.drain();
+  }
+  EXPECT_TRUE(has(out, "\x1b[>1u"));
+}
+
+// A click reports the shift keys of its own report: after Alt+1 a plain
+// click has none, a click with Ctrl has Ctrl.
+TEST_F(Terminal, AClickCarriesItsOwnShiftKeys) {
+  open(25, 80);
+  Regs r;
+  int33(r);
+  pty.send(
+      "\x1b"
+      "1");
+  EXPECT_EQ(next_key().scan, 120);
+  EXPECT_EQ(shift_state(), kAlt);
+  pty.send("\x1b[<0;21;8M");
+  host.wait_input(0.5);
+  EXPECT_EQ(pc().mouse.buttons, 1);
+  EXPECT_EQ(shift_state(), 0);
+  pty.send("\x1b[<16;21;8m");  // released with Ctrl held
+  host.wait_input(0.5);
+  EXPECT_EQ(pc().mouse.buttons, 0);
+  EXPECT_EQ(shift_state(), kCtrl);
 }
 
 }  // namespace

@@ -403,5 +403,25 @@ TEST_F(InputTest, ProgerrorOnTheScreen) {
   EXPECT_EQ(host().row_text(6).substr(0, 5), "     ");
 }
 
+// A click reports the shift keys held with it, not those of the key before.
+TEST_F(InputTest, AClickCarriesItsOwnShiftKeys) {
+  withmouse();
+  host().key(0, 120, platform::kAlt);  // Alt+1
+  host().click(9, 30);
+  host().key(10, 0, kCtrl);  // Ctrl+Enter
+  host().click(9, 30, kCtrl);
+  host().click(9, 30);
+  i16 ext = 0;
+  EXPECT_EQ(next().scan, 120);
+  EXPECT_EQ(shiftstate(ext), platform::kAlt);
+  EXPECT_EQ(next().event, kEventClick);
+  EXPECT_EQ(shiftstate(ext), 0);
+  EXPECT_EQ(next().key, 10);
+  EXPECT_EQ(next().event, kEventClick);
+  EXPECT_EQ(shiftstate(ext), kCtrl);
+  EXPECT_EQ(next().event, kEventClick);
+  EXPECT_EQ(shiftstate(ext), 0);
+}
+
 }  // namespace
 }  // namespace cdfkit
