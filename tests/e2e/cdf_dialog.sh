@@ -83,7 +83,6 @@ run compile "$tmp/t.cdf" DLG
 check "compile" '0 0 3 10 44 0 2 0 0 0 4096 0 0 "Title\r" ""
 1 3 2 0 0 0 0 0 0 0 2 5 0 "Name:\r" "x\\y"
 2 1 0 0 0 0 0 0 0 0 4 0 0 "" " 3"
-3 0 0 0 0 0 0 0 0 0 0 0 0 "" ""
 ' "$out"
 check "compile rc" 1 "$rc"
 check "compile reports" "$tmp/t.cdf:10:7: error: Line No: 5. foo is not a valid property word
