@@ -124,4 +124,16 @@ check "calc one-place picture" $'.3\n' "$out"
 run check --help
 check "help rc" 0 "$rc"
 
+# A pick list naming a list module the file does not hold is reported at the
+# name, in every form of the check; one the file holds, or an inline list, is
+# not.
+printf '%s\r\n' "${E}${E}PL" "${E}PICKLIST" '  "Colours" high 4' "${E}PICKLIST" 'row 2' \
+  '   "Nowhere"  ' "${E}PICKLIST" "${E}EXIT" "$E$E" "${E}${E}Colours" "red" "green" "$E$E" >"$tmp/pl.cdf"
+for form in "" PL; do
+  run check "$tmp/pl.cdf" $form
+  check "check missing list module $form" "$tmp/pl.cdf:6:5: error: Invalid Listname: Nowhere
+" "$out"
+  check "check missing list module rc $form" 1 "$rc"
+done
+
 finish "all cdf check/compile/calc checks passed"

@@ -37,7 +37,8 @@ check "placed edge" '0 0 16 63 18 10 0 0 0 0 4096 0 0 "" ""
 2 4 1 1 10 10 0 0 0 0 0 0 0 "Nope\r" ""
 ' "$out"
 check "placed edge rc" 1 "$rc"
-check "placed edge report" "$tmp/t.cdf: error: Invalid Listname" "$err"
+check "placed edge report" "$tmp/t.cdf:30:2: error: Invalid Listname: Nope
+$tmp/t.cdf: error: Invalid Listname" "$err"
 
 run compile --placed "$tmp/t.cdf" NOPE
 check "placed missing module rc" 1 "$rc"
