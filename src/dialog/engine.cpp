@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
+#include "util/globals.h"
 #include "viewer/markup.h"
 #include "viewer/viewer.h"
 
@@ -38,6 +39,21 @@ bstr withouttrailingcr(const bstr& s) {
   std::size_t end = s.size();
   while (end > 0 && s[end - 1] == '\r') --end;
   return s.substr(0, end);
+}
+
+// The dialog's title: the first part of item 0's label, its colour markup
+// left out (a title is drawn in the frame's colours).
+bstr dialogtitle(const bstr& label) {
+  const bstr& code = toolkitstate().colorcode;
+  bstr first = label.substr(0, label.find('\r')), title;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (!code.empty() && first.compare(i, code.size(), code) == 0) {
+      i += code.size();  // and the set's character behind it
+      continue;
+    }
+    title += first[i];
+  }
+  return title;
 }
 
 // Closes the window of every item, from the last one down to the dialog's.
@@ -183,6 +199,10 @@ restart:
     state.current &= 0x7F;
   }
   if (items(0).state == PHASE_MEASURE) {
+    // Item 0's text line is the dialog's title, shown in its frame; the
+    // window widens to hold it.
+    if (labels.in_range(0) && !withouttrailingcr(labels(0)).empty())
+      items(0).win.title = dialogtitle(labels(0));
     winfit(items(0).win);
     state.key = 0;
   } else if (items(0).win.row != start.row || items(0).win.col != start.col ||
