@@ -9,7 +9,6 @@
 #include "cdf/placement.h"
 #include "cdf/sizing.h"
 #include "fields/calcfield.h"
-#include "platform/cp437.h"
 #include "screen/progerror.h"
 #include "screen/window.h"
 #include "tools/cdffiles.h"
@@ -36,7 +35,7 @@ void place_compiled(Compiled& c, const std::string& file) {
   for (long k = shown.lbound(); k <= shown.ubound(); ++k) convertmarkup(shown(k), kCompileColour);
   set_progerror_sink([&](const bstr& m) {
     ++c.reports;
-    std::fprintf(stderr, "%s: error: %s\n", file.c_str(), cp437::to_utf8(m).c_str());
+    std::fprintf(stderr, "%s: error: %s\n", file.c_str(), tools::shown(m).c_str());
   });
   const i16 n = static_cast<i16>(c.items.ubound());
   sizeitems(c.items, n, shown, c.values);

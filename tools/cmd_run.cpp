@@ -16,6 +16,7 @@
 #include "startup/toolkit.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/diagnostics.h"
 #include "tools/literal.h"
 #include "tools/watch.h"
 #include "util/files.h"
@@ -197,7 +198,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) std::fprintf(stderr, "cdf run: %s\n", msg.c_str());
+  for (auto& msg : reports) report("run", msg);
   if (rc != 0) return end_command(rc);
   std::printf("key=%d\n", key);
   StrArray values, comments;
@@ -267,7 +268,7 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) std::fprintf(stderr, "cdf run: %s\n", msg.c_str());
+  for (auto& msg : reports) report("run", msg);
   if (rc != 0) return end_command(rc);
   if (outcome.runs == 0) {
     std::fprintf(stderr, "cdf run: the dialog never ran to its end\n");
@@ -382,7 +383,7 @@ int run_run(const std::vector<std::string>& argv) {
   setstandardslot(-1);
   bool unwritten = false;
   for (auto& msg : reports) {
-    std::fprintf(stderr, "cdf run: %s\n", msg.c_str());
+    report("run", msg);
     unwritten = unwritten || msg.rfind("Cannot write ", 0) == 0;
   }
   if (rc != 0) return end_command(rc);

@@ -7,7 +7,6 @@
 #include "menu/menukeys.h"
 #include "menu/menuline.h"
 #include "menu/menustate.h"
-#include "platform/cp437.h"
 #include "screen/progerror.h"
 
 namespace cdfkit::tools {
@@ -39,14 +38,14 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
       1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(upto), '\n'));
   auto report = [&](Diagnostic d) {
     d.file = file;
-    d.module = cp437::to_utf8(name);
+    d.module = shown(name);
     ++m.reports;
     if (out) print_diagnostic(out, d);
     m.diagnostics.push_back(d);
   };
   if (!m.found) {
     Diagnostic d;
-    d.message = "Invalid Listname: " + cp437::to_utf8(name);
+    d.message = "Invalid Listname: " + shown(name);
     report(d);
     return m;
   }
@@ -61,7 +60,7 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
     if (std::find(seen.begin(), seen.end(), message) != seen.end()) return;  // the second pass of a list
     seen.push_back(message);
     Diagnostic d;
-    d.message = cp437::to_utf8(message);
+    d.message = shown(message);
     d.line = std::max(1L, first - 1);
     long longest = -1, index = 0;
     for (long i = 1; i <= m.definition.ubound(); ++i) {

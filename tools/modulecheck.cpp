@@ -6,7 +6,6 @@
 
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
-#include "platform/cp437.h"
 #include "screen/progerror.h"
 #include "util/strings.h"
 
@@ -129,8 +128,8 @@ void check_list_modules(const std::string& file, const FileLines& f, const bstr&
     ++c.reports;
     Diagnostic d;
     d.file = file;
-    d.module = cp437::to_utf8(name);
-    d.message = "Invalid Listname: " + cp437::to_utf8(list);
+    d.module = shown(name);
+    d.message = "Invalid Listname: " + shown(list);
     if (k < static_cast<long>(at.size()) && at[k] != 0) {
       d.module_line = at[k];
       d.line = first + at[k] - 1;
@@ -157,8 +156,8 @@ Compiled compile_module(const std::string& file, const FileLines& f, const bstr&
     ++c.reports;
     Diagnostic d;
     d.file = file;
-    d.module = cp437::to_utf8(name);
-    d.message = cp437::to_utf8(m);
+    d.module = shown(name);
+    d.message = shown(m);
     const long first = f.line_at(state.startpos);  // the module's first line
     if (m.rfind("Line No:", 0) == 0) {
       // Only the digits up to the period: the word behind them may look
