@@ -8,6 +8,7 @@
 #include "cdf/compiler.h"
 #include "cdf/placement.h"
 #include "cdf/sizing.h"
+#include "dialog/engine.h"
 #include "fields/calcfield.h"
 #include "screen/progerror.h"
 #include "screen/window.h"
@@ -39,6 +40,7 @@ void place_compiled(Compiled& c, const std::string& file) {
   });
   const i16 n = static_cast<i16>(c.items.ubound());
   sizeitems(c.items, n, shown, c.values);
+  if (shown.in_range(0) && !shown(0).empty()) c.items(0).win.title = dialogtitle(shown(0));
   winfit(c.items(0).win);
   placeitems(c.items, n);
   winfit(c.items(0).win);

@@ -41,21 +41,6 @@ bstr withouttrailingcr(const bstr& s) {
   return s.substr(0, end);
 }
 
-// The dialog's title: the first part of item 0's label, its colour markup
-// left out (a title is drawn in the frame's colours).
-bstr dialogtitle(const bstr& label) {
-  const bstr& code = toolkitstate().colorcode;
-  bstr first = label.substr(0, label.find('\r')), title;
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    if (!code.empty() && first.compare(i, code.size(), code) == 0) {
-      i += code.size();  // and the set's character behind it
-      continue;
-    }
-    title += first[i];
-  }
-  return title;
-}
-
 // Closes the window of every item, from the last one down to the dialog's.
 void closeitemwindows(DialogItems& items) {
   for (long k = items.ubound(); k >= 0; --k)
@@ -95,6 +80,19 @@ void waitseconds(const bstr& seconds) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+bstr dialogtitle(const bstr& label) {
+  const bstr& code = toolkitstate().colorcode;
+  bstr first = label.substr(0, label.find('\r')), title;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (!code.empty() && first.compare(i, code.size(), code) == 0) {
+      i += code.size();  // and the set's character behind it
+      continue;
+    }
+    title += first[i];
+  }
+  return title;
+}
 
 void itemwindow(const DialogItems& items, i16 k, WindowRec& window) {
   const WindowRec& w = items(k).win;

@@ -48,4 +48,10 @@ run compile --help
 grep -q -- '--placed' <<<"$out" || fail "help names --placed" "$out"
 cmp -s "$tmp/t.cdf" "$tmp/orig.cdf" || fail "compile --placed changed the file"
 
+# The dialog's title (item 0's text line) widens the window as it opens.
+E=$'\e'
+printf '%s\r\n' "${E}${E}TITLED" '"A rather long title"' "box" "${E}TEXT" '"x" row 1 col 2' "$E$E" >"$tmp/title.cdf"
+run compile --placed "$tmp/title.cdf" TITLED
+check "placed title width" "0 0 2 2 23 1" "$(head -1 <<<"$out" | cut -d' ' -f1-6)"
+
 finish "cdf compile --placed: ok"
