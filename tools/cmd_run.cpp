@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cdf/cdfstore.h"
+#include "cdf/compiler.h"
 #include "cdf/dconst.h"
 #include "dialog/engine.h"
 #include "dialog/messages.h"
@@ -147,12 +148,15 @@ bool take_run_options(const std::vector<std::string>& args, RunOptions& o, std::
   return true;
 }
 
-// The number of items of the module: its command lines.
-long commandlines(const StrArray& lines) {
+// The number of command lines of the module, and of the items they make
+// (a rejected command word makes none).
+long commandlines(const StrArray& lines, long* items = nullptr) {
   long m = 0;
+  if (items) *items = 0;
   for (long i = 1; i <= lines.ubound(); ++i) {
     const bstr l = ltrim(lines(i));
     if (!l.empty() && l[0] == 27) ++m;
+    if (items && makesitem(l)) ++*items;
   }
   return m;
 }
@@ -350,15 +354,16 @@ int run_run(const std::vector<std::string>& argv) {
       return usage_error("--table takes no --value or --var", kUsage);
     return run_table(options, file, name, lines);
   }
-  const long m = commandlines(lines);
+  long made = 0;
+  const long m = commandlines(lines, &made);
   if (m < 1) {
     std::fprintf(stderr, "cdf run: '%s' is no dialog module (it has no command line)\n", name.c_str());
     return end_command(2);
   }
   StrArray values(0, m);
   for (auto& [k, v] : run.values) {
-    if (k > m) {
-      std::fprintf(stderr, "cdf run: --value %ld: the module has %ld items\n", k, m);
+    if (k > made) {
+      std::fprintf(stderr, "cdf run: --value %ld: the module has %ld items\n", k, made);
       return end_command(2);
     }
     values(k) = v;

@@ -63,21 +63,12 @@ std::vector<std::pair<bstr, long>> read_words(const bstr& line) {
 // makes from `lines`: its label's first part, 0 when it has none. The lines
 // above the first command line are item 0's.
 std::vector<long> label_lines(const StrArray& lines) {
-  StrArray table;
-  const i16 size = keywordlist(table);
   const bstr quote = "\"";
   std::vector<long> first(1, 0);
   for (long i = 1; i <= lines.ubound(); ++i) {
-    bstr rest = ltrim(lines(i)), word;
+    const bstr rest = ltrim(lines(i));
     if (!rest.empty() && rest[0] == 27) {
-      const bstr t = quoted(rest, 1, quote);
-      if (!t.empty()) {
-        const bstr whole = quote + t + quote;
-        for (std::size_t p = rest.find(whole); p != bstr::npos; p = rest.find(whole, p + whole.size()))
-          rest.replace(p, whole.size(), bstr(whole.size(), ' '));
-      }
-      i16 pos = 1;
-      if (nexttoken(rest, table, size, pos, word) <= 10) first.push_back(0);
+      if (makesitem(rest)) first.push_back(0);
     } else if (!rest.empty() && rest[0] == '"' && first.back() == 0 && !quoted(rest, 1, quote).empty()) {
       first.back() = i;
     }

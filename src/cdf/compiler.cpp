@@ -132,6 +132,19 @@ i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, 
   }
 }
 
+bool makesitem(const bstr& line) {
+  static const StrArray table = [] {
+    StrArray t;
+    keywordlist(t);
+    return t;
+  }();
+  bstr command = ltrim(line), word;
+  if (command.empty() || command[0] != ESC) return false;
+  blankquoted(command);
+  i16 at = 1;
+  return nexttoken(command, table, static_cast<i16>(table.ubound()), at, word) <= 10;
+}
+
 i16 compilemodule(const StrArray& modulelines, DialogItems& items, StrArray& labels, StrArray& values) {
   // 2. Leading blanks do not count. The caller's lines stay as read, with
   // their indentation, since they are written back into the file for "store".
@@ -144,11 +157,7 @@ i16 compilemodule(const StrArray& modulelines, DialogItems& items, StrArray& lab
   long m = 0;
   for (long i = 1; i <= n; ++i) {
     lines(i) = ltrim(modulelines(i));
-    if (lines(i).empty() || lines(i)[0] != ESC) continue;
-    bstr command = lines(i), word;
-    blankquoted(command);
-    i16 at = 1;
-    if (nexttoken(command, table, tablesize, at, word) > 10) continue;
+    if (!makesitem(lines(i))) continue;
     // The run loop keeps the item to go on at in 7 bits (the eighth marks
     // a first run): an item beyond them would send the dialog round its
     // measure phase for ever. The items behind are not compiled.

@@ -136,4 +136,14 @@ for form in "" PL; do
   check "check missing list module rc $form" 1 "$rc"
 done
 
+# A rejected command word makes no item: cdf run prints and runs the items
+# the compiler made, and --value counts them.
+printf '%s\r\n' "${E}${E}PH" "${E}TEXT" '"Hi"' "${E}Exit" "${E}CHECKBOX" '"Ok"' "$E$E" >"$tmp/ph.cdf"
+run run "$tmp/ph.cdf" PH --keys Esc
+check "run without a phantom item" 'key=27
+1 1 0 "\0\0"
+2 5 0 ""' "${out%$'\n'}"
+run run "$tmp/ph.cdf" PH --value 3=x --keys Esc
+check "--value beyond the items made" "2 cdf run: --value 3: the module has 2 items" "$rc $err"
+
 finish "all cdf check/compile/calc checks passed"
