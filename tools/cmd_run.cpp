@@ -208,7 +208,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
   StrArray values, comments;
   i32 startpos = 0, endpos = 0;
   if (!rows.empty() && readmodule(rows, values, comments, startpos, endpos)) {
-    std::printf("rows=%s\n", rows.c_str());
+    std::printf("rows=%s\n", (shown_on_stdout(false) ? shown(rows) : rows).c_str());
     for (long i = 1; i <= values.ubound(); ++i) std::printf("%ld %s\n", i, cliteral(values(i)).c_str());
   }
   return end_command(0);

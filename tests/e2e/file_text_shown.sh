@@ -30,6 +30,11 @@ no_control "menu's Menuline Error" "$err"
 run shell run f.cdf 1 --headless
 no_control "shell run's directory" "$err"
 check "shell run's directory shown" "cdf shell: cannot enter the directory 'C:\\NO←]0;owned•'; not run" "$err"
+# A text to import holding a C1 control character (CSI) is reported by its
+# number alone.
+printf 'x\xc2\x9b2J\n' >c1.txt
+run import c1.txt c1.cdf
+check "import names a control character by number" "2 cdf import: c1.txt: line 1: character U+009B has no code page 437 glyph" "$rc $err"
 
 # Standard output: the bytes to a pipe, glyphs with --utf8.
 table=(
