@@ -12,6 +12,7 @@
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "startup/toolkit.h"
+#include "tools/diagnostics.h"
 #include "util/files.h"
 
 namespace cdfkit::tools {
@@ -32,7 +33,7 @@ bool existing_file(const char* command, const std::string& file, std::string& ho
 bool open_existing(const char* command, const std::string& file) {
   std::string host;
   if (!existing_file(command, file, host)) return false;
-  set_progerror_sink([command](const bstr& m) { std::fprintf(stderr, "cdf %s: %s\n", command, m.c_str()); });
+  set_progerror_sink([command](const bstr& m) { report(command, m); });
   reset_cdfstate();
   cdfopen(file);
   return cdfstate().cdffile(0) != 0;

@@ -11,6 +11,7 @@
 #include "stddlg/colordlg.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/diagnostics.h"
 
 namespace cdfkit::tools {
 namespace {
@@ -95,7 +96,7 @@ int run_colors(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) std::fprintf(stderr, "cdf colors: %s\n", msg.c_str());
+  for (auto& msg : reports) report("colors", msg);
   if (rc != 0) return end_command(rc);
   std::printf("key=%d\n", key);
   // Colours chosen and not kept: no success.

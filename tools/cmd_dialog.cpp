@@ -8,8 +8,8 @@
 #include "cdf/compiler.h"
 #include "cdf/placement.h"
 #include "cdf/sizing.h"
+#include "dialog/engine.h"
 #include "fields/calcfield.h"
-#include "platform/cp437.h"
 #include "screen/progerror.h"
 #include "screen/window.h"
 #include "tools/cdffiles.h"
@@ -36,10 +36,11 @@ void place_compiled(Compiled& c, const std::string& file) {
   for (long k = shown.lbound(); k <= shown.ubound(); ++k) convertmarkup(shown(k), kCompileColour);
   set_progerror_sink([&](const bstr& m) {
     ++c.reports;
-    std::fprintf(stderr, "%s: error: %s\n", file.c_str(), cp437::to_utf8(m).c_str());
+    std::fprintf(stderr, "%s: error: %s\n", file.c_str(), tools::shown(m).c_str());
   });
   const i16 n = static_cast<i16>(c.items.ubound());
   sizeitems(c.items, n, shown, c.values);
+  if (shown.in_range(0) && !shown(0).empty()) c.items(0).win.title = dialogtitle(shown(0));
   winfit(c.items(0).win);
   placeitems(c.items, n);
   winfit(c.items(0).win);
@@ -94,7 +95,9 @@ int run_check(const std::vector<std::string>& argv) {
         "Checks the modules of a definition file as the toolkit compiles them when a\n"
         "program runs them, and reports every fault. Without MODULEs every module\n"
         "that holds a command line (a dialog module) is checked, and every module\n"
-        "that has no end line; a MODULE that is not in FILE is a fault too.\n"
+        "that has no end line; a MODULE that is not in FILE is a fault too, and\n"
+        "so is a pick list that names a list module FILE does not hold (reported\n"
+        "at the name, \"Invalid Listname: NAME\").\n"
         "\n"
         "Each report is one line, in the form editors and CI annotate:\n"
         "  FILE:LINE:COLUMN: error: MESSAGE\n"

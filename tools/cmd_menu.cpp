@@ -18,6 +18,7 @@
 #include "startup/toolkit.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/diagnostics.h"
 #include "tools/literal.h"
 #include "tools/menucheck.h"
 #include "util/strings.h"
@@ -150,7 +151,7 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
     return chosen ? 0 : 1;
   });
   std::fputs(pending.c_str(), stdout);
-  for (auto& m : reports) std::fprintf(stderr, "cdf menu: %s\n", m.c_str());
+  for (auto& m : reports) report("menu", m);
   if (unwritten) {
     std::fprintf(stderr, "cdf menu: %s: the options chosen could not be written back\n", file.c_str());
     rc = 2;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cdf/cdfstore.h"
+#include "cdf/compiler.h"
 #include "cdf/dconst.h"
 #include "dialog/engine.h"
 #include "dialog/messages.h"
@@ -16,6 +17,7 @@
 #include "startup/toolkit.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/diagnostics.h"
 #include "tools/literal.h"
 #include "tools/watch.h"
 #include "util/files.h"
@@ -146,12 +148,15 @@ bool take_run_options(const std::vector<std::string>& args, RunOptions& o, std::
   return true;
 }
 
-// The number of items of the module: its command lines.
-long commandlines(const StrArray& lines) {
+// The number of command lines of the module, and of the items they make
+// (a rejected command word makes none).
+long commandlines(const StrArray& lines, long* items = nullptr) {
   long m = 0;
+  if (items) *items = 0;
   for (long i = 1; i <= lines.ubound(); ++i) {
     const bstr l = ltrim(lines(i));
     if (!l.empty() && l[0] == 27) ++m;
+    if (items && makesitem(l)) ++*items;
   }
   return m;
 }
@@ -198,13 +203,13 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) std::fprintf(stderr, "cdf run: %s\n", msg.c_str());
+  for (auto& msg : reports) report("run", msg);
   if (rc != 0) return end_command(rc);
   std::printf("key=%d\n", key);
   StrArray values, comments;
   i32 startpos = 0, endpos = 0;
   if (!rows.empty() && readmodule(rows, values, comments, startpos, endpos)) {
-    std::printf("rows=%s\n", rows.c_str());
+    std::printf("rows=%s\n", (shown_on_stdout(false) ? shown(rows) : rows).c_str());
     for (long i = 1; i <= values.ubound(); ++i) std::printf("%ld %s\n", i, cliteral(values(i)).c_str());
   }
   return end_command(cdfstate().unwritten != unwritten_before ? 2 : 0);
@@ -268,7 +273,7 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) std::fprintf(stderr, "cdf run: %s\n", msg.c_str());
+  for (auto& msg : reports) report("run", msg);
   if (rc != 0) return end_command(rc);
   if (outcome.runs == 0) {
     std::fprintf(stderr, "cdf run: the dialog never ran to its end\n");
@@ -353,15 +358,16 @@ int run_run(const std::vector<std::string>& argv) {
       return usage_error("--table takes no --value or --var", kUsage);
     return run_table(options, file, name, lines);
   }
-  const long m = commandlines(lines);
+  long made = 0;
+  const long m = commandlines(lines, &made);
   if (m < 1) {
     std::fprintf(stderr, "cdf run: '%s' is no dialog module (it has no command line)\n", name.c_str());
     return end_command(2);
   }
   StrArray values(0, m);
   for (auto& [k, v] : run.values) {
-    if (k > m) {
-      std::fprintf(stderr, "cdf run: --value %ld: the module has %ld items\n", k, m);
+    if (k > made) {
+      std::fprintf(stderr, "cdf run: --value %ld: the module has %ld items\n", k, made);
       return end_command(2);
     }
     values(k) = v;
@@ -385,7 +391,7 @@ int run_run(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) std::fprintf(stderr, "cdf run: %s\n", msg.c_str());
+  for (auto& msg : reports) report("run", msg);
   const bool unwritten = cdfstate().unwritten != unwritten_before;
   if (rc != 0) return end_command(rc);
   print_results(key, items, values);

@@ -13,6 +13,7 @@
 #include "stddlg/fileselect.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/diagnostics.h"
 #include "util/files.h"
 
 namespace cdfkit::tools {
@@ -103,7 +104,7 @@ int run_select(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) std::fprintf(stderr, "cdf select: %s\n", msg.c_str());
+  for (auto& msg : reports) report("select", msg);
   if (rc != 0) return end_command(rc);
   if (key == 27 || chosen.empty()) {
     if (key == 0 && !reports.empty()) return end_command(2);  // the dialog could not run
@@ -112,8 +113,14 @@ int run_select(const std::vector<std::string>& argv) {
   const std::size_t cr = chosen.find('\r');
   std::string host;
   if (!platform::host_path(chosen.substr(0, cr), host)) host = chosen.substr(0, cr);
-  std::printf("%s\n", host.c_str());
-  if (cr != bstr::npos) std::printf("%s\n", chosen.substr(cr + 1).c_str());
+  // A name from the directory and a description from the file: as they are
+  // for a script, shown on a terminal.
+  const bool glyphs = shown_on_stdout(false);
+  std::printf("%s\n", (glyphs ? shown_host(host) : host).c_str());
+  if (cr != bstr::npos) {
+    const bstr description = chosen.substr(cr + 1);
+    std::printf("%s\n", (glyphs ? shown(description) : description).c_str());
+  }
   return end_command(0);
 }
 

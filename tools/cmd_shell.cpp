@@ -14,6 +14,7 @@
 #include "stddlg/launcher.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/diagnostics.h"
 #include "tools/literal.h"
 #include "util/files.h"
 #include "util/strings.h"
@@ -62,7 +63,7 @@ int add(const std::vector<std::string>& args) {
   if (!open_existing("shell", args[0])) return end_command(2);
   bool reported = false;
   set_progerror_sink([&](const bstr& m) {
-    std::fprintf(stderr, "cdf shell: %s\n", m.c_str());
+    report("shell", m);
     reported = true;
   });
   StrArray lines;
@@ -176,9 +177,8 @@ int run(std::vector<std::string> rest) {
     return 0;
   });
   end_command(0);
-  for (auto& m : reports) std::fprintf(stderr, "cdf shell: %s\n", m.c_str());
-  for (auto& d : missing)
-    std::fprintf(stderr, "cdf shell: cannot enter the directory '%s'; not run\n", d.c_str());
+  for (auto& m : reports) report("shell", m);
+  for (auto& d : missing) report("shell", "cannot enter the directory '" + d + "'; not run");
   if (rc != 0) return rc;
   return ran > 0 ? 0 : 1;
 }

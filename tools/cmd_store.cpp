@@ -3,42 +3,67 @@
 #include <cstdio>
 
 #include "cdf/cdfstore.h"
-#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/diagnostics.h"
 
 namespace cdfkit::tools {
 namespace {
 
-constexpr const char* kListUsage = "cdf list FILE";
-constexpr const char* kShowUsage = "cdf show FILE MODULE [--utf8]";
-constexpr const char* kGetUsage = "cdf getparm FILE KEY";
+constexpr const char* kListUsage = "cdf list FILE [--utf8 | --raw]";
+constexpr const char* kShowUsage = "cdf show FILE MODULE [--utf8 | --raw]";
+constexpr const char* kGetUsage = "cdf getparm FILE KEY [--utf8 | --raw]";
 constexpr const char* kSetUsage = "cdf setparm FILE KEY VALUE";
 
 bool write_out(const bstr& bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
+// How the commands that print a file's text write it: shown (as glyphs) on a
+// terminal or with --utf8, as stored to a pipe or with --raw.
+constexpr const char* kOutputHelp =
+    "To a terminal every byte is written as its PC glyph in UTF-8 (ESC as\n"
+    "\xE2\x86\x90), so that no control byte of the file reaches the terminal; to a\n"
+    "pipe or a file bytes are written as stored (code page 437). --utf8 writes\n"
+    "glyphs, --raw stored bytes, wherever the output goes.\n";
+
+// The options --utf8 and --raw; false (a usage error reported) for both.
+bool output_form(const Arguments& a, const char* usage, bool& glyphs, int& code) {
+  if (a.has("--utf8") && a.has("--raw")) {
+    code = usage_error("--utf8 and --raw exclude each other", usage);
+    return false;
+  }
+  glyphs = shown_on_stdout(a.has("--raw"), a.has("--utf8"));
+  return true;
+}
+
+bool write_text(const bstr& text, bool glyphs) { return write_out((glyphs ? shown(text) : text) + "\n"); }
+
 int run_list(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"
         "Prints the names of the modules of FILE, one per line, in file order.\n"
+        "%s"
         "Exit 2 for usage and file errors.\n",
-        kListUsage);
+        kListUsage, kOutputHelp);
     return 0;
   }
-  std::vector<std::string> args;
+  Arguments a;
+  std::string error;
+  if (!parse_arguments(argv, {"--utf8", "--raw"}, a, error)) return usage_error(error, kListUsage);
+  bool glyphs = false;
   int code = 0;
-  if (!operands_only(argv, kListUsage, args, code)) return code;
+  if (!output_form(a, kListUsage, glyphs, code)) return code;
+  const auto& args = a.operands;
   if (args.size() != 1) return usage_error("expected one CDF file", kListUsage);
   bstr text;
   if (!read_existing("list", args[0], text)) return end_command(2);
   StrArray names;
   i32 n = 0;
   modulenames(text, names, n);
-  for (i32 i = 1; i <= n; ++i) write_out(names(i) + "\n");
+  for (i32 i = 1; i <= n; ++i) write_text(names(i), glyphs);
   return end_command(0);
 }
 
@@ -47,17 +72,18 @@ int run_show(const std::vector<std::string>& args) {
     std::printf(
         "usage: %s\n"
         "Prints the lines of MODULE as the toolkit reads them, one per line, each\n"
-        "followed by the comment cut off it exactly as stored. Bytes are written as\n"
-        "stored (code page 437); --utf8 writes them as UTF-8, control codes as their\n"
-        "PC glyphs (ESC as \xE2\x86\x90). Exit 1 when the file has no such module, 2 for\n"
-        "usage and file errors.\n",
-        kShowUsage);
+        "followed by the comment cut off it exactly as stored.\n"
+        "%s"
+        "Exit 1 when the file has no such module, 2 for usage and file errors.\n",
+        kShowUsage, kOutputHelp);
     return 0;
   }
   Arguments a;
   std::string error;
-  if (!parse_arguments(args, {"--utf8"}, a, error)) return usage_error(error, kShowUsage);
-  const bool utf8 = a.has("--utf8");
+  if (!parse_arguments(args, {"--utf8", "--raw"}, a, error)) return usage_error(error, kShowUsage);
+  bool utf8 = false;
+  int code = 0;
+  if (!output_form(a, kShowUsage, utf8, code)) return code;
   const auto& plain = a.operands;
   if (plain.size() != 2) return usage_error("expected a CDF file and a module name", kShowUsage);
   if (!open_existing("show", plain[0])) return end_command(2);
@@ -70,7 +96,7 @@ int run_show(const std::vector<std::string>& args) {
   }
   for (long i = 1; i <= lines.ubound(); ++i) {
     bstr line = lines(i) + (comments.in_range(i) ? comments(i) : bstr());
-    write_out((utf8 ? cp437::to_utf8(line) : line) + "\n");
+    write_text(line, utf8);
   }
   return end_command(0);
 }
@@ -81,13 +107,18 @@ int run_getparm(const std::vector<std::string>& argv) {
         "usage: %s\n"
         "Prints the value that the module \"Setparms\" of FILE gives to KEY: the rest\n"
         "of the first line that starts with KEY and \"=\" (KEY without regard to case).\n"
+        "%s"
         "Exit 1 when no line matches, 2 for usage and file errors.\n",
-        kGetUsage);
+        kGetUsage, kOutputHelp);
     return 0;
   }
-  std::vector<std::string> args;
+  Arguments a;
+  std::string error;
+  if (!parse_arguments(argv, {"--utf8", "--raw"}, a, error)) return usage_error(error, kGetUsage);
+  bool glyphs = false;
   int code = 0;
-  if (!operands_only(argv, kGetUsage, args, code)) return code;
+  if (!output_form(a, kGetUsage, glyphs, code)) return code;
+  const auto& args = a.operands;
   if (args.size() != 2) return usage_error("expected a CDF file and a key", kGetUsage);
   if (!open_existing("getparm", args[0])) return end_command(2);
   StrArray lines, comments;
@@ -101,7 +132,7 @@ int run_getparm(const std::vector<std::string>& argv) {
     std::fprintf(stderr, "cdf getparm: %s has no key '%s' in Setparms\n", args[0].c_str(), args[1].c_str());
     return end_command(1);
   }
-  write_out(getparm(args[1]) + "\n");
+  write_text(getparm(args[1]), glyphs);
   return end_command(0);
 }
 

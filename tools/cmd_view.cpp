@@ -8,6 +8,7 @@
 #include "startup/toolkit.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/diagnostics.h"
 #include "viewer/viewer.h"
 
 namespace cdfkit::tools {
@@ -64,7 +65,7 @@ int run_view(const std::vector<std::string>& argv) {
     return 0;
   });
   end_command(0);
-  for (auto& m : reports) std::fprintf(stderr, "cdf view: %s\n", m.c_str());
+  for (auto& m : reports) report("view", m);
   return rc;
 }
 

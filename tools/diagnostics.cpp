@@ -1,8 +1,36 @@
 #include "tools/diagnostics.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+
+#include "platform/cp437.h"
 
 namespace cdfkit::tools {
+
+std::string shown(const bstr& text) { return cp437::to_utf8(text); }
+
+std::string shown_host(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b < 0x20 || b == 0x7F)
+      out += cp437::to_utf8(std::string(1, c));
+    else
+      out += c;
+  }
+  return out;
+}
+
+void report(const char* command, const bstr& message) {
+  std::fprintf(stderr, "cdf %s: %s\n", command, shown(message).c_str());
+}
+
+bool shown_on_stdout(bool raw, bool glyphs) {
+  if (glyphs) return true;
+  return !raw && isatty(STDOUT_FILENO);
+}
 
 std::vector<bstr> file_lines(const bstr& text) {
   std::vector<bstr> lines;

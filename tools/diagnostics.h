@@ -22,6 +22,20 @@ struct Diagnostic {
   std::string message;   // UTF-8
 };
 
+// Text from a definition file (code page 437 bytes) as a user is shown it:
+// every byte as its PC glyph in UTF-8, the control bytes included (ESC as
+// U+2190), so that nothing a file holds reaches a terminal as a sequence. The
+// reports of every command show file text this way.
+std::string shown(const bstr& text);
+// A host text (a path or a name from the file system, UTF-8) with its control
+// bytes shown as their glyphs and the rest as it is.
+std::string shown_host(const std::string& text);
+// A report on stderr, "cdf COMMAND: MESSAGE", MESSAGE shown.
+void report(const char* command, const bstr& message);
+// Whether file text written to standard output is shown: when standard output
+// is a terminal, unless `raw` bytes are asked for; always with `glyphs`.
+bool shown_on_stdout(bool raw, bool glyphs = false);
+
 // The lines of a file's text without their line ends, line 1 at index 0.
 std::vector<bstr> file_lines(const bstr& text);
 

@@ -7,7 +7,6 @@
 #include "menu/menukeys.h"
 #include "menu/menuline.h"
 #include "menu/menustate.h"
-#include "platform/cp437.h"
 #include "screen/progerror.h"
 
 namespace cdfkit::tools {
@@ -39,7 +38,7 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
       1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(upto), '\n'));
   auto report = [&](Diagnostic d) {
     d.file = file;
-    d.module = cp437::to_utf8(name);
+    d.module = shown(name);
     ++m.reports;
     m.diagnostics.push_back(d);
   };
@@ -55,7 +54,7 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
   };
   if (!m.found) {
     Diagnostic d;
-    d.message = "Invalid Listname: " + cp437::to_utf8(name);
+    d.message = "Invalid Listname: " + shown(name);
     report(d);
     print();
     return m;
@@ -71,7 +70,7 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
     if (std::find(seen.begin(), seen.end(), message) != seen.end()) return;  // the second pass of a list
     seen.push_back(message);
     Diagnostic d;
-    d.message = cp437::to_utf8(message);
+    d.message = shown(message);
     d.line = std::max(1L, first - 1);
     long longest = -1, index = 0;
     for (long i = 1; i <= m.definition.ubound(); ++i) {
@@ -129,7 +128,7 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
     d.line = first + i - 1;
     d.module_line = i;
     d.column = static_cast<long>(comma) + 1;
-    d.message = "Comma in menu line: " + cp437::to_utf8(withoutstops(line));
+    d.message = "Comma in menu line: " + shown(withoutstops(line));
     report(d);
   }
   reset_menustate();

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
-#include "platform/cp437.h"
 #include "screen/progerror.h"
 #include "util/strings.h"
 
@@ -59,6 +59,23 @@ std::vector<std::pair<bstr, long>> read_words(const bstr& line) {
   return words;
 }
 
+// The module line (from 1) of the first text line of each item the compiler
+// makes from `lines`: its label's first part, 0 when it has none. The lines
+// above the first command line are item 0's.
+std::vector<long> label_lines(const StrArray& lines) {
+  const bstr quote = "\"";
+  std::vector<long> first(1, 0);
+  for (long i = 1; i <= lines.ubound(); ++i) {
+    const bstr rest = ltrim(lines(i));
+    if (!rest.empty() && rest[0] == 27) {
+      if (makesitem(rest)) first.push_back(0);
+    } else if (!rest.empty() && rest[0] == '"' && first.back() == 0 && !quoted(rest, 1, quote).empty()) {
+      first.back() = i;
+    }
+  }
+  return first;
+}
+
 }  // namespace
 
 FileLines::FileLines(const bstr& t) : text(t), raw(file_lines(t)) {
@@ -84,6 +101,40 @@ Compiled compile_module(const std::string& file, const bstr& text, const bstr& n
   return compile_module(file, f, name, out);
 }
 
+namespace {
+
+// A pick list that names a list module the file does not hold shows an
+// empty list when it runs: reported at the name in its label.
+void check_list_modules(const std::string& file, const FileLines& f, const bstr& name, const StrArray& lines,
+                        long first, Compiled& c, FILE* out) {
+  const std::vector<long> at = label_lines(lines);
+  for (long k = 1; k <= c.items.ubound(); ++k) {
+    if (c.items(k).type != 4 || !c.labels.in_range(k)) continue;
+    bstr list = c.labels(k);
+    while (!list.empty() && list.back() == '\r') list.pop_back();
+    if (list.empty()) continue;
+    StrArray entries, comments;
+    i32 startpos = 0, endpos = 0;
+    if (findmodule(f.text, list, entries, comments, startpos, endpos) == TRUE) continue;
+    ++c.reports;
+    Diagnostic d;
+    d.file = file;
+    d.module = shown(name);
+    d.message = "Invalid Listname: " + shown(list);
+    if (k < static_cast<long>(at.size()) && at[k] != 0) {
+      d.module_line = at[k];
+      d.line = first + at[k] - 1;
+      const bstr& raw = d.line <= static_cast<long>(f.raw.size()) ? f.raw[d.line - 1] : bstr();
+      const std::size_t open = raw.find('"');
+      d.column = open == bstr::npos ? 1 : static_cast<long>(open) + 2;
+    }
+    if (out) print_diagnostic(out, d);
+    c.diagnostics.push_back(d);
+  }
+}
+
+}  // namespace
+
 Compiled compile_module(const std::string& file, const FileLines& f, const bstr& name, FILE* out,
                         const FoundModule* module) {
   Compiled c;
@@ -96,8 +147,8 @@ Compiled compile_module(const std::string& file, const FileLines& f, const bstr&
     ++c.reports;
     Diagnostic d;
     d.file = file;
-    d.module = cp437::to_utf8(name);
-    d.message = cp437::to_utf8(m);
+    d.module = shown(name);
+    d.message = shown(m);
     const long first = f.line_at(state.startpos);  // the module's first line
     if (m.rfind("Line No:", 0) == 0) {
       // Only the digits up to the period: the word behind them may look
@@ -160,6 +211,9 @@ Compiled compile_module(const std::string& file, const FileLines& f, const bstr&
     c.found = loaddialog(c.items, name, lines, comments, c.labels, c.values, state, kCompileColour) == TRUE;
   }
   set_progerror_sink(nullptr);
+  if (c.found)
+    check_list_modules(file, f, name, module && module->found ? module->lines : lines,
+                       f.line_at(state.startpos), c, out);
   return c;
 }
 

@@ -48,6 +48,18 @@ bool is_delim(char c) {
   return table[static_cast<u8>(c)];
 }
 
+// Step b of a line's reading: the first quoted text of `rest`, blanked out
+// of it wherever it stands (quotes included), so that positions in the rest
+// stay those of the line. Returns the text.
+bstr blankquoted(bstr& rest) {
+  const bstr t = quoted(rest, 1, quotemark);
+  if (t.empty()) return t;
+  const bstr whole = quotemark + t + quotemark;
+  for (std::size_t p = rest.find(whole); p != bstr::npos; p = rest.find(whole, p + whole.size()))
+    rest.replace(p, whole.size(), space(static_cast<long>(whole.size())));
+  return t;
+}
+
 void setvalue(StrArray& values, long k, const bstr& v) {
   // A values array that is too small was reported; nothing beyond it is
   // written.
@@ -120,15 +132,32 @@ i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, 
   }
 }
 
+bool makesitem(const bstr& line) {
+  static const StrArray table = [] {
+    StrArray t;
+    keywordlist(t);
+    return t;
+  }();
+  bstr command = ltrim(line), word;
+  if (command.empty() || command[0] != ESC) return false;
+  blankquoted(command);
+  i16 at = 1;
+  return nexttoken(command, table, static_cast<i16>(table.ubound()), at, word) <= 10;
+}
+
 i16 compilemodule(const StrArray& modulelines, DialogItems& items, StrArray& labels, StrArray& values) {
   // 2. Leading blanks do not count. The caller's lines stay as read, with
   // their indentation, since they are written back into the file for "store".
+  // A command line whose word is rejected makes no item, so the arrays hold
+  // only the items that are made: no element stands behind the last one.
+  StrArray table;
+  const i16 tablesize = keywordlist(table);
   long n = modulelines.ubound();
   StrArray lines(0, n);
   long m = 0;
   for (long i = 1; i <= n; ++i) {
     lines(i) = ltrim(modulelines(i));
-    if (lines(i).empty() || lines(i)[0] != ESC) continue;
+    if (!makesitem(lines(i))) continue;
     // The run loop keeps the item to go on at in 7 bits (the eighth marks
     // a first run): an item beyond them would send the dialog round its
     // measure phase for ever. The items behind are not compiled.
@@ -158,8 +187,6 @@ i16 compilemodule(const StrArray& modulelines, DialogItems& items, StrArray& lab
   }
 
   // 6. - 7.
-  StrArray table;
-  const i16 tablesize = keywordlist(table);
   long k = 0, i = 1;
   i16 usemessages = 0, pos = 1;
   bstr rest, word;
@@ -171,13 +198,9 @@ i16 compilemodule(const StrArray& modulelines, DialogItems& items, StrArray& lab
 
     // b. The first quoted text: a label part when the line begins with it;
     // blanked out of the rest either way, keeping the positions of the line.
-    const bstr t = quoted(rest, 1, quotemark);
-    if (!t.empty()) {
-      if (rest[0] == '"') labels(k) += t + CR;
-      const bstr whole = quotemark + t + quotemark;
-      for (std::size_t p = rest.find(whole); p != bstr::npos; p = rest.find(whole, p + whole.size()))
-        rest.replace(p, whole.size(), space(static_cast<long>(whole.size())));
-    }
+    const bool opensquoted = !rest.empty() && rest[0] == '"';
+    const bstr t = blankquoted(rest);
+    if (!t.empty() && opensquoted) labels(k) += t + CR;
 
     // c.
     const i16 code = nexttoken(rest, table, tablesize, pos, word);

@@ -32,6 +32,10 @@ i16 loaddialog(DialogItems& items, const bstr& name, StrArray& lines, StrArray& 
 // the items when its upper bound is below 1.
 i16 compilemodule(const StrArray& lines, DialogItems& items, StrArray& labels, StrArray& values);
 
+// Whether module line `line` makes an item: a command line (ESC first, after
+// blanks) whose word is a command word. A rejected word makes none.
+bool makesitem(const bstr& line);
+
 // The next word of `rest` from `pos`. A command line (ESC first) gives the
 // number of its command word (tablesize + 1 when unknown) and pos = 1; a
 // property line gives 256 + the word's number (256 + tablesize + 1 when

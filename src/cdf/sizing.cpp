@@ -146,9 +146,11 @@ void sizeitems(DialogItems& items, i16 n, StrArray& labels, StrArray& values) {
       }
       case MENUITEM: {
         // The choices are the label's comma-separated parts; one column for
-        // every comma lets the bar keep a blank between two choices.
+        // every comma lets the bar keep a blank between two choices. The bar
+        // is never narrower than its choices themselves, which a single
+        // choice (no comma) would be by the count of commas alone.
         const long commas = std::count(t.begin(), t.end(), ',');
-        w.wide = clamp8(std::max<long>(w.wide, commas + L - 1));
+        w.wide = clamp8(std::max<long>({static_cast<long>(w.wide), commas + L - 1, L}));
         w.high = 1;
         break;
       }

@@ -11,6 +11,7 @@
 #include "screen/input.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
+#include "util/globals.h"
 #include "viewer/markup.h"
 #include "viewer/viewer.h"
 
@@ -80,6 +81,19 @@ void waitseconds(const bstr& seconds) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+bstr dialogtitle(const bstr& label) {
+  const bstr& code = toolkitstate().colorcode;
+  bstr first = label.substr(0, label.find('\r')), title;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (!code.empty() && first.compare(i, code.size(), code) == 0) {
+      i += code.size();  // and the set's character behind it
+      continue;
+    }
+    title += first[i];
+  }
+  return title;
+}
 
 void itemwindow(const DialogItems& items, i16 k, WindowRec& window) {
   const WindowRec& w = items(k).win;
@@ -184,6 +198,10 @@ restart:
     state.current &= 0x7F;
   }
   if (items(0).state == PHASE_MEASURE) {
+    // Item 0's text line is the dialog's title, shown in its frame; the
+    // window widens to hold it.
+    if (labels.in_range(0) && !withouttrailingcr(labels(0)).empty())
+      items(0).win.title = dialogtitle(labels(0));
     winfit(items(0).win);
     state.key = 0;
   } else if (items(0).win.row != start.row || items(0).win.col != start.col ||

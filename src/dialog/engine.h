@@ -37,6 +37,10 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
 void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrArray& values,
                   DialogState& state);
 
+// The dialog's title, shown in the top line of its frame: the first part of
+// item 0's label (markup converted), without its colour codes.
+bstr dialogtitle(const bstr& label);
+
 // Item k's window; for k > 0 in screen coordinates.
 void itemwindow(const DialogItems& items, i16 k, WindowRec& window);
 

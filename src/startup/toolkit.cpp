@@ -5,6 +5,7 @@
 #include "dialog/colorlist.h"
 #include "platform/pc.h"
 #include "screen/input.h"
+#include "screen/progerror.h"
 #include "screen/screen.h"
 #include "util/files.h"
 
@@ -93,6 +94,27 @@ bool finddeffile(const bstr& deffile, bstr& dir) {
   return true;
 }
 
+namespace {
+
+// Opens `file` in the current slot when it is there. A missing one is
+// reported by its name and left alone: opening would create it empty, and
+// what it should hold would then be reported missing one module at a time.
+bool openexisting(const bstr& file) {
+  StrArray found;
+  dirlist(found, file);
+  if (found.ubound() < 1) {
+    progerror("Definition file not found: " + file);
+    return false;
+  }
+  cdfopen(file);
+  return true;
+}
+
+// The colour-set table of set 0 alone: every set shows the default pair.
+void nocolorlist() { screenstate().colortable.redim(0, 1, 0, 0); }
+
+}  // namespace
+
 void toolkitinit(bstr& deffile, bstr& listname, i16& mouse, i16& fore, i16& back) {
   screencolor(10, 70, fore, back);
   initglobals();
@@ -105,15 +127,20 @@ void toolkitinit(bstr& deffile, bstr& listname, i16& mouse, i16& fore, i16& back
   bstr dir;
   finddeffile(deffile, dir);
   deffile = dir + deffile;
-  cdfopen(deffile);
+  const bool opened = openexisting(deffile);
 
   auto& cdf = cdfstate();
   if (s.displaytype != 0) {
-    loadcolorlist(listname);
+    if (opened)
+      loadcolorlist(listname);
+    else
+      nocolorlist();
   } else {
     cdf.CDFno = 1;
-    cdfopen(dir + "MONOCOL.CDF");
-    loadcolorlist(listname);
+    if (openexisting(dir + "MONOCOL.CDF"))
+      loadcolorlist(listname);
+    else
+      nocolorlist();
     cdfclose();
     cdf.CDFno = 0;
   }

@@ -61,7 +61,10 @@ bool text_to_cdf(std::string_view text, bstr& bytes, std::string& error) {
     }
     int code = cp437::from_unicode(cp);
     if (code < 0) {
-      std::string shown = cp >= 0x20 && cp != 0x7F ? " \"" + std::string(text.substr(at, i - at)) + "\"" : "";
+      // The character itself only when it is no control character (C0, DEL
+      // or C1), which a terminal would act on.
+      const bool printable = (cp >= 0x20 && cp < 0x7F) || cp >= 0xA0;
+      std::string shown = printable ? " \"" + std::string(text.substr(at, i - at)) + "\"" : "";
       error = "line " + std::to_string(line) + ": character " + describe(cp) + shown +
               " has no code page 437 glyph";
       return false;

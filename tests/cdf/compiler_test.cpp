@@ -385,8 +385,8 @@ TEST_F(Compiler, HostileLinesNeverStopTheCompiler) {
     reports.clear();
     const i16 count = compile(body);
     EXPECT_LE(count, m);
-    EXPECT_EQ(items.ubound(), m);
-    EXPECT_EQ(labels.ubound(), m);
+    EXPECT_EQ(items.ubound(), count);  // no element for a rejected command word
+    EXPECT_EQ(labels.ubound(), count);
     for (const bstr& r : reports) EXPECT_EQ(r.rfind("Line No: ", 0), 0u) << r;
   }
 }
@@ -469,6 +469,38 @@ TEST_F(LoadDialog, ReportsMissingAndEmptyModules) {
                                   "Line No: 1. words is not a valid property word",
                                   "Invalid dialog box module name: TEXTONLY"};
   EXPECT_EQ(reports, want);
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// A rejected command word makes no item: the arrays end at the last item
+// made, so nothing behind it is shown or run as an element of no type.
+TEST_F(Compiler, RejectedCommandWordsMakeNoElement) {
+  struct Case {
+    std::vector<bstr> body;
+    i16 count;
+  } cases[] = {
+      {{ESC + "TEXT", ESC + "Exit", "\"More\""}, 1},
+      {{ESC + "Exit", ESC + "EDIT", ESC + "BOX", ESC + "CHECKBOX"}, 2},
+      {{ESC + "NOPE \"x\"", ESC + "TEXT \"t\""}, 1},
+      {{ESC + "nope"}, 0},
+  };
+  for (auto& c : cases) {
+    items = DialogItems();
+    values = StrArray();
+    EXPECT_EQ(compile(c.body), c.count) << c.body[0];
+    EXPECT_EQ(items.ubound(), c.count) << c.body[0];
+    EXPECT_EQ(labels.ubound(), c.count) << c.body[0];
+    for (long k = 1; k <= items.ubound(); ++k) EXPECT_NE(items(k).type, 0) << c.body[0] << " " << k;
+  }
+  // The text after a rejected word belongs to the item before it.
+  items = DialogItems();
+  compile({ESC + "TEXT", ESC + "Exit", "\"More\""});
+  EXPECT_EQ(labels(1), "More\r");
 }
 
 }  // namespace

@@ -130,6 +130,12 @@ TEST_F(Sizing, MenuBarHasRoomForItsChoices) {
   EXPECT_EQ(wh(size({"MENU", "\"Yes,No\" high 3"})), (WH{6, 1}));
   EXPECT_EQ(wh(size({"MENU", "\"Run,Edit,Quit\""})), (WH{14, 1}));
   EXPECT_EQ(wh(size({"MENU", "\"Yes,No\" wide 20"})), (WH{20, 1}));
+  // A single choice is as wide as its text, blanks included; a wider module
+  // value still wins.
+  EXPECT_EQ(wh(size({"MENU", "\"OK\""})), (WH{2, 1}));
+  EXPECT_EQ(wh(size({"MENU", "\" OK \""})), (WH{4, 1}));
+  EXPECT_EQ(wh(size({"MENU", "\" OK \" wide 9"})), (WH{9, 1}));
+  EXPECT_EQ(wh(size({"MENU", "\"X\""})), (WH{1, 1}));
 }
 
 TEST_F(Sizing, MultientryExternalAndExitKeepTheirSizes) {

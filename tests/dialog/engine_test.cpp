@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -391,6 +393,38 @@ INSTANTIATE_TEST_SUITE_P(Lines, Store,
                              // Never written: a password, and a text that cannot stand in quotes.
                              StoreCase{"EDIT", "password store \"x\"", "secret", "password store \"x\""},
                              StoreCase{"EDIT", "store \"x\"", "say \"hi\"", "store \"x\""}));
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// Item 0's text line is the dialog's title: drawn in its top frame line
+// without its markup, the window widened to hold it.
+TEST_F(Engine, ItemZerosTextIsTheDialogsTitle) {
+  const std::string titled =
+      module("TITLED", {"row 3 col 5 box", "\"Ask |Bnow|b, please\"", "\"second part\"", ESC + "CHECKBOX",
+                        "\"Ok\" row 1 col 2 norestore"}) +
+      module("PLAIN", {"row 3 col 5 box", ESC + "CHECKBOX", "\"Ok\" row 1 col 2 norestore"});
+  cdfclose();
+  cdfopen(dir.write("TITLE.CDF", titled));
+  host.key(27);
+  EXPECT_EQ(run("TITLED"), 27);
+  const std::string top = row(2);  // the top frame line, above the interior
+  EXPECT_NE(top.find("Ask now, please"), std::string::npos) << top;
+  EXPECT_EQ(top.find("second"), std::string::npos) << top;
+  EXPECT_GE(items(0).win.wide, 19);
+  while (wintop() != 0) wincloselast();
+
+  // Without one the frame is unbroken.
+  host.key(27);
+  EXPECT_EQ(run("PLAIN"), 27);
+  const std::string plain = row(2);
+  EXPECT_TRUE(std::none_of(plain.begin(), plain.end(), [](char c) {
+    return std::isalpha(static_cast<unsigned char>(c));
+  })) << plain;
+}
 
 }  // namespace
 }  // namespace cdfkit

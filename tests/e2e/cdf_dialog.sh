@@ -83,7 +83,6 @@ run compile "$tmp/t.cdf" DLG
 check "compile" '0 0 3 10 44 0 2 0 0 0 4096 0 0 "Title\r" ""
 1 3 2 0 0 0 0 0 0 0 2 5 0 "Name:\r" "x\\y"
 2 1 0 0 0 0 0 0 0 0 4 0 0 "" " 3"
-3 0 0 0 0 0 0 0 0 0 0 0 0 "" ""
 ' "$out"
 check "compile rc" 1 "$rc"
 check "compile reports" "$tmp/t.cdf:10:7: error: Line No: 5. foo is not a valid property word
@@ -124,5 +123,27 @@ check "calc one-place picture" $'.3\n' "$out"
 
 run check --help
 check "help rc" 0 "$rc"
+
+# A pick list naming a list module the file does not hold is reported at the
+# name, in every form of the check; one the file holds, or an inline list, is
+# not.
+printf '%s\r\n' "${E}${E}PL" "${E}PICKLIST" '  "Colours" high 4' "${E}PICKLIST" 'row 2' \
+  '   "Nowhere"  ' "${E}PICKLIST" "${E}EXIT" "$E$E" "${E}${E}Colours" "red" "green" "$E$E" >"$tmp/pl.cdf"
+for form in "" PL; do
+  run check "$tmp/pl.cdf" $form
+  check "check missing list module $form" "$tmp/pl.cdf:6:5: error: Invalid Listname: Nowhere
+" "$out"
+  check "check missing list module rc $form" 1 "$rc"
+done
+
+# A rejected command word makes no item: cdf run prints and runs the items
+# the compiler made, and --value counts them.
+printf '%s\r\n' "${E}${E}PH" "${E}TEXT" '"Hi"' "${E}Exit" "${E}CHECKBOX" '"Ok"' "$E$E" >"$tmp/ph.cdf"
+run run "$tmp/ph.cdf" PH --keys Esc
+check "run without a phantom item" 'key=27
+1 1 0 "\0\0"
+2 5 0 ""' "${out%$'\n'}"
+run run "$tmp/ph.cdf" PH --value 3=x --keys Esc
+check "--value beyond the items made" "2 cdf run: --value 3: the module has 2 items" "$rc $err"
 
 finish "all cdf check/compile/calc checks passed"

@@ -37,7 +37,8 @@ check "placed edge" '0 0 16 63 18 10 0 0 0 0 4096 0 0 "" ""
 2 4 1 1 10 10 0 0 0 0 0 0 0 "Nope\r" ""
 ' "$out"
 check "placed edge rc" 1 "$rc"
-check "placed edge report" "$tmp/t.cdf: error: Invalid Listname" "$err"
+check "placed edge report" "$tmp/t.cdf:30:2: error: Invalid Listname: Nope
+$tmp/t.cdf: error: Invalid Listname" "$err"
 
 run compile --placed "$tmp/t.cdf" NOPE
 check "placed missing module rc" 1 "$rc"
@@ -46,5 +47,11 @@ check "unknown option rc" 2 "$rc"
 run compile --help
 grep -q -- '--placed' <<<"$out" || fail "help names --placed" "$out"
 cmp -s "$tmp/t.cdf" "$tmp/orig.cdf" || fail "compile --placed changed the file"
+
+# The dialog's title (item 0's text line) widens the window as it opens.
+E=$'\e'
+printf '%s\r\n' "${E}${E}TITLED" '"A rather long title"' "box" "${E}TEXT" '"x" row 1 col 2' "$E$E" >"$tmp/title.cdf"
+run compile --placed "$tmp/title.cdf" TITLED
+check "placed title width" "0 0 2 2 23 1" "$(head -1 <<<"$out" | cut -d' ' -f1-6)"
 
 finish "cdf compile --placed: ok"

@@ -9,6 +9,7 @@
 #include "cdf/cdfstore.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
+#include "screen/progerror.h"
 #include "screen/screen.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
@@ -210,6 +211,52 @@ TEST_F(ToolkitInit, DefinitionFileInTheInstalledDataDirectory) {
   EXPECT_NE(r.deffile.find("\\SHARE\\CDFKIT\\" + name), std::string::npos) << r.deffile;
   EXPECT_EQ(fore(1), 10);
   EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// A definition file that is not there is reported by its name, not created,
+// and not reported again as a missing colour list; a file that is there but
+// lacks its colour list says so.
+TEST_F(ToolkitInit, MissingFilesAreReportedByTheirNames) {
+  struct Case {
+    u8 adapter;
+    bool deffile, monofile;
+    std::vector<std::string> reported;  // the ends of the reports
+  } cases[] = {
+      {58, false, false, {"Definition file not found: C:\\", "\\APP.CDF"}},
+      {58, true, false, {"Colorlist module not found"}},
+      {1, true, false, {"Definition file not found: MONOCOL.CDF"}},
+      {1, true, true, {}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(work.file("APP.CDF"));
+    std::filesystem::remove(work.file("MONOCOL.CDF"));
+    if (c.deffile) work.write("APP.CDF", kSetparms);
+    if (c.monofile) work.write("MONOCOL.CDF", colorlist("Monocolorlist", "WHITE,BLACK"));
+    reset_screenstate();
+    reset_cdfstate();
+    platform::pc().video.adapter = c.adapter;
+    reports.clear();
+    set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
+    Result r = init("APP.CDF");
+    const std::string what = std::to_string(c.adapter) + (c.deffile ? " file" : " none");
+    if (c.reported.size() == 2) {  // a start and an end: the full path looked for
+      ASSERT_EQ(reports.size(), 1u) << what;
+      EXPECT_EQ(reports[0], "Definition file not found: " + r.deffile);
+      EXPECT_EQ(reports[0].rfind(c.reported[0], 0), 0u) << reports[0];
+      EXPECT_TRUE(reports[0].ends_with(c.reported[1])) << reports[0];
+    } else {
+      EXPECT_EQ(reports, std::vector<bstr>(c.reported.begin(), c.reported.end())) << what;
+    }
+    EXPECT_EQ(screenstate().colortable.ubound(2), c.monofile ? 2 : 0) << what;
+    EXPECT_EQ(std::filesystem::exists(work.file("APP.CDF")), c.deffile) << what << ": nothing created";
+    EXPECT_EQ(std::filesystem::exists(work.file("MONOCOL.CDF")), c.monofile) << what << ": nothing created";
+  }
 }
 
 }  // namespace
