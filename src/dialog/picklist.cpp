@@ -509,9 +509,10 @@ i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrollo
                              [](char c) { return static_cast<u8>(c) > kHalveAbove; });
     if (halve)
       for (auto& c : counters) c = static_cast<char>((static_cast<u8>(c) - kNeverUsed) / 2 + kNeverUsed);
-    putusage(list, n, counters);
   }
+  // Drawn as left, before the usage line is back in the list: it is no entry.
   drawlist(win, list, current, scrolloffset, mode, 3, colour);
+  if (learn) putusage(list, n, counters);
   if (clicked && result == kEnter) return -kEnter;
   return result;
 }

@@ -776,5 +776,22 @@ TEST_F(PickList, HandlerChoosesAndWritesBackEntriesPastThirtyTwoThousand) {
   }
 }
 
+TEST_F(PickList, UsageLineIsNeverDrawnAsAnEntry) {
+  // After the choice the list is drawn once more as left: the rebuilt usage
+  // line behind the last entry must not show on the row below it.
+  for (u16 mode : {u16{kListLearn}, u16{kListRecent}}) {
+    SCOPED_TRACE(mode);
+    StrArray list = makelist({"a", "b", "c", "*@@@"});
+    isize current = 1;
+    host.key(0, kDown);
+    host.key(13);
+    EXPECT_EQ(navigate(list, current, mode, 10, 5), 13);
+    EXPECT_EQ(cells(5, 5, 4), "c   ");
+    EXPECT_EQ(cells(6, 5, 4), "    ");
+    EXPECT_EQ(cells(7, 5, 4), "    ");
+    EXPECT_EQ(list(4).substr(0, 1), "*");
+  }
+}
+
 }  // namespace
 }  // namespace cdfkit
