@@ -188,6 +188,9 @@ void runtable(Table& t) {
     isize scroll = 0;
     key = static_cast<i16>(
         std::abs(listnavigator(win, t.tablelines, t.tablerow, scroll, t.exitkeys, 0, wrap16(t.c + 5))));
+    // A click on another item is ignored: the table stays current, and the
+    // kept click does not come back to it as one on its own line.
+    if (key == KEY_CLICKED) screenstate().pendingevent = PendingEvent{};
   } while (key == KEY_CLICKED);
   t.state.key = key;
   // Escape: the next item is no external item, so the dialog finishes.

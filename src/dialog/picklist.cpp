@@ -54,6 +54,18 @@ isize lastentry(const StrArray& list) {
 
 bool learning(u16 mode) { return (mode & kListLearn) != 0; }
 
+// TRUE when mouse area `area` is another item's lying over the list window:
+// it begins inside the window, but not at its first cell, where the list's
+// own item begins.
+bool overlies(u8 area, const WindowRec& win) {
+  const auto& areas = screenstate().mouseareas;
+  if (area == 0 || area == 255 || !areas.in_range(area)) return false;
+  const WindowRec& a = areas(area);
+  const bool inside =
+      a.row >= win.row && a.row < win.row + win.high && a.col >= win.col && a.col < win.col + win.wide;
+  return inside && (a.row != win.row || a.col != win.col);
+}
+
 // A usage line starts with "*". A learn list whose last entry is anything
 // else has none yet: taking that entry for one would lose it from the
 // module when the list is written back.
@@ -396,9 +408,13 @@ i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrollo
       key = scan = 0;
       WindowRec rect = win;
       rect.style = static_cast<i16>(rect.style | kStyleVarrow);
-      i16 hit = mouseinrect(rect, row, col, event);
+      // An item lying over the list (the pick list of a table's row) takes
+      // the click: it is a click on another item, kept for the dialog.
+      const bool onanother = event == kEventArea && overlies(screenstate().hitarea, win);
+      i16 hit = onanother ? 0 : mouseinrect(rect, row, col, event);
       if (hit == TRUE) {
-        isize c = cols > 1 ? std::min<isize>(cols - 1, (col - win.col) / std::max<isize>(1, win.wide / cols)) : 0;
+        isize c =
+            cols > 1 ? std::min<isize>(cols - 1, (col - win.col) / std::max<isize>(1, win.wide / cols)) : 0;
         isize e = std::max<isize>(0, scrolloffset) + static_cast<isize>(row - win.row) * cols + c + 1;
         if (e <= n) {
           current = e;
@@ -661,8 +677,8 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
   return key;
 }
 
-i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& entry, isize index, i16& target,
-                 StrArray& targetlist) {
+i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& entry, isize index,
+                 i16& target, StrArray& targetlist) {
   target = 0;
   targetlist.redim(0, 0);
   // 2. The target: the first other pick list with "paste" (an edit item's

@@ -767,8 +767,8 @@ TEST_F(PickList, HandlerChoosesAndWritesBackEntriesPastThirtyTwoThousand) {
     EXPECT_EQ(text, c.text);
     if (c.mode & kListLearn) {
       // Every entry kept, the usage line behind the last one.
-      EXPECT_EQ(file(), longmodule("Big", c.entries, "*" + bstr(c.entries - 1, '@') + "A") +
-                            module("After", {"x"}));
+      EXPECT_EQ(file(),
+                longmodule("Big", c.entries, "*" + bstr(c.entries - 1, '@') + "A") + module("After", {"x"}));
     } else {
       EXPECT_EQ(file(), before);
     }
