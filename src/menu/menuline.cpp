@@ -56,7 +56,7 @@ void dropcomma(bstr& s) {
 // The line index and key of every item the tree takes from the definition.
 using LineKeys = std::vector<std::pair<long, bstr>>;
 
-i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber,
+i16 treecore(const StrArray& definition, isize& position, StrArray& menustrings, i16& menunumber,
              i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
              i16& topcount, i16 sizing, LineKeys* linekeys) {
   const bool fill = sizing == 0;
@@ -210,7 +210,7 @@ bstr menurmtext(const bstr& line) {
   return next == 0 ? mid(line, from) : mid(line, from, next - from);
 }
 
-i16 menutree(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber,
+i16 menutree(const StrArray& definition, isize& position, StrArray& menustrings, i16& menunumber,
              i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
              i16& topcount, i16 sizing) {
   return treecore(definition, position, menustrings, menunumber, menucount, prefix, itemkeys, itemmodes,
@@ -226,7 +226,8 @@ void buildmenutree(const StrArray& definition, StrArray& menustrings, StrArray& 
       itemmodes.redim(0, itemcount);
       menuhotcodes().redim(-topcount, itemcount);
     }
-    i16 position = 1, menunumber = 0;
+    isize position = 1;
+    i16 menunumber = 0;
     menucount = 0, itemcount = 1, topcount = 0;
     bstr prefix;
     menutree(definition, position, menustrings, menunumber, menucount, prefix, itemkeys, itemmodes, itemcount,
@@ -282,10 +283,10 @@ void menulist(const bstr& menu, bstr& displaylist, StrArray& sublists, IntArray&
   dropcomma(displaylist);
 }
 
-i16 menufindid(const StrArray& definition, const bstr& id) {
+isize menufindid(const StrArray& definition, const bstr& id) {
   const bstr wanted = fieldsep() + "ID" + kQuote + ucase(id) + kQuote;
-  for (long i = 1; i <= definition.ubound(); ++i)
-    if (instr(ucase(definition(i)), wanted) > 0) return static_cast<i16>(i);
+  for (isize i = 1; i <= definition.ubound(); ++i)
+    if (instr(ucase(definition(i)), wanted) > 0) return i;
   progerror("menu item ID" + kQuote + id + kQuote + " not found in menu list");
   return 0;
 }
@@ -348,7 +349,8 @@ void menuwriteback(const StrArray& menustrings, StrArray& definition) {
   // was built from it.
   LineKeys linekeys;
   StrArray unused;
-  i16 position = 1, menunumber = 0, menucount = 0, itemcount = 1, topcount = 0;
+  isize position = 1;
+  i16 menunumber = 0, menucount = 0, itemcount = 1, topcount = 0;
   bstr prefix;
   treecore(definition, position, unused, menunumber, menucount, prefix, unused, unused, itemcount, topcount,
            1, &linekeys);

@@ -320,5 +320,31 @@ TEST_F(MenuLineTest, WritebackThroughTheFileKeepsEveryOtherByte) {
   EXPECT_EQ(dir.read("T.CDF"), after);
 }
 
+TEST_F(MenuLineTest, DefinitionsPastThirtyTwoThousandLines) {
+  // 40,000 items under one bar item: the 44th and those behind it are
+  // reported and left out, and the items behind them are still read.
+  constexpr long kItems = 40000;
+  StrArray d(0, kItems + 3);
+  d(1) = "Top";
+  for (long i = 1; i <= kItems; ++i) d(i + 1) = ".Item" + ltrim(numstr(i));
+  d(kItems + 2) = "Last\x1bID\"LAST\"";
+  d(kItems + 3) = ".Sub";
+  build(d);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Menu has more than 43 items at Item44");
+  EXPECT_EQ(T, 2);
+  EXPECT_EQ(N, 44);  // 43 in the first pull-down, Sub in the second
+  EXPECT_EQ(strings(1), ",Top,Last\x1bID\"LAST\"");
+  EXPECT_EQ(keys(44), codes({2, 1}));
+  EXPECT_EQ(menufindid(d, "LAST"), kItems + 2);
+
+  // Writing back walks the whole definition too: nothing changed, nothing
+  // is rewritten.
+  const StrArray before = d;
+  menuwriteback(strings, d);
+  for (long i = 1; i <= d.ubound(); ++i)
+    if (d(i) != before(i)) ADD_FAILURE() << i << ": " << d(i);
+}
+
 }  // namespace
 }  // namespace cdfkit
