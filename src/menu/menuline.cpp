@@ -56,9 +56,19 @@ void dropcomma(bstr& s) {
 // The line index and key of every item the tree takes from the definition.
 using LineKeys = std::vector<std::pair<long, bstr>>;
 
+// Item and menu numbers are 16-bit: a tree that would need more leaves the
+// rest out, reported once, as a menu leaves out the items its keys cannot
+// hold.
+constexpr i16 kMostNumbers = 32767;
+struct TreeLimits {
+  bool itemsfull = false;
+  bool itemsreported = false;
+  bool menusreported = false;
+};
+
 i16 treecore(const StrArray& definition, isize& position, StrArray& menustrings, i16& menunumber,
              i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
-             i16& topcount, i16 sizing, LineKeys* linekeys) {
+             i16& topcount, i16 sizing, LineKeys* linekeys, TreeLimits& limits) {
   const bool fill = sizing == 0;
   menunumber = wrap16(menucount + 1);
   menucount = menunumber;
@@ -82,11 +92,16 @@ i16 treecore(const StrArray& definition, isize& position, StrArray& menustrings,
     // Item step. Past the last position a key can hold the items are left
     // out, with their sub-menus, instead of getting keys that clash.
     const bstr line = withoutstops(definition(position));
-    const bool dropped = i >= kMaxMenuItems;
+    const bool dropped = i >= kMaxMenuItems || limits.itemsfull;
     if (dropped) {
-      if (fill && !reported)
-        progerror("Menu has more than " + ltrim(numstr(kMaxMenuItems)) + " items at " + line);
-      reported = true;
+      if (i >= kMaxMenuItems) {
+        if (fill && !reported)
+          progerror("Menu has more than " + ltrim(numstr(kMaxMenuItems)) + " items at " + line);
+        reported = true;
+      } else if (!limits.itemsreported) {
+        if (fill) progerror("Menu tree has more than " + ltrim(numstr(kMostNumbers)) + " items at " + line);
+        limits.itemsreported = true;
+      }
     } else {
       if (menunumber == 1) ++topcount;
       menu += line + ",";
@@ -109,15 +124,25 @@ i16 treecore(const StrArray& definition, isize& position, StrArray& menustrings,
     long d = level(definition(position));
     for (;;) {
       if (d == base) {
-        if (i < kMaxMenuItems) ++itemcount;
+        if (i < kMaxMenuItems && !limits.itemsfull) {
+          if (itemcount < kMostNumbers)
+            ++itemcount;
+          else
+            limits.itemsfull = true;
+        }
         break;
       }
       if (d < base) {
         if (!prefix.empty()) prefix.pop_back();
         return finish(static_cast<i16>(d));
       }
-      if (dropped) {
-        // The sub-menu of an item left out goes with it.
+      if (!dropped && menucount >= kMostNumbers && !limits.menusreported) {
+        if (fill) progerror("Menu tree has more than " + ltrim(numstr(kMostNumbers)) + " menus at " + line);
+        limits.menusreported = true;
+      }
+      if (dropped || menucount >= kMostNumbers) {
+        // The sub-menu of an item left out goes with it; an item whose
+        // sub-menu has no number left stays, without it.
         do {
           ++position;
           if (definitionends(definition, position)) return finish(-1);
@@ -128,7 +153,7 @@ i16 treecore(const StrArray& definition, isize& position, StrArray& menustrings,
       bstr subprefix = prefix + chr(i);
       i16 subnumber = 0;
       i16 r = treecore(definition, position, menustrings, subnumber, menucount, subprefix, itemkeys,
-                       itemmodes, itemcount, topcount, sizing, linekeys);
+                       itemmodes, itemcount, topcount, sizing, linekeys, limits);
       if (r == -1) return finish(-1);
       d = r;
     }
@@ -213,8 +238,9 @@ bstr menurmtext(const bstr& line) {
 i16 menutree(const StrArray& definition, isize& position, StrArray& menustrings, i16& menunumber,
              i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
              i16& topcount, i16 sizing) {
+  TreeLimits limits;
   return treecore(definition, position, menustrings, menunumber, menucount, prefix, itemkeys, itemmodes,
-                  itemcount, topcount, sizing, nullptr);
+                  itemcount, topcount, sizing, nullptr, limits);
 }
 
 void buildmenutree(const StrArray& definition, StrArray& menustrings, StrArray& itemkeys, StrArray& itemmodes,
@@ -348,12 +374,13 @@ void menuwriteback(const StrArray& menustrings, StrArray& definition) {
   // The line of every item, found by walking the definition as the tree
   // was built from it.
   LineKeys linekeys;
+  TreeLimits limits;
   StrArray unused;
   isize position = 1;
   i16 menunumber = 0, menucount = 0, itemcount = 1, topcount = 0;
   bstr prefix;
   treecore(definition, position, unused, menunumber, menucount, prefix, unused, unused, itemcount, topcount,
-           1, &linekeys);
+           1, &linekeys, limits);
   for (const auto& [index, key] : linekeys) {
     auto it = bykey.find(key);
     if (it == bykey.end()) continue;

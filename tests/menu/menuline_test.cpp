@@ -1,6 +1,7 @@
 #include "menu/menuline.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "cdf/cdfstore.h"
 #include "menu/menukeys.h"
@@ -344,6 +345,29 @@ TEST_F(MenuLineTest, DefinitionsPastThirtyTwoThousandLines) {
   menuwriteback(strings, d);
   for (long i = 1; i <= d.ubound(); ++i)
     if (d(i) != before(i)) ADD_FAILURE() << i << ": " << d(i);
+}
+
+TEST_F(MenuLineTest, TreesPastThirtyTwoThousandItemsLeaveTheRestOutReported) {
+  // 43 bar items, 43 pull-down items each, 20 sub-menu items each: 36,980
+  // leaves, more than 16-bit item numbers reach. The rest is left out, once
+  // reported, and the tree is whole up to there.
+  std::vector<bstr> lines;
+  for (int a = 1; a <= 43; ++a) {
+    lines.push_back("A" + ltrim(numstr(a)));
+    for (int b = 1; b <= 43; ++b) {
+      lines.push_back(".B" + ltrim(numstr(b)));
+      for (int c = 1; c <= 20; ++c) lines.push_back("..C" + ltrim(numstr(c)));
+    }
+  }
+  StrArray d(0, static_cast<long>(lines.size()));
+  for (std::size_t i = 0; i < lines.size(); ++i) d(static_cast<long>(i) + 1) = lines[i];
+  build(d);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Menu tree has more than 32767 items at C8");
+  EXPECT_EQ(N, 32767);
+  EXPECT_EQ(T, 39);  // 38 bar items of 860 leaves, and the one that fills up
+  EXPECT_EQ(keys(32767), codes({39, 5, 7}));
+  EXPECT_EQ(strings(M).substr(0, 4), codes({39, 5}) + ",C");
 }
 
 }  // namespace
