@@ -118,7 +118,7 @@ void keyed(benchmark::State& state, u8 ch, u8 scan, i16 expect) {
   WindowRec w = Fixture::window();
   w.wide = 20;
   for (auto _ : state) {
-    i16 current = 1, scroll = 0;
+    isize current = 1, scroll = 0;
     f.host.key(ch, scan);
     if (ch != 27) f.host.key(27);
     listnavigator(w, list, current, scroll, kExit, 0, 11);

@@ -219,7 +219,7 @@ void print_results(i16 key, const DialogItems& items, const StrArray& values) {
   std::printf("key=%d\n", key);
   for (long k = 1; k <= items.ubound(); ++k) {
     const DialogItem& it = items(k);
-    std::printf("%ld %d %d %s\n", k, it.type, static_cast<i16>(it.value),
+    std::printf("%ld %d %u %s\n", k, it.type, static_cast<unsigned>(it.value),
                 cliteral(values.in_range(k) ? values(k) : bstr()).c_str());
   }
 }

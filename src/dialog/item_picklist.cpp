@@ -16,7 +16,7 @@ i16 picklistdialogitem(ItemCall& call) {
   DialogItem& item = call.item();
   const i16 c = call.colour;
   windecorate(call.win, wrap16(c + 6));
-  u16 index = item.value;
+  isize index = item.value;
   const u16 mode = static_cast<u16>(call.phase | item.opts | kListInDialog);
   i16 key = picklistitem(call.win, call.label, index, call.value(), call.exitkeys, mode, wrap16(c + 5));
   if (key == kListRestart) {
@@ -25,13 +25,12 @@ i16 picklistdialogitem(ItemCall& call) {
   }
   if (call.phase != 0) return key;
   if (key == 13 && index > 0) {
-    item.value = index;
+    item.value = itemindex(index);
     call.state.key = 0;
     if ((item.opts & kListCopy) && !(item.opts & kListView)) {
       i16 target = 0;
       StrArray targetlist;
-      const i16 bits = picklistcopy(call.items, call.labels, call.k, call.value(), static_cast<i16>(index),
-                                    target, targetlist);
+      const i16 bits = picklistcopy(call.items, call.labels, call.k, call.value(), index, target, targetlist);
       if (bits & (kCopyMoved | kCopyWidened)) {
         call.restart = true;
         return 0;
@@ -39,7 +38,7 @@ i16 picklistdialogitem(ItemCall& call) {
       if (target != 0) {
         WindowRec tw;
         itemwindow(call.items, target, tw);
-        i16 current = 0, scroll = 0;
+        isize current = 0, scroll = 0;
         const u16 show = static_cast<u16>(kListDisplay | call.items(target).opts);
         key = listnavigator(tw, targetlist, current, scroll, call.exitkeys, show, wrap16(c + 5));
       } else {

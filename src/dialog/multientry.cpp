@@ -43,7 +43,7 @@ struct Table {
   i32 rowstart = 0, rowend = 0;
   bool rowsread = false;
   StrArray tablelines;
-  i16 tablerow = 0;
+  isize tablerow = 0;
   // The row item whose window the runner opened, 0 for none.
   i16 rowitem = 0;
   // The table's size as the module gave it, so that a second layout (after
@@ -189,15 +189,18 @@ void runtable(Table& t) {
   i16 key = 0;
   do {
     WindowRec win = f.win;
-    i16 scroll = 0;
+    isize scroll = 0;
     key = static_cast<i16>(
         std::abs(listnavigator(win, t.tablelines, t.tablerow, scroll, t.exitkeys, 0, wrap16(t.c + 5))));
+    // A click on another item is ignored: the table stays current, and the
+    // kept click does not come back to it as one on its own line.
+    if (key == KEY_CLICKED) screenstate().pendingevent = PendingEvent{};
   } while (key == KEY_CLICKED);
   t.state.key = key;
   // Escape: the next item is no external item, so the dialog finishes.
   // Shift+Tab leaves the table backwards, to the items in front of it.
   if (key == 27 || key == SCAN_SHIFTTAB || t.m < 1 || t.tablerow < 1) return;
-  const i16 r = std::min(t.tablerow, t.m);
+  const i16 r = static_cast<i16>(std::min<isize>(t.tablerow, t.m));
   t.state.current = static_cast<u8>(t.first + 2 * r - 2);
   t.rowitem = t.rowof(r);
   WindowRec rw;

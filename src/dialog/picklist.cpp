@@ -45,14 +45,26 @@ constexpr u8 kHalveAbove = 80;
 constexpr i16 kOpenSaved = 0x1000;
 constexpr i16 kLeaveOpen = 0x2000;
 
-// The index of the last non-empty entry, beyond the 16-bit entry numbers.
-long lastentry(const StrArray& list) {
-  for (long i = list.ubound(); i >= 1; --i)
+// The index of the last non-empty entry.
+isize lastentry(const StrArray& list) {
+  for (isize i = list.ubound(); i >= 1; --i)
     if (!list(i).empty()) return i;
   return 0;
 }
 
 bool learning(u16 mode) { return (mode & kListLearn) != 0; }
+
+// TRUE when mouse area `area` is another item's lying over the list window:
+// it begins inside the window, but not at its first cell, where the list's
+// own item begins.
+bool overlies(u8 area, const WindowRec& win) {
+  const auto& areas = screenstate().mouseareas;
+  if (area == 0 || area == 255 || !areas.in_range(area)) return false;
+  const WindowRec& a = areas(area);
+  const bool inside =
+      a.row >= win.row && a.row < win.row + win.high && a.col >= win.col && a.col < win.col + win.wide;
+  return inside && (a.row != win.row || a.col != win.col);
+}
 
 // A usage line starts with "*". A learn list whose last entry is anything
 // else has none yet: taking that entry for one would lose it from the
@@ -60,13 +72,13 @@ bool learning(u16 mode) { return (mode & kListLearn) != 0; }
 bool isusageline(const bstr& line) { return !line.empty() && line[0] == '*'; }
 
 // Entries shown: the count less the usage line of a learn list.
-i16 shownentries(const StrArray& list, u16 mode) {
-  i16 n = listcount(list);
+isize shownentries(const StrArray& list, u16 mode) {
+  isize n = listcount(list);
   if (learning(mode) && n > 0 && isusageline(list(n))) --n;
   return n;
 }
 
-void ensure(StrArray& list, long n) {
+void ensure(StrArray& list, isize n) {
   if (list.ubound() < n) list.redim_preserve(0, n);
 }
 
@@ -83,37 +95,37 @@ bool beginswith(const bstr& entry, const bstr& prefix) {
 }
 
 // First entry from `from` to n that begins with `text`, 0 when none.
-i16 findprefix(const StrArray& list, i16 n, i16 from, const bstr& text) {
-  for (i16 i = std::max<i16>(from, 1); i <= n; ++i)
+isize findprefix(const StrArray& list, isize n, isize from, const bstr& text) {
+  for (isize i = std::max<isize>(from, 1); i <= n; ++i)
     if (beginswith(list(i), text)) return i;
   return 0;
 }
 
 // The entry equal to `text`, 0 when none. Entries are compared exactly, so a
 // change of capitals alone makes a different entry.
-i16 findentry(const StrArray& list, i16 n, const bstr& text) {
-  for (i16 i = 1; i <= n; ++i)
+isize findentry(const StrArray& list, isize n, const bstr& text) {
+  for (isize i = 1; i <= n; ++i)
     if (list(i) == text) return i;
   return 0;
 }
 
 // Sorts entries 1..n as the option word says; the counters move with their
 // entries and `current` follows its entry.
-void sortlist(StrArray& list, bstr& counters, i16 n, u16 mode, i16& current) {
+void sortlist(StrArray& list, bstr& counters, isize n, u16 mode, isize& current) {
   u16 kind = mode & kListSortMask;
   bool bycounter = learning(mode);
   if (!bycounter && kind != kListSortUp && kind != kListSortDown) return;
-  std::vector<i16> order(static_cast<std::size_t>(n));
-  std::iota(order.begin(), order.end(), static_cast<i16>(1));
+  std::vector<isize> order(static_cast<std::size_t>(n));
+  std::iota(order.begin(), order.end(), isize{1});
   if (bycounter) {
-    std::stable_sort(order.begin(), order.end(), [&](i16 a, i16 b) {
+    std::stable_sort(order.begin(), order.end(), [&](isize a, isize b) {
       return static_cast<u8>(counters[static_cast<std::size_t>(a - 1)]) >
              static_cast<u8>(counters[static_cast<std::size_t>(b - 1)]);
     });
   } else {
     std::vector<bstr> keys(static_cast<std::size_t>(n) + 1);
-    for (i16 i = 1; i <= n; ++i) keys[static_cast<std::size_t>(i)] = ucase(list(i));
-    auto before = [&](i16 a, i16 b) {
+    for (isize i = 1; i <= n; ++i) keys[static_cast<std::size_t>(i)] = ucase(list(i));
+    auto before = [&](isize a, isize b) {
       const bstr& ka = keys[static_cast<std::size_t>(a)];
       const bstr& kb = keys[static_cast<std::size_t>(b)];
       return kind == kListSortUp ? ka < kb : kb < ka;
@@ -122,21 +134,21 @@ void sortlist(StrArray& list, bstr& counters, i16 n, u16 mode, i16& current) {
   }
   std::vector<bstr> entries(static_cast<std::size_t>(n));
   bstr moved(counters.size(), static_cast<char>(kNeverUsed));
-  i16 found = current;
-  for (i16 i = 1; i <= n; ++i) {
-    i16 from = order[static_cast<std::size_t>(i - 1)];
+  isize found = current;
+  for (isize i = 1; i <= n; ++i) {
+    isize from = order[static_cast<std::size_t>(i - 1)];
     entries[static_cast<std::size_t>(i - 1)] = std::move(list(from));
     if (bycounter) moved[static_cast<std::size_t>(i - 1)] = counters[static_cast<std::size_t>(from - 1)];
     if (from == current) found = i;
   }
-  for (i16 i = 1; i <= n; ++i) list(i) = std::move(entries[static_cast<std::size_t>(i - 1)]);
+  for (isize i = 1; i <= n; ++i) list(i) = std::move(entries[static_cast<std::size_t>(i - 1)]);
   if (bycounter) counters = std::move(moved);
   current = found;
 }
 
 // Takes the usage line out of a learn list: `counters` gets one counter per
 // remaining entry (code 64 for those the line does not reach).
-void takeusage(StrArray& list, i16& n, bstr& counters) {
+void takeusage(StrArray& list, isize& n, bstr& counters) {
   counters.clear();
   if (n > 0 && isusageline(list(n))) {
     counters = list(n).substr(1);
@@ -149,7 +161,7 @@ void takeusage(StrArray& list, i16& n, bstr& counters) {
 }
 
 // Puts the usage line back behind entry n.
-void putusage(StrArray& list, i16 n, const bstr& counters) {
+void putusage(StrArray& list, isize n, const bstr& counters) {
   ensure(list, n + 1);
   list(n + 1) = "*" + counters;
 }
@@ -165,7 +177,7 @@ bstr fitted(const bstr& entry, long width) {
 
 // The window made wide enough for the entries (the pick-list size rule).
 // TRUE when it changed.
-i16 widenfor(WindowRec& win, const StrArray& list, i16 n, i16 colour, bool& moved) {
+i16 widenfor(WindowRec& win, const StrArray& list, isize n, i16 colour, bool& moved) {
   moved = false;
   i16 need = listwidth(list, n);
   if (need <= win.wide) return FALSE;
@@ -190,28 +202,28 @@ i16 widenfor(WindowRec& win, const StrArray& list, i16 n, i16 colour, bool& move
 }
 
 // Removes entry i (later entries move up), with its usage counter.
-void deleteentry(StrArray& list, i16 i, u16 mode) {
-  i16 n = listcount(list);
+void deleteentry(StrArray& list, isize i, u16 mode) {
+  isize n = listcount(list);
   if (i < 1 || i > n) return;
   bool usage = learning(mode) && isusageline(list(n));
   if (usage && static_cast<std::size_t>(i) < list(n).size()) list(n).erase(static_cast<std::size_t>(i), 1);
-  for (i16 k = i; k < n; ++k) list(k) = std::move(list(k + 1));
+  for (isize k = i; k < n; ++k) list(k) = std::move(list(k + 1));
   list(n).clear();
 }
 
 // Adds `text` behind the last entry (in front of a usage line). The index of
 // the new entry, or of the equal one already there; 0 for an empty text.
-i16 addentry(StrArray& list, const bstr& text, u16 mode, bool& added) {
+isize addentry(StrArray& list, const bstr& text, u16 mode, bool& added) {
   added = false;
   if (text.empty()) return 0;
-  i16 shown = shownentries(list, mode);
-  if (i16 same = findentry(list, shown, text)) return same;
-  i16 n = listcount(list);
+  isize shown = shownentries(list, mode);
+  if (isize same = findentry(list, shown, text)) return same;
+  isize n = listcount(list);
   ensure(list, n + 1);
   if (shown < n) list(n + 1) = std::move(list(n));
   list(shown + 1) = text;
   added = true;
-  return static_cast<i16>(shown + 1);
+  return shown + 1;
 }
 
 // Comments of a module that was read, handed to the lines they were on after
@@ -222,7 +234,7 @@ StrArray movedcomments(const StrArray& oldlines, const StrArray& oldcomments, co
   StrArray out(0, std::max<long>(0, lines.ubound()));
   std::map<bstr, std::vector<bstr>> bytext;
   bstr usagecomment;
-  long oldn = lastentry(oldlines);
+  isize oldn = lastentry(oldlines);
   for (long i = oldlines.ubound(); i >= 1; --i) {
     if (!oldcomments.in_range(i) || oldcomments(i).empty()) continue;
     if (i == oldn && learning(mode) && isusageline(oldlines(i)))
@@ -230,8 +242,8 @@ StrArray movedcomments(const StrArray& oldlines, const StrArray& oldcomments, co
     else
       bytext[oldlines(i)].push_back(oldcomments(i));
   }
-  long n = lastentry(lines);
-  for (long i = 1; i <= lines.ubound(); ++i) {
+  isize n = lastentry(lines);
+  for (isize i = 1; i <= lines.ubound(); ++i) {
     if (i == n && learning(mode) && isusageline(lines(i))) {
       out(i) = usagecomment;
       continue;
@@ -245,9 +257,9 @@ StrArray movedcomments(const StrArray& oldlines, const StrArray& oldcomments, co
 }
 
 bool samelines(const StrArray& a, const StrArray& b) {
-  long n = lastentry(a);
+  isize n = lastentry(a);
   if (n != lastentry(b)) return false;
-  for (long i = 1; i <= n; ++i)
+  for (isize i = 1; i <= n; ++i)
     if (a(i) != b(i)) return false;
   return true;
 }
@@ -256,11 +268,9 @@ bool samelines(const StrArray& a, const StrArray& b) {
 // what was read, where the module stands now.
 void writelist(const bstr& name, const StrArray& list, const StrArray& oldlines, const StrArray& oldcomments,
                i32& startpos, i32& endpos, u16 mode) {
-  // Entries are numbered in 16 bits: a module with more lines than that was
-  // never wholly in the list, and writing it would cut it short.
-  if (samelines(list, oldlines) || lastentry(oldlines) > 32767) return;
+  if (samelines(list, oldlines)) return;
   StrArray lines(0, lastentry(list));
-  for (long i = 1; i <= lines.ubound(); ++i) lines(i) = list(i);
+  for (isize i = 1; i <= lines.ubound(); ++i) lines(i) = list(i);
   storemodule(name, oldlines, oldcomments, lines, movedcomments(oldlines, oldcomments, lines, mode), startpos,
               endpos);
 }
@@ -272,24 +282,24 @@ bstr withouttrailingcr(bstr s) {
 
 }  // namespace
 
-i16 listcount(const StrArray& list) { return static_cast<i16>(std::min<long>(lastentry(list), 32767)); }
+isize listcount(const StrArray& list) { return lastentry(list); }
 
-void drawlist(WindowRec& win, const StrArray& list, i16& current, i16& scrolloffset, u16 mode, i16 highlight,
-              i16 colour) {
-  i16 n = listcount(list);
-  long cols = mode & kListFourColumns ? 4 : 1;
-  long colwidth = std::max<long>(1, win.wide / cols);
-  long high = std::max<long>(1, win.high);
-  long rows = (n + cols - 1) / cols;
+void drawlist(WindowRec& win, const StrArray& list, isize& current, isize& scrolloffset, u16 mode,
+              i16 highlight, i16 colour) {
+  isize n = listcount(list);
+  isize cols = mode & kListFourColumns ? 4 : 1;
+  isize colwidth = std::max<isize>(1, win.wide / cols);
+  isize high = std::max<isize>(1, win.high);
+  isize rows = (n + cols - 1) / cols;
 
   // 1. The current entry's row stays visible.
-  long first = std::max<long>(0, scrolloffset) / cols;
+  isize first = std::max<isize>(0, scrolloffset) / cols;
   if (current > 0) {
-    long row = (current - 1) / cols;
+    isize row = (current - 1) / cols;
     if (row < first) first = row;
     if (row >= first + high) first = row - high + 1;
   }
-  scrolloffset = static_cast<i16>(first * cols);
+  scrolloffset = first * cols;
   // 2. An empty list has no current entry.
   if (n == 0) {
     scrolloffset = -1;
@@ -322,19 +332,31 @@ void drawlist(WindowRec& win, const StrArray& list, i16& current, i16& scrolloff
     }
   }
 
-  // 4. Where the visible rows stand among all rows.
+  // 4. Where the visible rows stand among all rows. The indicator counts in
+  // 16 bits: a longer list is shown to it in proportion, the arrows still
+  // telling whether rows lie above and below.
   i16 attr = 0;
   i32 hchars = 0, vchars = 0;
   scrollstyle(win, wrap16(colour + 1), attr, hchars, vchars);
-  vscrollbar(win, 1, static_cast<i16>(std::max<long>(1, rows)), static_cast<i16>(first + 1), attr, vchars);
+  isize last = std::max<isize>(1, rows), top = first + 1;
+  constexpr isize kMostRows = 32767;
+  if (last > kMostRows) {
+    const isize over = last - high, scaledover = kMostRows - high;
+    top = 1 + static_cast<isize>(static_cast<double>(first) * static_cast<double>(scaledover) /
+                                 static_cast<double>(over));
+    if (first > 0) top = std::max<isize>(top, 2);
+    if (first < over) top = std::min(top, scaledover);
+    last = kMostRows;
+  }
+  vscrollbar(win, 1, static_cast<i16>(last), static_cast<i16>(top), attr, vchars);
   setcolorset(colour);
 }
 
-i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffset, const bstr& exitkeys,
+i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrolloffset, const bstr& exitkeys,
                   u16 mode, i16 colour) {
   // 1. Entries and columns.
-  i16 n = listcount(list);
-  i16 cols = mode & kListFourColumns ? 4 : 1;
+  isize n = listcount(list);
+  const isize cols = mode & kListFourColumns ? 4 : 1;
   bool learn = learning(mode);
 
   // 2. The usage counters leave the list while it is shown.
@@ -356,7 +378,7 @@ i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffse
   current = std::min(current, n);
   if (n > 0) {
     sortlist(list, counters, n, mode, current);
-    current = std::max<i16>(current, 1);
+    current = std::max<isize>(current, 1);
   } else {
     winclear(win, colour);
   }
@@ -368,10 +390,10 @@ i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffse
     return 0;
   }
   platform::show_cursor(false);
-  const i16 started = current;
-  const i16 page = static_cast<i16>(std::max(1, win.high - 1) * cols);
+  const isize started = current;
+  const isize page = std::max(1, win.high - 1) * cols;
   bstr search;
-  i16 lastmatch = current;
+  isize lastmatch = current;
   i16 result = 0;
   bool clicked = false;
   bool leftbykey = false;
@@ -387,15 +409,16 @@ i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffse
       key = scan = 0;
       WindowRec rect = win;
       rect.style = static_cast<i16>(rect.style | kStyleVarrow);
-      i16 hit = mouseinrect(rect, row, col, event);
+      // An item lying over the list (the pick list of a table's row) takes
+      // the click: it is a click on another item, kept for the dialog.
+      const bool onanother = event == kEventArea && overlies(screenstate().hitarea, win);
+      i16 hit = onanother ? 0 : mouseinrect(rect, row, col, event);
       if (hit == TRUE) {
-        i16 c =
-            cols > 1
-                ? static_cast<i16>(std::min<int>(cols - 1, (col - win.col) / std::max(1, win.wide / cols)))
-                : 0;
-        long e = std::max<i16>(0, scrolloffset) + static_cast<long>(row - win.row) * cols + c + 1;
+        isize c =
+            cols > 1 ? std::min<isize>(cols - 1, (col - win.col) / std::max<isize>(1, win.wide / cols)) : 0;
+        isize e = std::max<isize>(0, scrolloffset) + static_cast<isize>(row - win.row) * cols + c + 1;
         if (e <= n) {
-          current = static_cast<i16>(e);
+          current = e;
           key = kEnter;
           clicked = true;
         }
@@ -423,11 +446,11 @@ i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffse
     } else if (key >= 32 && key <= 126) {
       // 5. Type-ahead.
       search += static_cast<char>(key);
-      i16 found = findprefix(list, n, static_cast<i16>(lastmatch + 1), search);
+      isize found = findprefix(list, n, lastmatch + 1, search);
       if (found == 0) found = findprefix(list, n, 1, search);
       if (found == 0 && search.size() > 1) {
         search = bstr(1, static_cast<char>(key));
-        found = findprefix(list, n, static_cast<i16>(lastmatch + 1), search);
+        found = findprefix(list, n, lastmatch + 1, search);
         if (found == 0) found = findprefix(list, n, 1, search);
       }
       if (found != 0) current = lastmatch = found;
@@ -445,27 +468,27 @@ i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffse
       bool moved = true;
       switch (scan) {
         case kScanUp:
-          current = wrap16(current - cols);
+          current -= cols;
           break;
         case kScanDown:
-          current = wrap16(current + cols);
+          current += cols;
           break;
         case kScanLeft:
-          if (cols > 1) current = wrap16(current - 1);
+          if (cols > 1) current -= 1;
           break;
         case kScanRight:
-          if (cols > 1) current = wrap16(current + 1);
+          if (cols > 1) current += 1;
           break;
         case kScanPgUp:
-          scrolloffset = wrap16(std::max(0, scrolloffset - page));
-          current = wrap16(current - page);
+          scrolloffset = std::max<isize>(0, scrolloffset - page);
+          current -= page;
           break;
         case kScanPgDn: {
-          long rows = (n + cols - 1) / cols;
-          long first = std::max<i16>(0, scrolloffset) / cols;
+          isize rows = (n + cols - 1) / cols;
+          isize first = std::max<isize>(0, scrolloffset) / cols;
           if (rows - first > win.high) {
-            scrolloffset = wrap16(scrolloffset + page);
-            current = wrap16(current + page);
+            scrolloffset += page;
+            current += page;
           }
           break;
         }
@@ -480,12 +503,12 @@ i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffse
           break;
       }
       if (moved) search.clear();
-      current = std::clamp<i16>(current, std::min<i16>(1, n), n);
+      current = std::clamp<isize>(current, std::min<isize>(1, n), n);
       if (moved) lastmatch = current;
     }
 
     // 8. Within the list; leave on a change when asked to.
-    current = std::clamp<i16>(current, std::min<i16>(1, n), n);
+    current = std::clamp<isize>(current, std::min<isize>(1, n), n);
     if ((mode & kListReturnOnChange) && current != started) {
       result = code;
       break;
@@ -503,14 +526,23 @@ i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffse
                              [](char c) { return static_cast<u8>(c) > kHalveAbove; });
     if (halve)
       for (auto& c : counters) c = static_cast<char>((static_cast<u8>(c) - kNeverUsed) / 2 + kNeverUsed);
-    putusage(list, n, counters);
   }
+  // Drawn as left, before the usage line is back in the list: it is no entry.
   drawlist(win, list, current, scrolloffset, mode, 3, colour);
+  if (learn) putusage(list, n, counters);
   if (clicked && result == kEnter) return -kEnter;
   return result;
 }
 
 i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext, const bstr& exitkeys,
+                 u16 mode, i16 colour) {
+  isize index = value;
+  const i16 key = picklistitem(win, label, index, valuetext, exitkeys, mode, colour);
+  value = itemindex(index);
+  return key;
+}
+
+i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetext, const bstr& exitkeys,
                  u16 mode, i16 colour) {
   // 1. The list: inline, or a list module of the current slot.
   StrArray list, oldlines, comments;
@@ -536,8 +568,8 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
   }
 
   // 2. The window's size.
-  i16 shown = shownentries(list, mode);
-  if (win.high == 0) win.high = wrap8(shown);
+  isize shown = shownentries(list, mode);
+  if (win.high == 0) win.high = wrap8(std::min<isize>(shown, 255));
   if (win.high <= 1)
     win.high = 10;
   else
@@ -547,11 +579,11 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
 
   // 3. Measure mode ends here; the current text picks the current entry.
   if (mode & kListMeasure) return 0;
-  i16 current = static_cast<i16>(value);
+  isize current = value;
   if (!currenttext.empty())
-    if (i16 same = findentry(list, shown, currenttext)) current = same;
+    if (isize same = findentry(list, shown, currenttext)) current = same;
 
-  i16 scroll = 0;
+  isize scroll = 0;
   i16 key = 0;
   for (;;) {
     // 4. The navigator.
@@ -577,7 +609,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
       if (editkey != kEscape) {
         if (key == kScanIns) {
           bool added = false;
-          if (i16 at = addentry(list, text, mode, added)) current = at;
+          if (isize at = addentry(list, text, mode, added)) current = at;
           if (added) resized = widenfor(win, list, shownentries(list, mode), colour, moved) != 0;
         } else if (!text.empty() && text != list(current)) {
           list(current) = text;
@@ -629,7 +661,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
   // 7. The result, and the list written back.
   shown = shownentries(list, mode);
   if (current >= 1 && current <= shown) {
-    value = static_cast<u16>(current);
+    value = current;
     valuetext = list(current);
   } else if (shown == 0 && found) {
     value = 0;
@@ -646,8 +678,8 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
   return key;
 }
 
-i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& entry, i16 index, i16& target,
-                 StrArray& targetlist) {
+i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& entry, isize index,
+                 i16& target, StrArray& targetlist) {
   target = 0;
   targetlist.redim(0, 0);
   // 2. The target: the first other pick list with "paste" (an edit item's
@@ -672,8 +704,8 @@ i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& 
     bstr sourcename = withouttrailingcr(labels.in_range(k) ? labels(k) : bstr());
     if (readmodule(sourcename, source, sourcecomments, s0, s1)) {
       StrArray old = source;
-      i16 shown = shownentries(source, sourcemode);
-      i16 at =
+      isize shown = shownentries(source, sourcemode);
+      isize at =
           index >= 1 && index <= shown && source(index) == entry ? index : findentry(source, shown, entry);
       if (at > 0) {
         deleteentry(source, at, sourcemode);

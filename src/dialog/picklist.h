@@ -46,18 +46,26 @@ enum CopyResult : i16 {
 constexpr i16 kListRestart = 4;
 
 // Number of entries: the index of the last non-empty entry, 0 when there is
-// none.
-i16 listcount(const StrArray& list);
+// none. Entry numbers, counts and scroll offsets of lists are `isize`: a
+// list holds as many entries as memory allows.
+isize listcount(const StrArray& list);
 
 // The pick-list item handler. `win` is the item's window on the screen,
 // `label` names the list module (empty: the list is inline in `valuetext`,
-// after its first line), `value` is the current entry's index in and out,
+// after its first line), `value` is the current entry's index in and out
+// (0 for a chosen entry beyond the 65,535 that it holds: `valuetext` names
+// the entry, and the list finds it again by that text),
 // `valuetext` the current entry's text in and out (for an inline list also
 // the entries). Returns the key that ended it; 4 asks the dialog to restart.
 // Changes to a list module (insertions, deletions, the order and the usage
 // counters) are written back into the module.
 i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext, const bstr& exitkeys,
                  u16 mode, i16 colour);
+// The same with the index as wide as the list.
+i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetext, const bstr& exitkeys,
+                 u16 mode, i16 colour);
+// An entry index as a 16-bit item value: 0 where it does not fit.
+inline u16 itemindex(isize index) { return index >= 1 && index <= 0xFFFF ? static_cast<u16>(index) : 0; }
 
 // Shows `list` in `win` and lets the user move in it until a key of
 // `exitkeys` (or 1, 2, 3) comes. `current` is the current entry (0 = none),
@@ -65,21 +73,21 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
 // the key: -13 for an entry chosen by a click, the scan code for an extended
 // key. With learn or recent the list's usage line is read and rebuilt, and
 // the list comes back sorted as it was shown.
-i16 listnavigator(WindowRec& win, StrArray& list, i16& current, i16& scrolloffset, const bstr& exitkeys,
+i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrolloffset, const bstr& exitkeys,
                   u16 mode, i16 colour);
 
 // Draws the visible rows of `list` (its entries 1..listcount; the caller
 // leaves a usage line out). `highlight` is added to the colour for the
 // current entry: 2 while the list is active, 3 once it has been left.
-void drawlist(WindowRec& win, const StrArray& list, i16& current, i16& scrolloffset, u16 mode, i16 highlight,
-              i16 colour);
+void drawlist(WindowRec& win, const StrArray& list, isize& current, isize& scrolloffset, u16 mode,
+              i16 highlight, i16 colour);
 
 // The copy step of a "copy" or "cut" list k after Enter on the entry `entry`
 // at `index`: a cut removes it from k's list module, and it is added to the
 // list module of the first other item with "paste". `target` becomes that
 // item's number (0 when there is none; then nothing is written) and
 // `targetlist` its new list. Returns CopyResult bits.
-i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& entry, i16 index, i16& target,
-                 StrArray& targetlist);
+i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& entry, isize index,
+                 i16& target, StrArray& targetlist);
 
 }  // namespace cdfkit

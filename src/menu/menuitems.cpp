@@ -26,7 +26,8 @@ void refreshhotcodes(const StrArray& definition) {
   const auto& st = menustate();
   const auto& hot = menuhotcodes();
   StrArray strings, keys, modes;
-  i16 position = 1, menunumber = 0, menucount = 0, itemcount = 1, topcount = 0;
+  isize position = 1;
+  i16 menunumber = 0, menucount = 0, itemcount = 1, topcount = 0;
   bstr prefix;
   menutree(definition, position, strings, menunumber, menucount, prefix, keys, modes, itemcount, topcount, 1);
   if (menucount != st.menucount || itemcount != st.itemcount || topcount != st.topcount ||
@@ -49,7 +50,7 @@ void clearscreen() {
 
 void menusetitem(StrArray& definition, const bstr& id, i16& option, bstr& hotkeyname, bstr& hotkeytext,
                  i16& state) {
-  const i16 k = menufindid(definition, id);
+  const isize k = menufindid(definition, id);
   if (k == 0) return;
   menurewrite(definition(k), option, hotkeyname, hotkeytext, state);
   if (state > 0 && menuhotcodes().lbound() != 0) refreshhotcodes(definition);
@@ -59,7 +60,7 @@ i16 menuoption(const bstr& id, const bstr& module) {
   StrArray lines(0, 0), comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule(module, lines, comments, startpos, endpos) || lines.ubound() < 1) return -1;
-  const i16 k = menufindid(lines, id);
+  const isize k = menufindid(lines, id);
   if (k == 0) return 0;
   bstr text, names, hkname, hktext, extra;
   i16 kind = 0, option = 0;

@@ -65,9 +65,19 @@ struct LineKey {
 };
 using LineKeys = std::vector<LineKey>;
 
-i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber,
+// Item and menu numbers are 16-bit: a tree that would need more leaves the
+// rest out, reported once, as a menu leaves out the items its keys cannot
+// hold.
+constexpr i16 kMostNumbers = 32767;
+struct TreeLimits {
+  bool itemsfull = false;
+  bool itemsreported = false;
+  bool menusreported = false;
+};
+
+i16 treecore(const StrArray& definition, isize& position, StrArray& menustrings, i16& menunumber,
              i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
-             i16& topcount, i16 sizing, LineKeys* linekeys) {
+             i16& topcount, i16 sizing, LineKeys* linekeys, TreeLimits& limits) {
   const bool fill = sizing == 0;
   menunumber = wrap16(menucount + 1);
   menucount = menunumber;
@@ -91,11 +101,16 @@ i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i
     // Item step. Past the last position a key can hold the items are left
     // out, with their sub-menus, instead of getting keys that clash.
     const bstr line = withoutstops(definition(position));
-    const bool dropped = i >= kMaxMenuItems;
+    const bool dropped = i >= kMaxMenuItems || limits.itemsfull;
     if (dropped) {
-      if (fill && !reported)
-        progerror("Menu has more than " + ltrim(numstr(kMaxMenuItems)) + " items at " + line);
-      reported = true;
+      if (i >= kMaxMenuItems) {
+        if (fill && !reported)
+          progerror("Menu has more than " + ltrim(numstr(kMaxMenuItems)) + " items at " + line);
+        reported = true;
+      } else if (!limits.itemsreported) {
+        if (fill) progerror("Menu tree has more than " + ltrim(numstr(kMostNumbers)) + " items at " + line);
+        limits.itemsreported = true;
+      }
     } else {
       if (menunumber == 1) ++topcount;
       if (linekeys)
@@ -120,15 +135,25 @@ i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i
     long d = level(definition(position));
     for (;;) {
       if (d == base) {
-        if (i < kMaxMenuItems) ++itemcount;
+        if (i < kMaxMenuItems && !limits.itemsfull) {
+          if (itemcount < kMostNumbers)
+            ++itemcount;
+          else
+            limits.itemsfull = true;
+        }
         break;
       }
       if (d < base) {
         if (!prefix.empty()) prefix.pop_back();
         return finish(static_cast<i16>(d));
       }
-      if (dropped) {
-        // The sub-menu of an item left out goes with it.
+      if (!dropped && menucount >= kMostNumbers && !limits.menusreported) {
+        if (fill) progerror("Menu tree has more than " + ltrim(numstr(kMostNumbers)) + " menus at " + line);
+        limits.menusreported = true;
+      }
+      if (dropped || menucount >= kMostNumbers) {
+        // The sub-menu of an item left out goes with it; an item whose
+        // sub-menu has no number left stays, without it.
         do {
           ++position;
           if (definitionends(definition, position)) return finish(-1);
@@ -139,7 +164,7 @@ i16 treecore(const StrArray& definition, i16& position, StrArray& menustrings, i
       bstr subprefix = prefix + chr(i);
       i16 subnumber = 0;
       i16 r = treecore(definition, position, menustrings, subnumber, menucount, subprefix, itemkeys,
-                       itemmodes, itemcount, topcount, sizing, linekeys);
+                       itemmodes, itemcount, topcount, sizing, linekeys, limits);
       if (r == -1) return finish(-1);
       d = r;
     }
@@ -221,11 +246,12 @@ bstr menurmtext(const bstr& line) {
   return next == 0 ? mid(line, from) : mid(line, from, next - from);
 }
 
-i16 menutree(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber,
+i16 menutree(const StrArray& definition, isize& position, StrArray& menustrings, i16& menunumber,
              i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
              i16& topcount, i16 sizing) {
+  TreeLimits limits;
   return treecore(definition, position, menustrings, menunumber, menucount, prefix, itemkeys, itemmodes,
-                  itemcount, topcount, sizing, nullptr);
+                  itemcount, topcount, sizing, nullptr, limits);
 }
 
 void buildmenutree(const StrArray& definition, StrArray& menustrings, StrArray& itemkeys, StrArray& itemmodes,
@@ -237,7 +263,8 @@ void buildmenutree(const StrArray& definition, StrArray& menustrings, StrArray& 
       itemmodes.redim(0, itemcount);
       menuhotcodes().redim(-topcount, itemcount);
     }
-    i16 position = 1, menunumber = 0;
+    isize position = 1;
+    i16 menunumber = 0;
     menucount = 0, itemcount = 1, topcount = 0;
     bstr prefix;
     menutree(definition, position, menustrings, menunumber, menucount, prefix, itemkeys, itemmodes, itemcount,
@@ -293,10 +320,10 @@ void menulist(const bstr& menu, bstr& displaylist, StrArray& sublists, IntArray&
   dropcomma(displaylist);
 }
 
-i16 menufindid(const StrArray& definition, const bstr& id) {
+isize menufindid(const StrArray& definition, const bstr& id) {
   const bstr wanted = fieldsep() + "ID" + kQuote + ucase(id) + kQuote;
-  for (long i = 1; i <= definition.ubound(); ++i)
-    if (instr(ucase(definition(i)), wanted) > 0) return static_cast<i16>(i);
+  for (isize i = 1; i <= definition.ubound(); ++i)
+    if (instr(ucase(definition(i)), wanted) > 0) return i;
   progerror("menu item ID" + kQuote + id + kQuote + " not found in menu list");
   return 0;
 }
@@ -361,11 +388,13 @@ void menuwriteback(const StrArray& menustrings, StrArray& definition) {
   // pieces, so that one holding a comma comes back whole; it is replaced
   // only when that text differs from its own.
   LineKeys linekeys;
+  TreeLimits limits;
   StrArray unused;
-  i16 position = 1, menunumber = 0, menucount = 0, itemcount = 1, topcount = 0;
+  isize position = 1;
+  i16 menunumber = 0, menucount = 0, itemcount = 1, topcount = 0;
   bstr prefix;
   treecore(definition, position, unused, menunumber, menucount, prefix, unused, unused, itemcount, topcount,
-           1, &linekeys);
+           1, &linekeys, limits);
   for (const LineKey& at : linekeys) {
     auto it = bykey.find(at.menukey);
     if (it == bykey.end()) continue;

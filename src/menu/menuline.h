@@ -25,7 +25,7 @@ i16 menuparse(const bstr& line, bstr& text, bstr& optionnames, i16& kind, i16& o
 // level of the line that ended the menu, -1 at the end of the definition.
 // sizing != 0 only counts (menucount, itemcount, topcount); sizing = 0 fills
 // the arrays, which must then hold 1..M, -T..N and 0..N, and `menuhotcodes`.
-i16 menutree(const StrArray& definition, i16& position, StrArray& menustrings, i16& menunumber,
+i16 menutree(const StrArray& definition, isize& position, StrArray& menustrings, i16& menunumber,
              i16& menucount, bstr& prefix, StrArray& itemkeys, StrArray& itemmodes, i16& itemcount,
              i16& topcount, i16 sizing);
 
@@ -42,7 +42,7 @@ void menulist(const bstr& menu, bstr& displaylist, StrArray& sublists, IntArray&
 
 // Index of the line carrying ID"id" (without regard to case); 0, reported,
 // when none does.
-i16 menufindid(const StrArray& definition, const bstr& id);
+isize menufindid(const StrArray& definition, const bstr& id);
 
 // Rebuilds `line` with the given option, hot-key name and state (1 ordinary,
 // 2 locked); 0 and "" take the line's own, written back into the argument.

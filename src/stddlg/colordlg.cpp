@@ -223,7 +223,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
 
   const i16 c = colour;
   auto& table = screenstate().colortable;
-  i16 entry = 1, scroll = 0;
+  isize entry = 1, scroll = 0;
   bool redrawsample = false;  // the list moved: both samples, then back to the list
   bool bothsamples = false;   // a click chose another set: both samples, the focus goes on
   auto current = [&]() -> i16 { return entry >= 1 && entry <= sets.ubound() ? sets(entry) : 0; };
@@ -255,7 +255,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       }
       winopen(win, wrap16(c + 5));
       WindowRec w = win;
-      const i16 before = entry;
+      const isize before = entry;
       i16 got = static_cast<i16>(std::abs(listnavigator(
           w, names, entry, scroll, exitkeys, static_cast<u16>(kListReturnOnChange | flag), wrap16(c + 5))));
       if (phase != 0) continue;

@@ -86,14 +86,14 @@ int hexdigit(char c) {
 }
 
 void sortentries(StrArray& list) {
-  const i16 n = listcount(list);
+  const isize n = listcount(list);
   if (n > 1) std::sort(&list(1), &list(1) + n);
 }
 
 // The entry to start the list at: the one equal to the name field's text.
-i16 entryof(const StrArray& list, const bstr& name) {
-  const i16 n = listcount(list);
-  for (i16 i = 1; i <= n; ++i)
+isize entryof(const StrArray& list, const bstr& name) {
+  const isize n = listcount(list);
+  for (isize i = 1; i <= n; ++i)
     if (list(i) == name) return i;
   return 1;
 }
@@ -105,7 +105,7 @@ struct Selection {
   DialogState state;
   StrArray hints;
   StrArray list;
-  i16 current = 1, scroll = 0;
+  isize current = 1, scroll = 0;
   u16 flags = 0;
   bstr listed;  // the pattern of the last description listing
 };
@@ -442,7 +442,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
     state.key = result;
     if (result == 27) continue;
     // The current entry is chosen.
-    const bstr entry = s.list(std::max<i16>(1, s.current));
+    const bstr entry = s.list(std::max<isize>(1, s.current));
     bstr d, p, nm, e;
     splitpath(spec, d, p, nm, e);
     directory = d + p;

@@ -19,6 +19,10 @@ using i16 = std::int16_t;
 using u16 = std::uint16_t;
 using u8 = std::uint8_t;
 using i32 = std::int32_t;
+// Counts, entry numbers and scroll offsets of lists (pick lists, file lists,
+// the lines of a menu definition): as many entries as memory holds, where a
+// 16-bit number stops at 32,767. The subscripts of BArray are of this type.
+using isize = long;
 
 // A string of bytes in code page 437, one byte per character.
 using bstr = std::string;

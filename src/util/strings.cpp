@@ -123,14 +123,14 @@ void prevword(i16& pos, const bstr& text) {
   }
 }
 
-i16 listwidth(const StrArray& list, i16 n) {
+i16 listwidth(const StrArray& list, isize n) {
   long widest = 0;
-  for (long i = std::max(0L, list.lbound()); i <= std::min<long>(n, list.ubound()); ++i) {
+  for (long i = std::max(0L, list.lbound()); i <= std::min<isize>(n, list.ubound()); ++i) {
     const bstr& s = list(i);
     long w = static_cast<long>(s.size()) - 2 * static_cast<long>(std::count(s.begin(), s.end(), '\x1b'));
     widest = std::max(widest, w);
   }
-  return static_cast<i16>(widest);
+  return static_cast<i16>(std::min<long>(widest, 32767));
 }
 
 bstr padzero(const bstr& text, i16 n) { return right("000" + text, n); }

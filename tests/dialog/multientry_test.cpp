@@ -306,5 +306,30 @@ TEST_F(MultiEntry, ModuleLargerThanTheValuesArrayIsReportedAndStillRuns) {
   EXPECT_EQ(lines(10), "z");
 }
 
+TEST_F(MultiEntry, AClickOnAPickListRowOverTheTableIsIgnoredWhileTheTableIsCurrent) {
+  // The pick list of row 2 lies over the value part of its table line: a
+  // click there is one on another item, and the table stays current on its
+  // own row; Enter then opens row 1.
+  const int col = kTableCol + kTableWide - 3;
+  host.click(kTableRow + 1, col);
+  host.key(13);
+  host.text("Ann");
+  host.key(13);
+  EXPECT_EQ(run(), 27);
+  EXPECT_TRUE(host.script_done());
+  EXPECT_EQ(tableline(1), "Name" + std::string(kTableWide - 7, ' ') + "Ann");
+  EXPECT_EQ(tableline(2), "FRUIT" + std::string(kTableWide - 5, ' '));
+  StrArray lines = rows();
+  ASSERT_EQ(lines.ubound(), 1);
+  EXPECT_EQ(lines(1), "Ann");
+  // A click on the caption part of the same line still opens the row.
+  again();
+  host.click(kTableRow + 1, kTableCol + 1);
+  host.key(0, 80);
+  host.key(13);
+  EXPECT_EQ(run(), 27);
+  EXPECT_EQ(tableline(2), "FRUIT" + std::string(kTableWide - 8, ' ') + "fig");
+}
+
 }  // namespace
 }  // namespace cdfkit

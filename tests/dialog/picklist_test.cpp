@@ -77,9 +77,9 @@ class PickList : public testing::HeadlessTest {
   }
 
   // The navigator over `list` in a framed window at row 3, column 5.
-  i16 navigate(StrArray& list, i16& current, u16 mode, int wide = 10, int high = 5) {
+  i16 navigate(StrArray& list, isize& current, u16 mode, int wide = 10, int high = 5) {
     WindowRec w = window(3, 5, wide, high);
-    i16 scroll = 0;
+    isize scroll = 0;
     return listnavigator(w, list, current, scroll, kExit, mode, 11);
   }
 
@@ -93,7 +93,7 @@ class PickList : public testing::HeadlessTest {
 TEST_F(PickList, TypeAheadFindsEntriesByTheirBeginning) {
   struct Case {
     const char* typed;
-    i16 current;
+    isize current;
   };
   const Case cases[] = {
       {"b", 2},    // banana
@@ -108,7 +108,7 @@ TEST_F(PickList, TypeAheadFindsEntriesByTheirBeginning) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     StrArray list = makelist({"apple", "banana", "bread", "cherry"});
-    i16 current = 1;
+    isize current = 1;
     host.text(c.typed);
     host.key(13);
     EXPECT_EQ(navigate(list, current, 0), 13);
@@ -121,7 +121,7 @@ TEST_F(PickList, MovesInOneAndFourColumns) {
     const char* name;
     u16 mode;
     std::vector<u8> keys;
-    i16 current;
+    isize current;
   };
   const Case cases[] = {
       {"down twice", 0, {kDown, kDown}, 3},
@@ -141,7 +141,7 @@ TEST_F(PickList, MovesInOneAndFourColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StrArray list = makelist({"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "e10"});
-    i16 current = 1;
+    isize current = 1;
     for (u8 k : c.keys) host.key(0, k);
     host.key(13);
     EXPECT_EQ(navigate(list, current, c.mode, 16, 5), 13);
@@ -151,11 +151,11 @@ TEST_F(PickList, MovesInOneAndFourColumns) {
 
 TEST_F(PickList, DrawsTheVisibleRowsWithTheCurrentEntryHighlighted) {
   StrArray list = makelist({"one", "two", "three", "four", "five", "six"});
-  i16 current = 1;
+  isize current = 1;
   scans({kDown, kDown, kDown, kDown});  // onto "five": the list scrolls by one
   host.key(27);
   WindowRec w = window(3, 5, 6, 4);
-  i16 scroll = 0;
+  isize scroll = 0;
   EXPECT_EQ(listnavigator(w, list, current, scroll, kExit, 0, 11), 27);
   EXPECT_EQ(current, 5);
   EXPECT_EQ(scroll, 1);
@@ -170,7 +170,7 @@ TEST_F(PickList, DrawsTheVisibleRowsWithTheCurrentEntryHighlighted) {
 
 TEST_F(PickList, FourColumnsLeaveABlankBetweenEntries) {
   StrArray list = makelist({"aaaaaa", "b", "c", "d", "e"});
-  i16 current = 0, scroll = 0;
+  isize current = 0, scroll = 0;
   WindowRec w = window(3, 5, 16, 2);
   drawlist(w, list, current, scroll, kListFourColumns | kListDisplay, 2, 11);
   EXPECT_EQ(cells(3, 5, 16), "aaa b   c   d   ");
@@ -179,7 +179,7 @@ TEST_F(PickList, FourColumnsLeaveABlankBetweenEntries) {
 
 TEST_F(PickList, ViewModeIgnoresEnter) {
   StrArray list = makelist({"a", "b", "c"});
-  i16 current = 1;
+  isize current = 1;
   host.key(0, kDown);
   host.key(13);
   host.key(0, kDown);
@@ -191,7 +191,7 @@ TEST_F(PickList, ViewModeIgnoresEnter) {
 
 TEST_F(PickList, ReturnOnChangeLeavesWithTheMovingKey) {
   StrArray list = makelist({"apple", "banana", "bread"});
-  i16 current = 1;
+  isize current = 1;
   host.key(0, kUp);  // no change: stays
   host.key(0, kDown);
   EXPECT_EQ(navigate(list, current, kListReturnOnChange), kDown);
@@ -203,7 +203,7 @@ TEST_F(PickList, ReturnOnChangeLeavesWithTheMovingKey) {
 
 TEST_F(PickList, EditingKeysEndOnlyWhenTheListAllowsThem) {
   StrArray list = makelist({"a", "b"});
-  i16 current = 1;
+  isize current = 1;
   scans({kIns, kChange, kDel});
   host.key(27);
   EXPECT_EQ(navigate(list, current, 0), 27);
@@ -220,7 +220,7 @@ TEST_F(PickList, ClicksChooseEntriesAndPageAtTheRightColumn) {
   StrArray list(0, 30);
   for (int i = 1; i <= 30; ++i) list(i) = "e" + std::to_string(i);
   WindowRec w = window(5, 10, 8, 10);
-  i16 current = 1, scroll = 0;
+  isize current = 1, scroll = 0;
   host.click(14, 18);  // the column right of the window, bottom row: page down
   host.click(14, 18);
   host.click(5, 18);  // top row: page up
@@ -250,7 +250,7 @@ TEST_F(PickList, ClickOnAnotherItemEndsWithKeyOne) {
   areas(2) = window(5, 30, 8, 1, 0);  // another item
   StrArray list = makelist({"a", "b", "c"});
   WindowRec w = window(5, 10, 8, 4);
-  i16 current = 1, scroll = 0;
+  isize current = 1, scroll = 0;
   host.click(5, 31);
   EXPECT_EQ(listnavigator(w, list, current, scroll, kExit, 0, 11), 1);
   // The click is kept for the dialog.
@@ -259,7 +259,7 @@ TEST_F(PickList, ClickOnAnotherItemEndsWithKeyOne) {
 
 TEST_F(PickList, MeasureAndDisplayModesTakeNoInput) {
   StrArray list = makelist({"a", "b", "c"});
-  i16 current = 2, scroll = 0;
+  isize current = 2, scroll = 0;
   host.key(0, kDown);
   WindowRec w = window(3, 5, 8, 3);
   EXPECT_EQ(listnavigator(w, list, current, scroll, kExit, kListMeasure, 11), 0);
@@ -273,7 +273,7 @@ TEST_F(PickList, MeasureAndDisplayModesTakeNoInput) {
 
 TEST_F(PickList, SortsBeforeShowingAndKeepsTheCurrentEntry) {
   StrArray list = makelist({"pear", "Apple", "fig"});
-  i16 current = 3;  // fig
+  isize current = 3;  // fig
   host.key(13);
   EXPECT_EQ(navigate(list, current, kListSortUp), 13);
   EXPECT_EQ(entries(list), (std::vector<bstr>{"Apple", "fig", "pear"}));
@@ -304,7 +304,7 @@ TEST_F(PickList, LearnCountersMoveWithTheirEntriesAndHalve) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StrArray list = makelist({"a", "b", "c", c.usage});
-    i16 current = 1;
+    isize current = 1;
     for (u8 k : c.keys) host.key(0, k);
     host.key(13);
     EXPECT_EQ(navigate(list, current, c.mode), 13);
@@ -312,7 +312,7 @@ TEST_F(PickList, LearnCountersMoveWithTheirEntriesAndHalve) {
   }
   // Escape is no use of the entry.
   StrArray list = makelist({"a", "b", "*@@"});
-  i16 current = 1;
+  isize current = 1;
   host.key(27);
   navigate(list, current, kListLearn);
   EXPECT_EQ(entries(list), (std::vector<bstr>{"a", "b", "*@@"}));
@@ -672,6 +672,125 @@ TEST_F(PickList, CutAndPasteBetweenTwoListsOfADialog) {
   bstr text = file();
   EXPECT_NE(text.find(module("Src", {"three"})), bstr::npos) << text;
   EXPECT_NE(text.find(module("Dst", {"a", "one", "two"})), bstr::npos) << text;
+}
+
+// ---------------------------------------------------------------------------
+// Lists longer than 16-bit entry numbers reach
+
+// Entries "n00001", "n00002", ... and a last one, "zulu".
+StrArray longlist(long n) {
+  StrArray list(0, n);
+  for (long i = 1; i < n; ++i) {
+    const std::string digits = std::to_string(i);
+    list(i) = "n" + std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
+  }
+  list(n) = "zulu";
+  return list;
+}
+
+bstr longmodule(const bstr& name, long n, const bstr& usage = bstr()) {
+  const StrArray list = longlist(n);
+  bstr text = "\x1b\x1b" + name + "\r\n";
+  for (long i = 1; i <= n; ++i) text += list(i) + "\r\n";
+  if (!usage.empty()) text += usage + "\r\n";
+  return text + "\x1b\x1b\r\n";
+}
+
+TEST_F(PickList, NavigatorMovesThroughAListPastThirtyTwoThousandEntries) {
+  constexpr long kLong = 40000;
+  struct Case {
+    const char* name;
+    isize start;
+    std::vector<u8> keys;
+    const char* typed;
+    isize current;
+  };
+  const Case cases[] = {
+      {"end", 1, {kEnd}, "", kLong},
+      {"end up", 1, {kEnd, kUp}, "", kLong - 1},
+      {"end home", 1, {kEnd, kHome}, "", 1},
+      {"down across 32,767", 32767, {kDown}, "", 32768},
+      {"page down across 32,767", 32765, {kPgDn}, "", 32769},
+      {"page up from the end", kLong, {kPgUp}, "", kLong - 4},
+      {"type-ahead to the last entry", 1, {}, "z", kLong},
+      {"type-ahead past 32,767", 1, {}, "n3277", 32770},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StrArray list = longlist(kLong);
+    isize current = c.start;
+    for (u8 k : c.keys) host.key(0, k);
+    host.text(c.typed);
+    host.key(13);
+    EXPECT_EQ(navigate(list, current, 0, 10, 5), 13);
+    EXPECT_EQ(current, c.current);
+    EXPECT_TRUE(host.script_done());
+  }
+  // The last entry on the window's last row, the current one marked.
+  StrArray list = longlist(kLong);
+  isize current = 1;
+  host.key(0, kEnd);
+  host.key(27);
+  WindowRec w = window(3, 5, 10, 5);
+  isize scroll = 0;
+  EXPECT_EQ(listnavigator(w, list, current, scroll, kExit, 0, 11), 27);
+  EXPECT_EQ(scroll, kLong - 5);
+  EXPECT_EQ(cells(7, 5, 6), "zulu  ");
+  EXPECT_EQ(cells(3, 5, 6), "n39996");
+}
+
+TEST_F(PickList, HandlerChoosesAndWritesBackEntriesPastThirtyTwoThousand) {
+  struct Case {
+    const char* name;
+    long entries;
+    u16 mode;
+    std::vector<u8> keys;
+    u16 value;  // beyond 65,535 the item's index holds 0: the text tells
+    const char* text;
+  };
+  const Case cases[] = {
+      {"end up", 40000, 0, {kEnd, kUp}, 39999, "n39999"},
+      {"past a 16-bit index", 70000, 0, {kEnd}, 0, "zulu"},
+      {"learn", 40000, kListLearn, {kEnd}, 40000, "zulu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bstr before = longmodule("Big", c.entries) + module("After", {"x"});
+    open(before);
+    WindowRec w = window(3, 5, 0, 0);
+    u16 value = 1;
+    bstr text;
+    for (u8 k : c.keys) host.key(0, k);
+    host.key(13);
+    EXPECT_EQ(picklistitem(w, "Big", value, text, kExit, c.mode, 11), 13);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(text, c.text);
+    if (c.mode & kListLearn) {
+      // Every entry kept, the usage line behind the last one.
+      EXPECT_EQ(file(),
+                longmodule("Big", c.entries, "*" + bstr(c.entries - 1, '@') + "A") + module("After", {"x"}));
+    } else {
+      EXPECT_EQ(file(), before);
+    }
+    cdfclose();
+  }
+}
+
+TEST_F(PickList, UsageLineIsNeverDrawnAsAnEntry) {
+  // After the choice the list is drawn once more as left: the rebuilt usage
+  // line behind the last entry must not show on the row below it.
+  for (u16 mode : {u16{kListLearn}, u16{kListRecent}}) {
+    SCOPED_TRACE(mode);
+    StrArray list = makelist({"a", "b", "c", "*@@@"});
+    isize current = 1;
+    host.key(0, kDown);
+    host.key(13);
+    EXPECT_EQ(navigate(list, current, mode, 10, 5), 13);
+    EXPECT_EQ(cells(5, 5, 4), "c   ");
+    EXPECT_EQ(cells(6, 5, 4), "    ");
+    EXPECT_EQ(cells(7, 5, 4), "    ");
+    EXPECT_EQ(list(4).substr(0, 1), "*");
+  }
 }
 
 }  // namespace

@@ -361,6 +361,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommaWriteback,
                                                {"File", ".Open, x", ".Mode\x1bSUB 1\"A:B\"", "Help, more"},
                                                "",
                                                {"File", ".Open, x", ".Mode\x1bSUB 1\"A:B\"", "Help, more"}}));
+TEST_F(MenuLineTest, DefinitionsPastThirtyTwoThousandLines) {
+  // 40,000 items under one bar item: the 44th and those behind it are
+  // reported and left out, and the items behind them are still read.
+  constexpr long kItems = 40000;
+  StrArray d(0, kItems + 3);
+  d(1) = "Top";
+  for (long i = 1; i <= kItems; ++i) d(i + 1) = ".Item" + ltrim(numstr(i));
+  d(kItems + 2) = "Last\x1bID\"LAST\"";
+  d(kItems + 3) = ".Sub";
+  build(d);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Menu has more than 43 items at Item44");
+  EXPECT_EQ(T, 2);
+  EXPECT_EQ(N, 44);  // 43 in the first pull-down, Sub in the second
+  EXPECT_EQ(strings(1), ",Top,Last\x1bID\"LAST\"");
+  EXPECT_EQ(keys(44), codes({2, 1}));
+  EXPECT_EQ(menufindid(d, "LAST"), kItems + 2);
+
+  // Writing back walks the whole definition too: nothing changed, nothing
+  // is rewritten.
+  const StrArray before = d;
+  menuwriteback(strings, d);
+  for (long i = 1; i <= d.ubound(); ++i)
+    if (d(i) != before(i)) ADD_FAILURE() << i << ": " << d(i);
+}
+
+TEST_F(MenuLineTest, TreesPastThirtyTwoThousandItemsLeaveTheRestOutReported) {
+  // 43 bar items, 43 pull-down items each, 20 sub-menu items each: 36,980
+  // leaves, more than 16-bit item numbers reach. The rest is left out, once
+  // reported, and the tree is whole up to there.
+  std::vector<bstr> lines;
+  for (int a = 1; a <= 43; ++a) {
+    lines.push_back("A" + ltrim(numstr(a)));
+    for (int b = 1; b <= 43; ++b) {
+      lines.push_back(".B" + ltrim(numstr(b)));
+      for (int c = 1; c <= 20; ++c) lines.push_back("..C" + ltrim(numstr(c)));
+    }
+  }
+  StrArray d(0, static_cast<long>(lines.size()));
+  for (std::size_t i = 0; i < lines.size(); ++i) d(static_cast<long>(i) + 1) = lines[i];
+  build(d);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Menu tree has more than 32767 items at C8");
+  EXPECT_EQ(N, 32767);
+  EXPECT_EQ(T, 39);  // 38 bar items of 860 leaves, and the one that fills up
+  EXPECT_EQ(keys(32767), codes({39, 5, 7}));
+  EXPECT_EQ(strings(M).substr(0, 4), codes({39, 5}) + ",C");
+}
 
 }  // namespace
 }  // namespace cdfkit
