@@ -1,0 +1,744 @@
+// cdf box: dialog(1)'s boxes from the command line, without a definition
+// file. Each box is written as a dialog module (with a list module where it
+// needs one) and run by the dialog engine like every other dialog; the
+// answer comes back as dialog gives it: the result on standard error (or
+// where --stdout and --output-fd say) and the button in the exit code.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "cdf/cdfstore.h"
+#include "dialog/engine.h"
+#include "dialog/messages.h"
+#include "platform/pc.h"
+#include "screen/screen.h"
+#include "startup/interactive.h"
+#include "tools/boxargs.h"
+#include "tools/cdffiles.h"
+#include "tools/command.h"
+#include "tools/diagnostics.h"
+#include "util/cdftext.h"
+#include "util/strings.h"
+
+namespace cdfkit::tools {
+namespace {
+
+constexpr const char* kUsage = "cdf box [OPTIONS] --BOX ARGUMENTS... [OPTIONS]";
+constexpr const char* kVersion = "Version: 1.3-20230209";
+constexpr i16 kColour = 7;      // the dialog colour sets
+constexpr i16 kDesktop = 1;     // the screen behind the dialog
+constexpr i16 kStyle = 0x060A;  // centred, raised frame, as cdf run shows its dialogs
+constexpr int kScreenRows = 25, kScreenCols = 80;
+// The largest interior of a dialog: the screen less the frame and shadow.
+constexpr int kMaxWide = kScreenCols - 4, kMaxHigh = kScreenRows - 4;
+constexpr int kAutoWrap = 56;  // the text width of a box whose width is 0
+constexpr const char* kDialogName = "BOX";
+constexpr const char* kListName = "BOXLIST";
+
+// ---------------------------------------------------------------------------
+// Texts
+
+// An argument's text as the toolkit holds it.
+bstr box_text(const std::string& s) { return s; }
+// A text of the toolkit as it is printed for the script.
+std::string printed_text(const bstr& s) { return s; }
+
+// A text that stands between the double quotes of a module line: a double
+// quote would end it, a bar before a markup letter would become markup, and
+// a control byte has no business there.
+bstr label_text(const bstr& s) {
+  bstr out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const u8 ch = static_cast<u8>(s[i]);
+    if (ch == '"')
+      out += '\'';
+    else if (ch == '|' && i + 1 < s.size() && std::strchr("CRLBbV", s[i + 1]) != nullptr)
+      out += static_cast<char>(0xB3);  // the box-drawing bar, which looks the same
+    else if (ch < 32 || ch == 127)
+      out += ' ';
+    else
+      out += static_cast<char>(ch);
+  }
+  return out;
+}
+
+// A line of a list module: an apostrophe would start a comment there, and a
+// line of ESC ESC would end the module.
+bstr list_text(const bstr& s) {
+  bstr out = label_text(s);
+  for (char& ch : out)
+    if (ch == '\'') ch = '`';
+  return out;
+}
+
+// TEXT as dialog shows it: "\n" (a backslash and n) breaks the line, and so
+// does a line break with --cr-wrap (else it is a blank); then each line is
+// wrapped at blanks to `width`.
+std::vector<bstr> text_lines(const bstr& text, int width, bool cr_wrap) {
+  std::vector<bstr> raw(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      raw.emplace_back();
+      ++i;
+    } else if (text[i] == '\n') {
+      if (cr_wrap)
+        raw.emplace_back();
+      else
+        raw.back() += ' ';
+    } else if (text[i] == '\t') {
+      raw.back() += ' ';
+    } else if (text[i] != '\r') {
+      raw.back() += text[i];
+    }
+  }
+  std::vector<bstr> out;
+  for (bstr line : raw) {
+    while (static_cast<int>(line.size()) > width) {
+      std::size_t cut = line.rfind(' ', static_cast<std::size_t>(width));
+      if (cut == bstr::npos || cut == 0) cut = static_cast<std::size_t>(width);
+      out.push_back(line.substr(0, cut));
+      line = ltrim(line.substr(cut));
+    }
+    out.push_back(line);
+  }
+  while (out.size() > 1 && out.back().empty()) out.pop_back();
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The module of a box
+
+enum class Button { kOk, kExtra, kCancel, kHelp };
+
+// The lines of the box's modules as they are made, and what the run reads
+// back: the item numbers of the box's parts.
+struct BoxModule {
+  std::vector<bstr> lines;  // the dialog module
+  std::vector<bstr> list;   // its list module, when it has one
+  long items = 0;
+  long buttons = 0;  // the menu item of the buttons, 0 when there is none
+  std::vector<Button> button_kinds;
+  long field = 0;                 // the edit item or pick list of the answer
+  std::vector<long> fields;       // a form's edit items, a checklist's boxes
+  std::vector<std::string> tags;  // the tags of a list box, in list order
+  int row = 1;                    // the first free row of the dialog
+
+  // The row of a framed item `high` rows high, below the rest with a blank
+  // row between (its frame takes the row above it).
+  int boxed(int high) {
+    const int r = row + (row > 1 ? 2 : 1);
+    row = r + high + 1;
+    return r;
+  }
+
+  long command(const char* word) {
+    lines.push_back("\x1b" + bstr(word));
+    return ++items;
+  }
+  void text(const bstr& t) { lines.push_back("\"" + label_text(t) + "\""); }
+  void props(const bstr& p) { lines.push_back(p); }
+};
+
+bstr num(long n) { return ltrim(numstr(n)); }
+
+// The module file: the dialog module, then its list module.
+bstr module_file(const BoxModule& m) {
+  bstr out = "\x1b\x1b" + bstr(kDialogName) + "\r\n";
+  for (const bstr& l : m.lines) out += l + "\r\n";
+  out += "\x1b\x1b\r\n";
+  if (!m.list.empty()) {
+    out += "\r\n\x1b\x1b" + bstr(kListName) + "\r\n";
+    for (const bstr& l : m.list) out += l + "\r\n";
+    out += "\x1b\x1b\r\n";
+  }
+  return out;
+}
+
+struct Size {
+  int high = 0, wide = 0;  // the box's interior; 0 to fit its contents
+  int text = kAutoWrap;    // the width its text is wrapped to
+};
+
+bool number(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtol(s.c_str(), &end, 10);
+  return errno == 0 && *end == '\0';
+}
+
+// HEIGHT and WIDTH as dialog reads them: the box's outer size, 0 to fit
+// the contents, below 0 the whole screen.
+bool box_size(const std::string& h, const std::string& w, Size& s, std::string& error) {
+  long high = 0, wide = 0;
+  if (!number(h, high) || !number(w, wide)) {
+    error = "height and width must be numbers ('" + h + "', '" + w + "')";
+    return false;
+  }
+  auto inner = [](long outer, int most) {
+    if (outer < 0) return most;
+    if (outer == 0) return 0;
+    return static_cast<int>(std::clamp(outer - 2, 1L, static_cast<long>(most)));
+  };
+  s.high = inner(high, kMaxHigh);
+  s.wide = inner(wide, kMaxWide);
+  if (s.wide > 0) s.text = std::max(s.wide - 2, 8);
+  return true;
+}
+
+// Item 0: the title and the size; then the text at the top.
+void begin_box(BoxModule& m, const BoxArguments& a, const Size& s, const bstr& text, bool cr_wrap) {
+  if (!a.title.empty()) m.text(box_text(a.title));
+  bstr size;
+  if (s.wide > 0) size += "wide " + num(s.wide);
+  if (s.high > 0) size += bstr(size.empty() ? "" : " ") + "high " + num(s.high);
+  if (!size.empty()) m.props(size);
+  const std::vector<bstr> parts = text_lines(text, s.text, cr_wrap);
+  if (parts.size() == 1 && parts[0].empty()) return;
+  m.command("TEXT");
+  for (const bstr& p : parts) m.text(p.empty() ? bstr(" ") : p);
+  m.props("row 1 col 2 plain");
+  m.row = 1 + static_cast<int>(parts.size());
+}
+
+// The buttons: a menu bar centred below the rest, and the exit item that
+// Enter on it reaches.
+void add_buttons(BoxModule& m, const std::vector<std::pair<bstr, Button>>& buttons, int preset) {
+  if (buttons.empty()) {
+    m.command("EXIT");
+    return;
+  }
+  m.buttons = m.command("MENU");
+  bstr choices;
+  for (const auto& [label, kind] : buttons) {
+    bstr l = label_text(label);
+    std::replace(l.begin(), l.end(), ',', ';');
+    choices += (choices.empty() ? "" : ",") + l;
+    m.button_kinds.push_back(kind);
+  }
+  m.text(choices);
+  bstr p = "row " + num(m.boxed(1)) + " centercol box";
+  if (preset > 1) p += " store " + num(preset);
+  m.props(p);
+  m.command("EXIT");
+}
+
+// OK [Extra] [Cancel] [Help], as dialog orders them.
+std::vector<std::pair<bstr, Button>> ok_buttons(const BoxArguments& a, bool cancel) {
+  std::vector<std::pair<bstr, Button>> b;
+  if (!a.no_ok) b.emplace_back(box_text(a.ok_label), Button::kOk);
+  if (a.extra_button) b.emplace_back(box_text(a.extra_label), Button::kExtra);
+  if (cancel && !a.no_cancel) b.emplace_back(box_text(a.cancel_label), Button::kCancel);
+  if (a.help_button) b.emplace_back(box_text(a.help_label), Button::kHelp);
+  return b;
+}
+
+bool is_on(const std::string& status) {
+  bstr s = ucase(status);
+  return s == "ON" || s == "1";
+}
+
+// The entries of a list box: "TAG  ITEM", the tags lined up.
+std::vector<bstr> list_entries(const std::vector<std::string>& tags, const std::vector<std::string>& items) {
+  std::size_t wide = 0;
+  for (auto& t : tags) wide = std::max(wide, box_text(t).size());
+  std::vector<bstr> out;
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    bstr tag = box_text(tags[i]);
+    out.push_back(tag + space(static_cast<long>(wide - tag.size() + 2)) + box_text(items[i]));
+  }
+  return out;
+}
+
+int field_width(const Size& s, int fallback) { return s.wide > 0 ? std::max(s.wide - 2, 4) : fallback; }
+
+// Builds the module of the box `a` asks for; false with `error` for bad
+// arguments.
+bool build_module(const BoxArguments& a, bool cr_wrap, BoxModule& m, std::string& error) {
+  const auto& v = a.args;
+  Size s;
+  if (!box_size(v[1], v[2], s, error)) return false;
+  const bstr text = a.kind == BoxKind::kTextbox ? bstr() : box_text(v[0]);
+  switch (a.kind) {
+    case BoxKind::kMsgbox:
+      begin_box(m, a, s, text, cr_wrap);
+      add_buttons(m, ok_buttons(a, false), 0);
+      return true;
+    case BoxKind::kYesno: {
+      begin_box(m, a, s, text, cr_wrap);
+      std::vector<std::pair<bstr, Button>> b = {{box_text(a.yes_label), Button::kOk}};
+      if (a.extra_button) b.emplace_back(box_text(a.extra_label), Button::kExtra);
+      b.emplace_back(box_text(a.no_label), Button::kCancel);
+      if (a.help_button) b.emplace_back(box_text(a.help_label), Button::kHelp);
+      add_buttons(m, b, a.defaultno ? static_cast<int>(a.extra_button) + 2 : 0);
+      return true;
+    }
+    case BoxKind::kInfobox:
+      // Nothing to answer: the box is drawn, left on the screen, and the
+      // command ends.
+      begin_box(m, a, s, text.empty() ? bstr(" ") : text, cr_wrap);
+      m.props("norestore");
+      return true;
+    case BoxKind::kInputbox:
+    case BoxKind::kPasswordbox: {
+      begin_box(m, a, s, text, cr_wrap);
+      m.field = m.command("EDIT");
+      const bstr init = v.size() > 3 ? label_text(box_text(v[3])) : bstr();
+      bstr p = "row " + num(m.boxed(1)) + " col 2 wide " + num(field_width(s, 40)) + " scroll box";
+      if (a.kind == BoxKind::kPasswordbox) p += " password";
+      m.props(p + " store \"" + init + "\"");
+      m.command("EXIT");
+      add_buttons(m, ok_buttons(a, true), 0);
+      return true;
+    }
+    case BoxKind::kMenu:
+    case BoxKind::kRadiolist: {
+      const bool radio = a.kind == BoxKind::kRadiolist;
+      const std::size_t group = radio ? 3 : 2;
+      long list_high = 0;
+      if (!number(v[3], list_high)) {
+        error = std::string(a.spec->option) + ": the list height '" + v[3] + "' is no number";
+        return false;
+      }
+      std::vector<std::string> items;
+      int preset = 0;
+      for (std::size_t i = 4; i + group <= v.size() + 0; i += group) {
+        m.tags.push_back(v[i]);
+        items.push_back(v[i + 1]);
+        const bool chosen = radio ? is_on(v[i + 2]) : a.has_default_item && v[i] == a.default_item;
+        if (chosen && (preset == 0 || radio)) preset = static_cast<int>(m.tags.size());
+      }
+      if (m.tags.empty()) {
+        error = std::string(a.spec->option) + ": no entries to choose from";
+        return false;
+      }
+      if (radio && a.has_default_item)
+        for (std::size_t i = 0; i < m.tags.size(); ++i)
+          if (m.tags[i] == a.default_item) preset = static_cast<int>(i) + 1;
+      begin_box(m, a, s, text, cr_wrap);
+      const int rows_left = std::max(kMaxHigh - m.row - 5, 3);
+      int high = list_high > 0 ? static_cast<int>(std::min<long>(list_high, rows_left))
+                               : std::min(static_cast<int>(m.tags.size()), rows_left);
+      for (const bstr& e : list_entries(m.tags, items)) m.list.push_back(list_text(e));
+      m.field = m.command("PICKLIST");
+      m.text(kListName);
+      bstr p = "row " + num(m.boxed(high)) + " col 2 high " + num(high) + " box";
+      if (s.wide > 0) p += " wide " + num(std::max(s.wide - 4, 4));
+      if (static_cast<int>(m.tags.size()) > high) p += " varrow";
+      if (preset > 0) p += " store " + num(preset);
+      m.props(p);
+      m.command("EXIT");
+      add_buttons(m, ok_buttons(a, true), 0);
+      return true;
+    }
+    case BoxKind::kChecklist: {
+      begin_box(m, a, s, text, cr_wrap);
+      std::vector<std::string> items;
+      std::vector<bool> on;
+      for (std::size_t i = 4; i + 3 <= v.size(); i += 3) {
+        m.tags.push_back(v[i]);
+        items.push_back(v[i + 1]);
+        on.push_back(is_on(v[i + 2]));
+      }
+      if (m.tags.empty()) {
+        error = "--checklist: no entries to choose from";
+        return false;
+      }
+      const std::vector<bstr> entries = list_entries(m.tags, items);
+      std::size_t longest = 0;
+      for (auto& e : entries) longest = std::max(longest, e.size());
+      // A check box is three rows high: the boxes fill columns.
+      const int per_column = std::max((kMaxHigh - m.row - 3) / 3, 1);
+      const int columns = (static_cast<int>(entries.size()) + per_column - 1) / per_column;
+      const int column_wide = static_cast<int>(longest) + 6;
+      if (columns * column_wide > kMaxWide || 2 * static_cast<long>(entries.size()) + 4 > kMaxDialogItems) {
+        error = "--checklist: too many entries for one screen";
+        return false;
+      }
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int column = static_cast<int>(i) / per_column, place = static_cast<int>(i) % per_column;
+        m.fields.push_back(m.command("CHECKBOX"));
+        m.text(entries[i]);
+        m.props("row " + num(m.row + 1 + 3 * place) + " col " + num(2 + column * column_wide) + " store " +
+                (on[i] ? "1" : "0"));
+        // Enter on any box ends the box with OK, as in dialog; Tab passes
+        // over the exit item to the next box.
+        if (i + 1 < entries.size()) m.command("EXIT");
+      }
+      m.row += 1 + 3 * std::min(per_column, static_cast<int>(entries.size()));
+      m.command("EXIT");
+      add_buttons(m, ok_buttons(a, true), 0);
+      return true;
+    }
+    case BoxKind::kTextbox: {
+      std::ifstream in(v[0], std::ios::binary);
+      std::string content;
+      if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (!in || in.bad() || std::filesystem::is_directory(v[0])) {
+        error = "--textbox: cannot read '" + v[0] + "'";
+        return false;
+      }
+      std::vector<bstr> shown(1);
+      for (char ch : box_text(content)) {
+        if (ch == '\n') {
+          shown.emplace_back();
+        } else if (ch == '\t') {
+          shown.back() += space(8 - static_cast<long>(shown.back().size() % 8));
+        } else if (ch != '\r') {
+          shown.back() += ch;
+        }
+      }
+      if (shown.size() > 1 && shown.back().empty()) shown.pop_back();
+      std::size_t longest = 1;
+      for (bstr& l : shown) {
+        l = list_text(l);
+        if (l.empty()) l = " ";  // an empty entry would end the list there
+        longest = std::max(longest, l.size());
+      }
+      m.list = shown;
+      begin_box(m, a, s, bstr(), cr_wrap);
+      m.row = 1;
+      const int high = s.high > 0 ? std::max(s.high - 5, 3) : std::min(static_cast<int>(shown.size()), 15);
+      const int wide =
+          s.wide > 0 ? std::max(s.wide - 4, 10) : std::min(static_cast<int>(longest), kMaxWide - 4);
+      m.field = m.command("PICKLIST");
+      m.text(kListName);
+      m.props("row " + num(m.boxed(high)) + " col 2 high " + num(high) + " wide " + num(wide) + " box view" +
+              (static_cast<int>(shown.size()) > high ? " varrow" : ""));
+      m.command("EXIT");
+      BoxArguments exit_only = a;
+      exit_only.ok_label = "EXIT";
+      add_buttons(m, ok_buttons(exit_only, false), 0);
+      return true;
+    }
+    case BoxKind::kCalendar:
+    case BoxKind::kTimebox: {
+      const bool date = a.kind == BoxKind::kCalendar;
+      bstr init;
+      if (v.size() == 6) {
+        long x = 0, y = 0, z = 0;
+        if (!number(v[3], x) || !number(v[4], y) || !number(v[5], z)) {
+          error = std::string(a.spec->option) + ": the date or time must be numbers";
+          return false;
+        }
+        char buf[32];
+        if (date) {
+          // dialog's order is day, month, year; the field shows mm/dd/yyyy.
+          if (x < 1 || x > 31 || y < 1 || y > 12 || z < 1 || z > 9999) {
+            error = "--calendar: no such day " + v[3] + " " + v[4] + " " + v[5];
+            return false;
+          }
+          std::snprintf(buf, sizeof buf, "%02ld/%02ld/%04ld", y, x, z);
+        } else {
+          if (x < 0 || x > 23 || y < 0 || y > 59 || z < 0 || z > 59) {
+            error = "--timebox: no such time " + v[3] + " " + v[4] + " " + v[5];
+            return false;
+          }
+          std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", x, y, z);
+        }
+        init = buf;
+      }
+      begin_box(m, a, s, text, cr_wrap);
+      m.field = m.command("EDIT");
+      // Layout 0 with the text as the result: mm/dd/yyyy and hh:mm:ss.
+      m.props("row " + num(m.boxed(1)) + " col 2 box " + (date ? "date 8" : "time 8") + " sysclock store \"" +
+              init + "\"");
+      m.command("EXIT");
+      add_buttons(m, ok_buttons(a, true), 0);
+      return true;
+    }
+    case BoxKind::kForm: {
+      begin_box(m, a, s, text, cr_wrap);
+      const int top = m.row;  // a blank row below the text
+      int bottom = m.row;
+      for (std::size_t i = 4; i + 8 <= v.size(); i += 8) {
+        long ly = 0, lx = 0, iy = 0, ix = 0, flen = 0, ilen = 0;
+        if (!number(v[i + 1], ly) || !number(v[i + 2], lx) || !number(v[i + 4], iy) ||
+            !number(v[i + 5], ix) || !number(v[i + 6], flen) || !number(v[i + 7], ilen) || ly < 1 || lx < 1 ||
+            iy < 1 || ix < 1 || ly > 200 || lx > 200 || iy > 200 || ix > 200) {
+          error = "--form: field " + std::to_string((i - 4) / 8 + 1) +
+                  ": Y, X, FLEN and ILEN must be numbers, Y and X from 1";
+          return false;
+        }
+        bstr label = box_text(v[i]);
+        const bstr value = label_text(box_text(v[i + 3]));
+        if (iy == ly && ix > lx + static_cast<long>(label.size()))
+          label += space(ix - lx - static_cast<long>(label.size()));
+        const bstr at = "row " + num(top + ly) + " col " + num(lx + 1);
+        if (flen <= 0) {
+          // A field that cannot be changed: its label and its text.
+          m.command("TEXT");
+          m.text(label + value);
+          m.props(at + " plain");
+        } else {
+          m.fields.push_back(m.command("EDIT"));
+          m.text(label);
+          m.props(at + " plain wide " + num(static_cast<long>(label.size()) + flen) +
+                  (ilen > flen ? " scroll" : "") + " store \"" + value + "\"");
+          m.command("EXIT");  // Enter in any field is OK, as in dialog
+        }
+        bottom = std::max(bottom, static_cast<int>(top + std::max(ly, iy)) + 1);
+      }
+      if (m.fields.empty()) {
+        error = "--form: no field to fill in";
+        return false;
+      }
+      m.row = bottom;
+      add_buttons(m, ok_buttons(a, true), 0);
+      return true;
+    }
+    case BoxKind::kNone:
+      break;
+  }
+  error = "no box";
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Running
+
+// The module file of a run: written into a private directory of its own,
+// removed with it at the end.
+class RunFile {
+ public:
+  explicit RunFile(const bstr& bytes) {
+    std::string base =
+        std::getenv("TMPDIR") != nullptr && *std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    std::string pattern = base + "/cdfbox-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    dir_ = pattern;
+    const std::string file = dir_ + "/BOX.CDF";
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+    out.close();
+    if (out) path_ = file;
+  }
+  ~RunFile() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  RunFile(const RunFile&) = delete;
+  RunFile& operator=(const RunFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string dir_, path_;
+};
+
+bool write_all(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// dialog's quoting of a tag in a checklist's answer: double quotes when it
+// holds a blank or a character the shell would take.
+std::string quoted_tag(const std::string& tag) {
+  if (!tag.empty() && tag.find_first_of(" \t\"\\'$`") == std::string::npos) return tag;
+  std::string out = "\"";
+  for (char ch : tag) {
+    if (ch == '"' || ch == '\\') out += '\\';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+// The text of edit item k: the values entry up to its mask.
+bstr entry(const StrArray& values, long k) {
+  const bstr e = values.in_range(k) ? values(k) : bstr();
+  return e.substr(0, e.find('\r'));
+}
+
+// The result text of a box that ended with `button`.
+std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems& items,
+                   const StrArray& values, Button button) {
+  switch (a.kind) {
+    case BoxKind::kInputbox:
+    case BoxKind::kPasswordbox:
+      return printed_text(entry(values, m.field));
+    case BoxKind::kCalendar: {
+      const bstr t = entry(values, m.field);  // mm/dd/yyyy
+      if (t.size() < 10) return printed_text(t);
+      return printed_text(t.substr(3, 2) + "/" + t.substr(0, 2) + "/" + t.substr(6));
+    }
+    case BoxKind::kTimebox:
+      return printed_text(entry(values, m.field));
+    case BoxKind::kMenu:
+    case BoxKind::kRadiolist: {
+      long chosen = items(m.field).value;
+      if (chosen < 1 || chosen > static_cast<long>(m.tags.size())) chosen = 1;
+      const std::string tag = m.tags[static_cast<std::size_t>(chosen - 1)];
+      return button == Button::kHelp ? "HELP " + tag : tag;
+    }
+    case BoxKind::kChecklist: {
+      std::string out;
+      for (std::size_t i = 0; i < m.fields.size(); ++i) {
+        if (items(m.fields[i]).value == 0) continue;
+        if (a.separate_output)
+          out += m.tags[i] + "\n";
+        else
+          out += (out.empty() ? "" : " ") + quoted_tag(m.tags[i]);
+      }
+      return out;
+    }
+    case BoxKind::kForm: {
+      std::string out;
+      for (long k : m.fields) out += printed_text(entry(values, k)) + "\n";
+      return out;
+    }
+    default:
+      return std::string();
+  }
+}
+
+void print_help() {
+  std::printf(
+      "usage: %s\n"
+      "Shows one of dialog(1)'s boxes, built as a dialog module and run by the\n"
+      "dialog engine, and answers as dialog does: the result (the text typed, the\n"
+      "tag chosen, ...) on standard error, the button in the exit code. A script\n"
+      "written for dialog runs with DIALOG=\"cdf box\".\n"
+      "\n"
+      "boxes (HEIGHT and WIDTH include the frame; 0 fits the box to its contents,\n"
+      "below 0 takes the whole screen; TEXT breaks its lines at \\n):\n",
+      kUsage);
+  for (const BoxSpec& s : box_specs()) std::printf("  %s %s\n", s.option, s.arguments);
+  std::printf(
+      "\n"
+      "options, before or after the box:\n"
+      "  --title TEXT, --backtitle TEXT     the box's title; a line at the top of\n"
+      "                                     the screen\n"
+      "  --ok-label, --cancel-label, --yes-label, --no-label, --extra-label,\n"
+      "  --help-label TEXT                  the buttons' texts\n"
+      "  --extra-button, --help-button      more buttons (exit 3 and 2)\n"
+      "  --no-cancel, --no-ok, --defaultno  fewer buttons; No first in --yesno\n"
+      "  --default-item TAG                 the entry a --menu or --radiolist starts on\n"
+      "  --separate-output                  a --checklist's tags one a line, unquoted\n"
+      "  --stdout, --output-fd N            the result on standard output, on N\n"
+      "  --cr-wrap                          line breaks in TEXT break its lines\n"
+      "  --file FILE                        more arguments from FILE (blanks\n"
+      "                                     separate; double quotes and \\ quote)\n"
+      "  --print-module                     print the module in the readable form\n"
+      "                                     (cdf export's) instead of running it\n"
+      "  --print-version, --print-maxsize   dialog's version line, the screen size\n"
+      "  --                                 the next argument is a plain one\n"
+      "--clear, --no-shadow, --aspect N, --no-collapse, --trim and the like are\n"
+      "taken and change nothing. An option cdf box does not have fails at once:\n"
+      "\"not supported: --OPTION\".\n"
+      "\n"
+      "Exit 0 for OK or Yes, 1 for Cancel or No, 2 Help, 3 Extra, 255 Escape and\n"
+      "errors; DIALOG_OK, DIALOG_CANCEL, DIALOG_HELP, DIALOG_EXTRA, DIALOG_ESC\n"
+      "and DIALOG_ERROR set other codes. docs/shell.md is the guide.\n\n"
+      "%s",
+      interactive_help().c_str());
+}
+
+int box_error(const std::string& message) {
+  std::fprintf(stderr, "cdf box: %s\nusage: %s ('cdf box --help' lists the boxes)\n", message.c_str(),
+               kUsage);
+  return box_exit_code(BoxExit::kError);
+}
+
+int run_box(const std::vector<std::string>& argv) {
+  BoxArguments a;
+  std::string error;
+  if (!read_box_arguments(argv, a, error)) return box_error(error);
+  if (a.help) {
+    print_help();
+    return 0;
+  }
+  std::string preamble;
+  if (a.print_version) preamble += std::string(kVersion) + "\n";
+  if (a.print_maxsize)
+    preamble += "MaxSize: " + std::to_string(kScreenRows) + ", " + std::to_string(kScreenCols) + "\n";
+  if (a.kind == BoxKind::kNone) {
+    if (preamble.empty()) return box_error("expected a box option such as --msgbox");
+    return write_all(a.output_fd, preamble) ? 0 : box_exit_code(BoxExit::kError);
+  }
+  BoxModule m;
+  if (!build_module(a, a.cr_wrap, m, error)) return box_error(error);
+  const bstr bytes = module_file(m);
+  if (a.print_module) {
+    std::fputs(cdf_to_text(bytes).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : box_exit_code(BoxExit::kError);
+  }
+  if (!preamble.empty() && !write_all(a.output_fd, preamble)) return box_exit_code(BoxExit::kError);
+
+  RunFile file(bytes);
+  if (file.path().empty()) {
+    std::fprintf(stderr, "cdf box: cannot write the box's module into a temporary directory: %s\n",
+                 std::strerror(errno));
+    return box_exit_code(BoxExit::kError);
+  }
+  if (!open_existing("box", file.path())) return end_command(box_exit_code(BoxExit::kError));
+  std::vector<bstr> reports;
+  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  open_standard_file(file.path());
+  StrArray values(0, m.items), variables(0, 0);
+  DialogItems items;
+  i16 key = 0;
+  a.interactive.program = "cdf box";
+  const int rc = run_interactive(a.interactive, [&] {
+    start_screen(file.path(), kDesktop, &reports);
+    if (!a.backtitle.empty()) {
+      setcolorset(kDesktop);
+      bstr back = label_text(box_text(a.backtitle)).substr(0, kScreenCols - 2);
+      printat(1, 2, back);
+    }
+    items.redim(0, 0);
+    items(0).win.style = kStyle;
+    key = rundialogv(items, kDialogName, values, variables, kColour);
+    return 0;
+  });
+  setstandardslot(-1);
+  for (auto& msg : reports) report("box", msg);
+  if (rc != 0) return end_command(box_exit_code(BoxExit::kError));
+  if (!reports.empty() || (key == 0 && items.ubound() < 1))
+    return end_command(box_exit_code(BoxExit::kError));
+
+  BoxExit exit = BoxExit::kOk;
+  Button button = Button::kOk;
+  if (a.kind == BoxKind::kInfobox) {
+    exit = BoxExit::kOk;  // it takes no key
+  } else if (key == 27) {
+    exit = BoxExit::kEscape;
+  } else if (m.buttons != 0) {
+    const long chosen = std::max<long>(items(m.buttons).value, 1);
+    if (chosen <= static_cast<long>(m.button_kinds.size()))
+      button = m.button_kinds[static_cast<std::size_t>(chosen - 1)];
+    exit = button == Button::kOk       ? BoxExit::kOk
+           : button == Button::kCancel ? BoxExit::kCancel
+           : button == Button::kExtra  ? BoxExit::kExtra
+                                       : BoxExit::kHelp;
+  }
+  std::string out;
+  if (exit == BoxExit::kOk || exit == BoxExit::kExtra ||
+      (exit == BoxExit::kHelp && (a.kind == BoxKind::kMenu || a.kind == BoxKind::kRadiolist)))
+    out = result(a, m, items, values, button);
+  // The screen of a headless run goes out first; then the result.
+  if (end_command(0) != 0) return box_exit_code(BoxExit::kError);
+  if (!out.empty() && !write_all(a.output_fd, out)) {
+    std::fprintf(stderr, "cdf box: the result could not be written to descriptor %d: %s\n", a.output_fd,
+                 std::strerror(errno));
+    return box_exit_code(BoxExit::kError);
+  }
+  return box_exit_code(exit);
+}
+
+const RegisterCommand box_cmd({"box", "dialog(1)'s boxes for shell scripts, without a file", run_box});
+
+}  // namespace
+}  // namespace cdfkit::tools
