@@ -578,7 +578,15 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
       return printed_text(entry(values, m.field));
     case BoxKind::kMenu:
     case BoxKind::kRadiolist: {
+      // The entry the list was left on, chosen or not (Tab to a button):
+      // its text is the item's values entry.
       long chosen = items(m.field).value;
+      const bstr current = entry(values, m.field);
+      for (std::size_t i = 0; i < m.list.size(); ++i)
+        if (m.list[i] == current) {
+          chosen = static_cast<long>(i) + 1;
+          break;
+        }
       if (chosen < 1 || chosen > static_cast<long>(m.tags.size())) chosen = 1;
       const std::string tag = m.tags[static_cast<std::size_t>(chosen - 1)];
       return button == Button::kHelp ? "HELP " + tag : tag;
@@ -697,6 +705,14 @@ int run_box(const std::vector<std::string>& argv) {
       setcolorset(kDesktop);
       bstr back = label_text(box_text(a.backtitle)).substr(0, kScreenCols - 2);
       printat(1, 2, back);
+    }
+    // An info box is drawn and left at once, as a text alone would wait
+    // for a key.
+    if (a.kind == BoxKind::kInfobox && !a.interactive.headless) {
+      platform::Key enter;
+      enter.ch = 13;
+      enter.scan = 0x1C;
+      platform::push_key(enter);
     }
     items.redim(0, 0);
     items(0).win.style = kStyle;
