@@ -26,6 +26,8 @@ enum class BoxKind {
   kCalendar,
   kTimebox,
   kForm,
+  kGauge,
+  kFselect,
 };
 
 // The box option of each kind ("--msgbox") and its arguments: `fixed`

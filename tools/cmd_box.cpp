@@ -13,20 +13,26 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include "cdf/cdfstore.h"
+#include "cdf/compiler.h"
 #include "dialog/engine.h"
 #include "dialog/messages.h"
+#include "platform/dos.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
+#include "screen/window.h"
 #include "startup/interactive.h"
+#include "stddlg/fileselect.h"
 #include "tools/boxargs.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
 #include "tools/diagnostics.h"
 #include "util/cdftext.h"
 #include "util/strings.h"
+#include "viewer/viewer.h"
 
 namespace cdfkit::tools {
 namespace {
@@ -121,6 +127,7 @@ enum class Button { kOk, kExtra, kCancel, kHelp };
 // The lines of the box's modules as they are made, and what the run reads
 // back: the item numbers of the box's parts.
 struct BoxModule {
+  bstr name = kDialogName;
   std::vector<bstr> lines;  // the dialog module
   std::vector<bstr> list;   // its list module, when it has one
   long items = 0;
@@ -130,6 +137,9 @@ struct BoxModule {
   std::vector<long> fields;       // a form's edit items, a checklist's boxes
   std::vector<std::string> tags;  // the tags of a list box, in list order
   int row = 1;                    // the first free row of the dialog
+  long text_item = 0;             // the text at the top, 0 when there is none
+  int text_rows = 0, text_wide = 0;
+  int percent = 0, bar_wide = 0;  // a gauge's
 
   // The row of a framed item `high` rows high, below the rest with a blank
   // row between (its frame takes the row above it).
@@ -151,7 +161,7 @@ bstr num(long n) { return ltrim(numstr(n)); }
 
 // The module file: the dialog module, then its list module.
 bstr module_file(const BoxModule& m) {
-  bstr out = "\x1b\x1b" + bstr(kDialogName) + "\r\n";
+  bstr out = "\x1b\x1b" + m.name + "\r\n";
   for (const bstr& l : m.lines) out += l + "\r\n";
   out += "\x1b\x1b\r\n";
   if (!m.list.empty()) {
@@ -195,18 +205,23 @@ bool box_size(const std::string& h, const std::string& w, Size& s, std::string& 
 }
 
 // Item 0: the title and the size; then the text at the top.
-void begin_box(BoxModule& m, const BoxArguments& a, const Size& s, const bstr& text, bool cr_wrap) {
+// `rows` at least: a gauge keeps room for the longer texts it is sent.
+void begin_box(BoxModule& m, const BoxArguments& a, const Size& s, const bstr& text, bool cr_wrap,
+               int rows = 0) {
   if (!a.title.empty()) m.text(box_text(a.title));
   bstr size;
   if (s.wide > 0) size += "wide " + num(s.wide);
   if (s.high > 0) size += bstr(size.empty() ? "" : " ") + "high " + num(s.high);
   if (!size.empty()) m.props(size);
-  const std::vector<bstr> parts = text_lines(text, s.text, cr_wrap);
-  if (parts.size() == 1 && parts[0].empty()) return;
-  m.command("TEXT");
+  std::vector<bstr> parts = text_lines(text, s.text, cr_wrap);
+  if (parts.size() == 1 && parts[0].empty() && rows == 0) return;
+  while (static_cast<int>(parts.size()) < rows) parts.emplace_back();
+  m.text_item = m.command("TEXT");
   for (const bstr& p : parts) m.text(p.empty() ? bstr(" ") : p);
   m.props("row 1 col 2 plain");
   m.row = 1 + static_cast<int>(parts.size());
+  m.text_rows = static_cast<int>(parts.size());
+  m.text_wide = s.text;
 }
 
 // The buttons: a menu bar centred below the rest, and the exit item that
@@ -455,6 +470,46 @@ bool build_module(const BoxArguments& a, bool cr_wrap, BoxModule& m, std::string
       add_buttons(m, ok_buttons(a, true), 0);
       return true;
     }
+    case BoxKind::kGauge: {
+      long percent = 0;
+      if (v.size() > 3 && !number(v[3], percent)) {
+        error = "--gauge: the percentage '" + v[3] + "' is no number";
+        return false;
+      }
+      m.percent = static_cast<int>(std::clamp(percent, 0L, 100L));
+      // The text keeps the rows the box's height leaves it.
+      m.bar_wide = field_width(s, 50);
+      Size bar = s;
+      bar.text = std::min(s.text, m.bar_wide);
+      begin_box(m, a, bar, text, cr_wrap, s.high > 0 ? std::max(s.high - 4, 1) : 1);
+      // As wide as the bar, for the texts to come.
+      m.lines.back() += " wide " + num(m.bar_wide);
+      m.field = m.command("RESULT");
+      m.props("row " + num(m.boxed(1)) + " col 2 wide " + num(m.bar_wide) + " box");
+      // The dialog hands over to the program here, which moves the bar.
+      m.command("EXTERNAL");
+      return true;
+    }
+    case BoxKind::kFselect: {
+      // The toolkit's file selection, from a module of its own layout:
+      // item 2 the name field, 3 where it hands the name over, 4 the list.
+      m.name = "FILESELECT";
+      const int wide = s.wide > 0 ? std::max(s.wide, 30) : 66;
+      const int high = s.high > 0 ? std::max(s.high, 11) : 19;
+      m.text(a.title.empty() ? bstr("Select a file") : box_text(a.title));
+      m.props("wide " + num(wide) + " high " + num(high));
+      m.command("TEXT");
+      m.props("\"|V\"");  // the pattern, filled in by the file selection
+      m.props("row 1 col 2 wide " + num(wide - 4));
+      m.field = m.command("EDIT");
+      m.text("Name or pattern: ");
+      m.props("row 3 col 2 wide " + num(std::min(40, wide - 4)) + " clear");
+      m.command("EXTERNAL");
+      m.command("PICKLIST");
+      m.props("row 6 col 3 wide " + num(wide - 6) + " high " + num(high - 7) + " box");
+      m.command("EXIT");
+      return true;
+    }
     case BoxKind::kForm: {
       begin_box(m, a, s, text, cr_wrap);
       const int top = m.row;  // a blank row below the text
@@ -532,6 +587,71 @@ class RunFile {
  private:
   std::string dir_, path_;
 };
+
+// A gauge's bar at `percent`, `wide` cells: filled and empty blocks with
+// the figure in the middle.
+bstr gauge_bar(int percent, int wide) {
+  const int filled = wide * percent / 100;
+  bstr bar =
+      bstr(static_cast<std::size_t>(filled), '\xDB') + bstr(static_cast<std::size_t>(wide - filled), '\xB0');
+  const bstr figure = " " + num(percent) + "% ";
+  if (bar.size() > figure.size()) bar.replace((bar.size() - figure.size()) / 2, figure.size(), figure);
+  return bar;
+}
+
+// A percentage line of a gauge's input: a whole number, blanks around it.
+bool percentage(const std::string& line, int& percent) {
+  const bstr t = trim(line);
+  long n = 0;
+  if (!number(t, n)) return false;
+  percent = static_cast<int>(std::clamp(n, 0L, 100L));
+  return true;
+}
+
+// The gauge: the dialog runs up to its external item, which hands over to
+// this loop; each line of standard input moves the bar (a percentage), and
+// lines between two "XXX" lines are a new text (a percentage first), as
+// dialog reads them. The end of the input ends the box.
+void run_gauge(const BoxArguments& a, BoxModule& m, DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return;
+  bstr exitkeys = bstr{27, 10, 9, SCAN_SHIFTTAB, 13};
+  values(m.field) = gauge_bar(m.percent, m.bar_wide);
+  std::string line;
+  for (;;) {
+    dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+    if (state.current == 0) return;
+    if (items(0).state != 0) continue;  // still measuring and drawing
+    platform::host().present();
+    if (!std::getline(std::cin, line)) return;
+    if (trim(line) != "XXX") {
+      if (percentage(line, m.percent)) values(m.field) = gauge_bar(m.percent, m.bar_wide);
+      continue;
+    }
+    std::string text;
+    bool first = true;
+    while (std::getline(std::cin, line) && trim(line) != "XXX") {
+      if (first && percentage(line, m.percent)) {
+        first = false;
+        continue;
+      }
+      first = false;
+      text += (text.empty() ? "" : "\n") + line;
+    }
+    values(m.field) = gauge_bar(m.percent, m.bar_wide);
+    if (m.text_item == 0) continue;
+    std::vector<bstr> parts = text_lines(box_text(text), m.text_wide, a.cr_wrap);
+    parts.resize(static_cast<std::size_t>(m.text_rows));
+    bstr label;
+    for (const bstr& p : parts) label += label_text(p) + "\r";
+    labels(m.text_item) = label;
+    WindowRec w;
+    itemwindow(items, static_cast<i16>(m.text_item), w);
+    winwipe(w, kColour);
+    showtext(w, label, 1, 0, 0, w.wide, kColour);
+  }
+}
 
 bool write_all(int fd, const std::string& text) {
   std::size_t done = 0;
@@ -698,6 +818,7 @@ int run_box(const std::vector<std::string>& argv) {
   StrArray values(0, m.items), variables(0, 0);
   DialogItems items;
   i16 key = 0;
+  bstr chosen;  // the file of a file selection
   a.interactive.program = "cdf box";
   const int rc = run_interactive(a.interactive, [&] {
     start_screen(file.path(), kDesktop, &reports);
@@ -716,20 +837,32 @@ int run_box(const std::vector<std::string>& argv) {
     }
     items.redim(0, 0);
     items(0).win.style = kStyle;
+    if (a.kind == BoxKind::kGauge) {
+      run_gauge(a, m, items, values);
+      return 0;
+    }
+    if (a.kind == BoxKind::kFselect) {
+      WindowRec at;
+      at.style = kStyle;
+      bstr pattern = box_text(a.args[0]), extension;
+      i16 colour = kColour;
+      key = fileselect(at, pattern, chosen, extension, colour);
+      return 0;
+    }
     key = rundialogv(items, kDialogName, values, variables, kColour);
     return 0;
   });
   setstandardslot(-1);
   for (auto& msg : reports) report("box", msg);
   if (rc != 0) return end_command(box_exit_code(BoxExit::kError));
-  if (!reports.empty() || (key == 0 && items.ubound() < 1))
+  if (!reports.empty() || (key == 0 && items.ubound() < 1 && a.kind != BoxKind::kFselect))
     return end_command(box_exit_code(BoxExit::kError));
 
   BoxExit exit = BoxExit::kOk;
   Button button = Button::kOk;
-  if (a.kind == BoxKind::kInfobox) {
-    exit = BoxExit::kOk;  // it takes no key
-  } else if (key == 27) {
+  if (a.kind == BoxKind::kInfobox || a.kind == BoxKind::kGauge) {
+    exit = BoxExit::kOk;  // they take no key
+  } else if (key == 27 || (a.kind == BoxKind::kFselect && chosen.empty())) {
     exit = BoxExit::kEscape;
   } else if (m.buttons != 0) {
     const long chosen = std::max<long>(items(m.buttons).value, 1);
@@ -741,8 +874,12 @@ int run_box(const std::vector<std::string>& argv) {
                                        : BoxExit::kHelp;
   }
   std::string out;
-  if (exit == BoxExit::kOk || exit == BoxExit::kExtra ||
-      (exit == BoxExit::kHelp && (a.kind == BoxKind::kMenu || a.kind == BoxKind::kRadiolist)))
+  if (a.kind == BoxKind::kFselect && exit == BoxExit::kOk) {
+    const bstr dos = chosen.substr(0, chosen.find('\r'));
+    std::string host;
+    out = printed_text(platform::host_path(dos, host) ? bstr(host) : dos);
+  } else if (exit == BoxExit::kOk || exit == BoxExit::kExtra ||
+             (exit == BoxExit::kHelp && (a.kind == BoxKind::kMenu || a.kind == BoxKind::kRadiolist)))
     out = result(a, m, items, values, button);
   // The screen of a headless run goes out first; then the result.
   if (end_command(0) != 0) return box_exit_code(BoxExit::kError);

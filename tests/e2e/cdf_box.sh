@@ -55,6 +55,20 @@ box "extra button" 3 "Ann" 'Tab Right Enter' --extra-button --inputbox Name 0 0 
 box "help button" 2 "HELP b" 'Down Tab Right Right Enter' --help-button "${menu[@]}"
 box "help button" 2 "" 'Tab Right Right Enter' --help-button --inputbox Name 0 0
 
+# The gauge: percentages and XXX-framed texts from standard input, exit 0
+# at its end.
+run box --title Copy --gauge 'Copying files' 8 50 --screen <<<$'10\n50\nXXX\n75\nAlmost there\nXXX'
+check "gauge exit" 0 "$rc"
+[[ $out == *"│ Almost there "* && $out == *"███ 75% ███"* && $out != *"Copying files"* ]] ||
+  fail "gauge moved and retitled" "$out"
+run box --gauge Copying 0 0 30 --screen </dev/null
+[[ $rc == 0 && $out == *"░ 30% ░"* ]] || fail "gauge at its start percentage" "$rc $out"
+
+# The file selection: the chosen file as a host path.
+mkdir -p "$tmp/files" && touch "$tmp/files/alpha.txt" "$tmp/files/beta.txt"
+box "fselect" 0 "$tmp/files/beta.txt" 'Tab Down Enter' --fselect "$tmp/files/" 0 0
+box "fselect Escape" 255 "" Esc --fselect "$tmp/files/" 14 50
+
 # The result goes to standard error unless told otherwise; --output-fd
 # names a descriptor of its own.
 run box --inputbox Name 0 0 Ann --keys Enter
@@ -139,7 +153,7 @@ boxes=(
   "--msgbox Hi 0 0" "--yesno Sure? 10 40" "--infobox Wait 0 0" "--inputbox Name 0 0 Ann"
   "--passwordbox PIN 0 0" "--menu Pick 0 0 3 a Apple b Banana" "--checklist Pick 0 0 3 a Apple on b Banana off"
   "${radio[*]}" "--textbox $tmp/notes.txt 0 0" "--calendar Day 0 0 1 2 2026" "--timebox At 0 0"
-  "--form F 0 0 2 Name: 1 1 Ann 1 7 10 20"
+  "--form F 0 0 2 Name: 1 1 Ann 1 7 10 20" "--gauge Copying 0 0 30" "--fselect $tmp 14 50"
 )
 for b in "${boxes[@]}"; do
   read -ra argv <<<"$b"
@@ -193,6 +207,23 @@ if command -v tmux >/dev/null; then
   term calendar "12/24/2026" "+ Enter" 0 "25/12/2026" --calendar When 0 0 24 12 2026
   term timebox "09:05:00" "Enter" 0 "09:05:00" --timebox At 0 0 9 5 0
   term form "Town:" "Tab str:Oslo Enter" 0 $'Ann\nOslo' "${form[@]}"
+  term fselect "BETA.TXT" "Tab Down Enter" 0 "$tmp/files/beta.txt" --fselect "$tmp/files/" 0 0
+  # The gauge follows what a script writes into it.
+  mkfifo "$tmp/feed"
+  rm -f "$tmp/rc"
+  tm kill-session -t t 2>/dev/null || true
+  tm -f /dev/null new-session -d -s t -x 80 -y 25 \
+    "'$cdf' box --gauge Copying 0 0 <'$tmp/feed'; echo \$? >'$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"
+  exec 7>"$tmp/feed"
+  echo 40 >&7
+  wait_for "░ 40% ░" || fail "terminal gauge at 40" "$(pane)"
+  printf 'XXX\n90\nNearly done\nXXX\n' >&7
+  wait_for "Nearly done" || fail "terminal gauge text" "$(pane)"
+  wait_for "█ 90% █" || fail "terminal gauge at 90" "$(pane)"
+  exec 7>&-
+  wait_file "$tmp/rc" || fail "terminal gauge ends" "$(pane)"
+  check "terminal gauge exit" 0 "$(cat "$tmp/rc" 2>/dev/null)"
+  check "terminal gauge restored" "0 1" "$(tm display-message -p -t t '#{alternate_on} #{cursor_flag}')"
 else
   fail "tmux is not installed (scripts/deps installs it)"
 fi
