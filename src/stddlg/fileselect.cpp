@@ -379,7 +379,10 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
           file = directory + edittext;
           gotodir(directory);
         }
-      } else {
+      } else if (phase != PHASE_DRAW) {
+        // The typed text lists the descriptions: the list takes the focus.
+        // While the dialog is drawn it draws on, the list among the rest,
+        // and then starts in the name field as it does without descriptions.
         s.items(0).state = 0;
         state.key = 13;
         state.current |= 0x80;

@@ -52,11 +52,14 @@ cd "$tmp/work" || exit 1
 cp "$build/DWXDEMO.CDF" "$tmp/d.cdf"
 dos=$(tr 'a-z/' 'A-Z\\' <<<"C:$work")
 printf '%s\r\n' "$E$E$dos\\.TXT" '"Quarterly report"REPORT' '"Gone"GONE' '"My notes"notes' "$E$E" >>"$tmp/d.cdf"
-run select '*.TXT' --ext txt --cdf "$tmp/d.cdf" --keys "Down Enter"
+# The Enter that lists the descriptions moves the focus to the list.
+run select '*.TXT' --ext txt --cdf "$tmp/d.cdf" --keys "Enter Down Enter"
 check "description chosen" "$work/report.txt"$'\n'"Quarterly report" "${out%$'\n'}"
 grep -aq '"Gone"GONE' "$tmp/d.cdf" && fail "stale description removed"
 grep -aq '"My notes"notes' "$tmp/d.cdf" || fail "description of an existing file kept"
-screen=$("$cdf" select '*.TXT' --ext txt --cdf "$tmp/d.cdf" --keys "Space" --screen)
+run select '*.TXT' --ext txt --cdf "$tmp/d.cdf" --keys "Tab Down Enter"
+check "Tab, Down, Enter chooses the second" "$work/report.txt"$'\n'"Quarterly report" "${out%$'\n'}"
+screen=$("$cdf" select '*.TXT' --ext txt --cdf "$tmp/d.cdf" --keys "Tab Space" --screen)
 [[ $screen == *"NOTES.TXT"*"REPORT.TXT"* && $screen == *"File names are shown"* ]] ||
   fail "Space shows the names" "$screen"
 

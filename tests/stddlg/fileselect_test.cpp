@@ -251,6 +251,7 @@ TEST_F(FileSelect, DescriptionModeSpaceSwitchesAndStaleLinesGo) {
   // deleted file goes, the lines behind an empty line stay.
   describe("\"Quarterly report\"report\r\n\"Gone away\"GONE\r\n\"My notes\"NOTES\r\n\r\n\"Kept\"LATER\r\n");
   host.set_escape_when_done(false);
+  host.key(9);      // to the list (the dialog opens in the name field)
   host.key(0, 80);  // Down: to "Quarterly report" (sorted: My notes first)
   host.key(' ');    // file names
   host.key(' ');    // descriptions again
@@ -265,6 +266,7 @@ TEST_F(FileSelect, DescriptionModeSpaceSwitchesAndStaleLinesGo) {
 TEST_F(FileSelect, SpaceShowsNamesWithTheirHint) {
   extension = ".TXT";
   describe("\"My notes\"NOTES\r\n");
+  host.key(9);  // to the list
   host.key(' ');
   EXPECT_EQ(run("*.TXT"), 27);
   // The screen while the keys ran out: names, and the hint for them.
@@ -358,6 +360,39 @@ TEST_F(FileSelect, FileNewTypedNameNeverTruncates) {
   file.clear();
   EXPECT_EQ(filenew(at, file, extension, create, colour), 27);
   EXPECT_TRUE(shown(host.final_text(), "That directory does not exist."));
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+TEST_F(FileSelect, DescriptionModeEnterInTheNameFieldGoesToTheList) {
+  // Sorted: "My notes" (NOTES), "Quarterly report" (REPORT).
+  struct Case {
+    const char* what;
+    std::vector<std::pair<i16, i16>> keys;  // character, scan
+    i16 ends;
+    const char* chosen;
+  } cases[] = {
+      {"Enter lists, Escape leaves the list", {{13, 28}, {27, 1}}, 27, ""},
+      {"Enter lists, Down, Enter", {{13, 28}, {0, 80}, {13, 28}}, 0, "REPORT.TXT\rQuarterly report"},
+      {"Enter lists, Enter", {{13, 28}, {13, 28}}, 0, "NOTES.TXT\rMy notes"},
+      {"Tab, Down, Enter", {{9, 15}, {0, 80}, {13, 28}}, 0, "REPORT.TXT\rQuarterly report"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(gotodir(work), 0);
+    reset_dialogengine();
+    extension = ".TXT";
+    file.clear();
+    if (described() == "(none)") describe("\"Quarterly report\"report\r\n\"My notes\"NOTES\r\n");
+    for (auto [ch, scan] : c.keys) host.key(static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan));
+    EXPECT_EQ(run("*.TXT"), c.ends);
+    EXPECT_EQ(file, c.ends == 27 ? bstr() : work + c.chosen);
+    ASSERT_TRUE(host.script_done()) << "ended before its keys";
+  }
 }
 
 }  // namespace
