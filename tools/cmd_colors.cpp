@@ -95,6 +95,7 @@ int run_colors(const std::vector<std::string>& argv) {
   setstandardslot(-1);
   for (auto& msg : reports) std::fprintf(stderr, "cdf colors: %s\n", msg.c_str());
   if (rc != 0) return end_command(rc);
+  if (key == 0 && !reports.empty()) return end_command(2);  // the dialog could not run
   std::printf("key=%d\n", key);
   return end_command(0);
 }

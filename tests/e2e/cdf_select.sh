@@ -63,6 +63,15 @@ screen=$("$cdf" select '*.TXT' --ext txt --cdf "$tmp/d.cdf" --keys "Tab Space" -
 [[ $screen == *"NOTES.TXT"*"REPORT.TXT"* && $screen == *"File names are shown"* ]] ||
   fail "Space shows the names" "$screen"
 
+# A file selection whose items are not where it needs them is reported and
+# ends, instead of going round for ever.
+printf '%s\r\n' "$E${E}FILESELECT" '"Select"' "${E}MESSAGE" '"one"' "${E}MESSAGE" '"two"' "${E}TEXT" '"|V"' \
+  "${E}EDIT" '"Name: "' "${E}EXTERNAL" "${E}PICKLIST" "${E}EXIT" "$E$E" >"$tmp/broken.cdf"
+out=$(timeout 10 "$cdf" select --cdf "$tmp/broken.cdf" --keys "Esc" 2>"$tmp/err"; echo "rc=$?")
+check "broken FILESELECT exit" 2 "${out##*rc=}"
+[[ $(<"$tmp/err") == *"FILESELECT: item 2 is not the name field (EDIT)"* ]] ||
+  fail "broken FILESELECT reported" "$(<"$tmp/err")"
+
 # In a real terminal: a pattern typed, the file chosen, the terminal restored.
 if command -v tmux >/dev/null; then
   tm -f /dev/null new-session -d -s t -x 80 -y 25 -c "$tmp/work" \

@@ -395,5 +395,47 @@ TEST_F(FileSelect, DescriptionModeEnterInTheNameFieldGoesToTheList) {
   }
 }
 
+TEST_F(FileSelect, AModuleWithoutItsItemsInPlaceIsReportedAndEnds) {
+  const std::string tail =
+      "\x1B"
+      "EXIT\r\n\x1B\x1B\r\n";
+  struct Case {
+    const char* what;
+    std::string items;
+    const char* report;
+  } cases[] = {
+      {"two messages in front",
+       "\x1BMESSAGE\r\n\"one\"\r\n\x1BMESSAGE\r\n\"two\"\r\n\x1BTEXT\r\n\"|V\"\r\n\x1B"
+       "EDIT\r\n\"Name: \"\r\n"
+       "\x1B"
+       "EXTERNAL\r\n\x1BPICKLIST\r\nrow 6 col 3 wide 60 high 12\r\n",
+       "FILESELECT: item 2 is not the name field (EDIT)"},
+      {"no hand-over behind the field",
+       "\x1BTEXT\r\n\"|V\"\r\n\x1B"
+       "EDIT\r\n\"Name: \"\r\n\x1BTEXT\r\n\"x\"\r\n\x1BPICKLIST\r\nrow 6 col 3 wide 60 high 12\r\n",
+       "FILESELECT: item 3 is not the name field's hand-over (EXTERNAL)"},
+      {"an edit field for the list",
+       "\x1BTEXT\r\n\"|V\"\r\n\x1B"
+       "EDIT\r\n\"Name: \"\r\n\x1B"
+       "EXTERNAL\r\n\x1B"
+       "EDIT\r\n\"x\"\r\n",
+       "FILESELECT: item 4 is not the file list (PICKLIST)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_cdfstate();
+    reports.clear();
+    cdfopen(tree.write("BROKEN.CDF",
+                       "\x1B\x1B"
+                       "FILESELECT\r\n\"Select\"\r\nwide 66 high 19\r\n" +
+                           c.items + tail));
+    file = "UNCHANGED";
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(file, "UNCHANGED");
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), c.report);
+  }
+}
+
 }  // namespace
 }  // namespace cdfkit
