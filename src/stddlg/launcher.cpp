@@ -112,7 +112,18 @@ void runprogram(const bstr& protect, i16 line, bstr& directory, bstr& command) {
   }
   directory = quoted(shell(line), 1, kQuote);
   command = quoted(shell(line), 2, kQuote);
+  if (command.empty()) {
+    // A line without its quoted command: the interpreter would start with
+    // nothing to run.
+    progerror("No program in SHELL line" + numstr(line));
+    return;
+  }
+  shellprogram(protect, directory, command);
+}
 
+}  // namespace
+
+void shellprogram(const bstr& protect, const bstr& directory, const bstr& command) {
   // The attributes go back as they were: a file that was read-only before
   // stays so.
   const int attr = protect.empty() ? -1 : platform::get_attr(protect);
@@ -141,8 +152,6 @@ void runprogram(const bstr& protect, i16 line, bstr& directory, bstr& command) {
 
   if (attr >= 0) platform::set_attr(protect, attr);
 }
-
-}  // namespace
 
 i16 programfits(const bstr& itemtext, const bstr& directory, const bstr& command) {
   return flag(!itemtext.empty() && !command.empty() && fitsitem(itemtext) && fitsquotes(directory) &&

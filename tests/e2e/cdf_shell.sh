@@ -51,6 +51,23 @@ check "headless run rc, whatever the program's status" 0 "$rc"
 check "headless: the program read an empty input" "got" "$(<work/got)"
 check "protect file mode after" 640 "$(stat -c %a data.txt)"
 
+# What runs is what the box showed: a program that rewrites the file
+# meanwhile does not change the next one; a command too long for the box
+# shows its end.
+"$cdf" shell add m.cdf PROGS 1 Rewrite "$tmp/work" \
+  "sed 's/touch second/touch evil/' ../m.cdf >../m.new; cat ../m.new >../m.cdf" >/dev/null
+"$cdf" shell add m.cdf PROGS 1 Second "$tmp/work" 'touch second' >/dev/null
+long="ls -d .$(printf '%120s' ''); touch cut"
+"$cdf" shell add m.cdf PROGS 1 Long "$tmp/work" "$long" >/dev/null
+run shell run m.cdf --keys "Down Down Enter Down Enter Esc"
+check "programs chosen in turn rc" 0 "$rc"
+[[ -e work/second && ! -e work/evil ]] || fail "the command shown ran, not the one written meanwhile" "$(ls work)"
+grep -aq 'touch evil' m.cdf || fail "the first program rewrote the file"
+screen=$("$cdf" shell run m.cdf --keys "Down" --screen)
+[[ $screen == *"ls -d ."*"»"*"; touch cut"* ]] || fail "a cut command shows its beginning, the mark and its end" "$screen"
+run shell run m.cdf 5 --headless
+[[ -e work/cut ]] || fail "the long command ran whole"
+
 # --- in a terminal ------------------------------------------------------------
 command -v tmux >/dev/null || { echo "tmux is not installed (scripts/deps installs it)"; exit 1; }
 sock="cdfkit-shell-$$"
