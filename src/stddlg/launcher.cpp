@@ -2,6 +2,7 @@
 
 #include "cdf/cdfstore.h"
 #include "platform/dos.h"
+#include "platform/exitundo.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -127,6 +128,9 @@ void shellprogram(const bstr& protect, const bstr& directory, const bstr& comman
   // The attributes go back as they were: a file that was read-only before
   // stays so.
   const int attr = protect.empty() ? -1 : platform::get_attr(protect);
+  // Given back on every way out, a signal that ends the program included.
+  std::string host;
+  const int undo = attr >= 0 && platform::host_path(protect, host) ? platform::remember_mode(host) : -1;
   if (attr >= 0) platform::set_attr(protect, attr | platform::kAttrReadOnly);
 
   bstr drive;
@@ -151,6 +155,7 @@ void shellprogram(const bstr& protect, const bstr& directory, const bstr& comman
   }
 
   if (attr >= 0) platform::set_attr(protect, attr);
+  platform::forget_mode(undo);
 }
 
 i16 programfits(const bstr& itemtext, const bstr& directory, const bstr& command) {
