@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/dos.h"
+#include "platform/exitundo.h"
 #include "platform/key_decoder.h"
 #include "platform/key_modes.h"
 #include "platform/screen_encoder.h"
@@ -91,6 +92,7 @@ void resume_now() {
 
 void on_fatal(int sig) {
   restore_now();
+  undo_at_exit();  // files protected while a program runs, say
   g.active = 0;
   ::signal(sig, SIG_DFL);
   ::raise(sig);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/exitundo.h"
 #include "platform/pty.h"
 
 namespace cdfkit::platform {
@@ -432,6 +434,34 @@ TEST_F(Terminal, AClickCarriesItsOwnShiftKeys) {
   host.wait_input(0.5);
   EXPECT_EQ(pc().mouse.buttons, 0);
   EXPECT_EQ(shift_state(), kCtrl);
+}
+
+TEST_F(Terminal, FatalSignalsGiveProtectedFilesTheirModeBack) {
+  // The terminal's own handlers in place, a file read-only for a while (as
+  // the launcher's protect file while a program runs).
+  char name[] = "/tmp/cdfkit-protect-XXXXXX";
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  const std::string path = name;
+  open(25, 80);
+  pty.drain();
+  for (int sig : {SIGTERM, SIGHUP}) {
+    ::chmod(path.c_str(), 0640);
+    EXPECT_EXIT(
+        {
+          remember_mode(path);
+          ::chmod(path.c_str(), 0440);
+          std::raise(sig);
+        },
+        testing::KilledBySignal(sig), "")
+        << sig;
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << sig;
+    EXPECT_TRUE(has(pty.drain(), "\x1b[?1049l")) << sig;
+  }
+  ::unlink(path.c_str());
 }
 
 }  // namespace
