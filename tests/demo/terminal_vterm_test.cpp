@@ -57,6 +57,8 @@ const Setting kSettings[] = {
     {"linux", "linux", "C.UTF-8", nullptr},
 };
 
+void PrintTo(const Setting& s, std::ostream* os) { *os << s.name; }
+
 // The environment a setting asks for, given back as it was at the end.
 class Environment {
  public:
