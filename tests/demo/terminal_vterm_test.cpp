@@ -14,11 +14,14 @@
 #include <poll.h>
 #include <vterm.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -47,11 +50,20 @@ struct Setting {
   const char* term;
   const char* lang;       // LANG and LC_ALL
   const char* colorterm;  // nullptr: not set
+  // A locale whose character set is UTF-8: every code-page-437 character as
+  // its own glyph. Otherwise the terminal gets no byte above 127, text
+  // characters as themselves and stand-ins for the rest.
+  bool utf8() const {
+    std::string l = lang;
+    for (char& ch : l) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return l.find("utf-8") != std::string::npos || l.find("utf8") != std::string::npos;
+  }
 };
 
 // What the host is checked under. The host draws UTF-8 in these locales and
 // the 16 colours as palette entries (SGR 30-37, 90-97, 40-47, 100-107), blink
 // as SGR 5; the Linux console without bright backgrounds (bit 7 as blink).
+// Colours given as 24-bit values are taken as the VGA palette's.
 const Setting kSettings[] = {
     {"xterm_256color", "xterm-256color", "C.UTF-8", nullptr},
     {"linux", "linux", "C.UTF-8", nullptr},
@@ -115,8 +127,14 @@ int vga_colour(const VTermColor& c) {
 // the cursor's visibility as the terminal last set it.
 class Emulator {
  public:
-  Emulator(int rows, int cols) : vt_(vterm_new(rows, cols)) {
-    vterm_set_utf8(vt_, 1);
+  // What libvterm answers (device attributes and the like) goes back to the
+  // host through `reply`.
+  Emulator(int rows, int cols, bool utf8, std::function<void(const char*, std::size_t)> reply)
+      : vt_(vterm_new(rows, cols)), reply_(std::move(reply)) {
+    vterm_set_utf8(vt_, utf8 ? 1 : 0);
+    vterm_output_set_callback(
+        vt_, [](const char* s, std::size_t n, void* user) { static_cast<Emulator*>(user)->reply_(s, n); },
+        this);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
       if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Emulator*>(user)->cursor_visible_ = val->boolean;
@@ -154,6 +172,7 @@ class Emulator {
 
  private:
   VTerm* vt_;
+  std::function<void(const char*, std::size_t)> reply_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
   bool cursor_visible_ = true;
@@ -190,6 +209,8 @@ class MirrorHost : public platform::HeadlessHost {
       const std::string bytes = pty_.drain();
       vt_.feed(bytes);
       fed_ += bytes.size();
+      if (!utf8 && std::any_of(bytes.begin(), bytes.end(), [](char b) { return b & 0x80; }))
+        high_bytes = true;
       if (fed_ < terminal_.bytes_written()) ::poll(nullptr, 0, 1);
     } while (fed_ < terminal_.bytes_written() && std::chrono::steady_clock::now() < until);
     ASSERT_EQ(fed_, terminal_.bytes_written()) << "frame " << frames + 1 << " did not arrive whole";
@@ -201,7 +222,8 @@ class MirrorHost : public platform::HeadlessHost {
 
   int resize_every = 0;
   long frames = 0, resizes = 0, mismatched_frames = 0;
-  bool linux_console = false;
+  bool linux_console = false, utf8 = true;
+  bool high_bytes = false;  // a byte above 127 sent where the locale is not UTF-8
 
  private:
   // Every cell of the emulated screen against libvterm's, where the host
@@ -232,7 +254,8 @@ class MirrorHost : public platform::HeadlessHost {
         const VTermScreenCell got = vt_.cell(top + r, left + c);
         const char32_t want_ch = ch == 0 ? U' ' : cp437::to_unicode(ch);
         const char32_t got_ch = got.chars[0] ? got.chars[0] : U' ';
-        if (got_ch != want_ch)
+        // Without UTF-8 only the text characters are the same everywhere.
+        if (got_ch != want_ch && (utf8 || want_ch < 127))
           differ(r, c,
                  "character " + cp437::encode_utf8(got_ch) + " instead of " + cp437::encode_utf8(want_ch));
         // Bit 7 is a bright background only where the host can show one.
@@ -267,10 +290,11 @@ class MirrorHost : public platform::HeadlessHost {
              "cursor at row " + std::to_string(vt_.cursor().row - top + 1) + " col " +
                  std::to_string(vt_.cursor().col - left + 1));
     if (shown > 0) {
-      ++mismatched_frames;
-      ADD_FAILURE() << "frame " << frames << " on " << cols_ << " x " << rows_ << ": " << shown
-                    << " differences\n"
-                    << diffs.str();
+      // The first frames that differ tell; the count says the rest.
+      if (++mismatched_frames <= 5)
+        ADD_FAILURE() << "frame " << frames << " on " << cols_ << " x " << rows_ << ": " << shown
+                      << " differences\n"
+                      << diffs.str();
     }
   }
 
@@ -314,9 +338,15 @@ class TerminalVterm : public ::testing::TestWithParam<Setting> {
     platform::TerminalHost terminal;
     std::string error;
     EXPECT_TRUE(terminal.open_on(pty.slave_fd(), error)) << error;
-    Emulator vt(25, 80);
+    // Answers to what the host asks at its start; bounded, as nobody reads
+    // them here once the program runs.
+    std::size_t replied = 0;
+    Emulator vt(25, 80, setting.utf8(), [&](const char* s, std::size_t n) {
+      if ((replied += n) <= 1024) pty.send({s, n});
+    });
     MirrorHost host(terminal, pty, vt, 25, 80);
     host.linux_console = std::string(setting.term) == "linux";
+    host.utf8 = setting.utf8();
     host.resize_every = resize_every;
     host.add(events);
     platform::set_host(&host);
@@ -341,6 +371,7 @@ class TerminalVterm : public ::testing::TestWithParam<Setting> {
     }
     platform::set_host(nullptr);
     terminal.close();
+    EXPECT_FALSE(host.high_bytes) << "a byte above 127 reached a terminal whose locale is " << setting.lang;
     std::printf("%s: %d runs, %ld frames compared, %ld resizes\n", setting.name, runs, host.frames,
                 host.resizes);
     return {host.frames, host.resizes, host.mismatched_frames, runs};
