@@ -3,8 +3,9 @@
 # in the readable form of cdf export) imports, passes cdf check, and each of
 # its dialog modules compiles, is sized and placed without a report; a block
 # written ```cdf menu=NAME... builds those modules as menus without a report;
-# every ```cpp block compiles against the library as installed (its headers
-# and libraries only) and, when it has a main, links with it.
+# every header api.md names is installed, and every ```cpp block compiles
+# against the library as installed (its headers and libraries only) and,
+# when it has a main, links with it.
 source "$(dirname "$0")/lib.sh"
 
 # extract FILE: writes the blocks to $tmp/ex/N.cdf.txt and N.cpp, and N.menus
@@ -66,6 +67,10 @@ done
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 prefix=$tmp/prefix
 err=$(cmake --install "$build" --prefix "$prefix" 2>&1) || fail "cmake --install" "$err"
+# Every header the API manual names is installed.
+for h in $(grep -o '[a-z]*/[a-z_0-9]*\.h' "$src/docs/api.md" | sort -u); do
+  [[ -f $prefix/include/cdfkit/$h ]] || fail "$h: named in api.md, not installed (cmake/headers.txt)"
+done
 pc=$(find "$prefix" -name cdfkit.pc | head -1)
 # shellcheck disable=SC2207
 flags=(-std=c++20 -Wall -Wextra -Werror $(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags cdfkit))
