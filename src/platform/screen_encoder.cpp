@@ -141,10 +141,11 @@ void ScreenEncoder::draw(const std::uint8_t* cells, int rows, int cols, int only
            (only_attr < 0 || (cell >> 8) == only_attr);
   };
   // The unchanged cells between the cursor and (r, c) when they can be sent
-  // again in the attribute in force ("" with ok false otherwise).
+  // again in the attribute in force ("" with ok false otherwise); only cells
+  // of the screen, so not when the cursor stands left of it.
   auto again = [&](int r, int c, bool& ok) {
     std::string s;
-    ok = at_row_ == top_ + r && at_col_ >= 0 && at_col_ < left_ + c && left_ + c - at_col_ <= 4;
+    ok = at_row_ == top_ + r && at_col_ >= left_ && at_col_ < left_ + c && left_ + c - at_col_ <= 4;
     for (int g = at_col_ - left_; ok && g < c; ++g) {
       std::uint16_t gc = cell_at(r, g);
       ok = front_[static_cast<std::size_t>(r * cols + g)] == gc && (gc >> 8) == attr_;

@@ -340,5 +340,30 @@ TEST(ScreenEncoder, LargeFramesAreSynchronizedSmallOnesAreNot) {
   EXPECT_EQ(out.find("2026"), std::string::npos);
 }
 
+// A terminal a column or a few wider than the screen, the screen on its top
+// row: the cursor starts left of the screen, and cells are never looked up
+// left of its first column (AddressSanitizer caught reads before the cells
+// when the terminal cursor stood left of the screen).
+TEST(ScreenEncoder, TerminalAFewColumnsWiderThanTheScreen) {
+  std::mt19937 rng(9);
+  for (int left = 1; left <= 4; ++left) {
+    SCOPED_TRACE("left " + std::to_string(left));
+    Screen s;
+    ScreenEncoder enc;
+    enc.set_geometry(0, left, 25, 80 + 2 * left);
+    MiniTerm t(25, 80 + 2 * left);
+    for (int frame = 0; frame < 50; ++frame) {
+      for (int i = static_cast<int>(rng() % 20); i > 0; --i)
+        s.put(1 + static_cast<int>(rng() % 25), 1 + static_cast<int>(rng() % 4),
+              static_cast<std::uint8_t>(rng() % 2 ? ' ' : 'A' + rng() % 26), rng() % 2 ? 0x1F : 0x70);
+      std::string out;
+      enc.encode(s.mem.data(), 25, 80, CursorView{}, EncoderOptions{}, out);
+      t.feed(out);
+      expect_shows(t, s, 0, left);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cdfkit::platform
