@@ -171,7 +171,7 @@ void BM_IdleProgram(benchmark::State& state) {
   PseudoTerminal pty;
   TerminalHost host;
   std::string err;
-  if (!pty.open(25, 80) || !host.open_on(pty.slave_fd(), err)) {
+  if (!pty.open(25, 80) || !host.open_on(pty.slave_fd(), TerminalCaps{}, err)) {
     state.SkipWithError("no pseudo-terminal");
     return;
   }

@@ -164,6 +164,7 @@ struct TerminalHost::Impl {
   bool open = false;
   bool linux_console = false;
   bool quiet = false;
+  TerminalCaps caps;
   ScreenEncoder encoder;
   KeyDecoder decoder;
   std::string input;
@@ -246,7 +247,9 @@ struct TerminalHost::Impl {
     cur.block = (v.cursor_end - v.cursor_start + 1) * 2 >= height;
     EncoderOptions o;
     o.linux_console = linux_console;
-    o.mono = v.mode == 7;
+    o.mono = v.mode == 7 || caps.monochrome;
+    o.colours = caps.colour_mode;
+    o.narrow = caps.utf8 ? nullptr : &caps.narrow;
     o.bright_background = v.bright_background;
     // An idle program presents the same screen fifty times a second.
     if (cells == shown_cells && cur.visible == shown_cursor.visible && cur.row == shown_cursor.row &&
@@ -407,6 +410,11 @@ bool TerminalHost::is_open() const { return impl_->open; }
 
 bool TerminalHost::open(std::string& error) {
   if (impl_->open) return true;
+  return open(detect_terminal_caps(), error);
+}
+
+bool TerminalHost::open(const TerminalCaps& caps, std::string& error) {
+  if (impl_->open) return true;
   if (g.active) {
     error = "the terminal is already in use by another screen";
     return false;
@@ -416,7 +424,7 @@ bool TerminalHost::open(std::string& error) {
     error = "needs a terminal (or --headless)";
     return false;
   }
-  if (!open_on(fd, error)) {
+  if (!open_on(fd, caps, error)) {
     ::close(fd);
     return false;
   }
@@ -425,6 +433,13 @@ bool TerminalHost::open(std::string& error) {
 }
 
 bool TerminalHost::open_on(int fd, std::string& error) {
+  if (impl_->open) return true;
+  return open_on(fd, detect_terminal_caps(), error);
+}
+
+const TerminalCaps& TerminalHost::caps() const { return impl_->caps; }
+
+bool TerminalHost::open_on(int fd, const TerminalCaps& caps, std::string& error) {
   if (impl_->open) return true;
   if (g.active) {
     error = "the terminal is already in use by another screen";
@@ -435,23 +450,26 @@ bool TerminalHost::open_on(int fd, std::string& error) {
     error = "needs a terminal (or --headless)";
     return false;
   }
+  if (!caps.refusal.empty()) {
+    error = caps.refusal;
+    return false;
+  }
   Impl& d = *impl_;
   d.fd = fd;
   d.owns_fd = false;
-  const char* term = std::getenv("TERM");
-  std::string t = term ? term : "";
-  d.linux_console = t.rfind("linux", 0) == 0;
-  d.decoder = KeyDecoder(d.linux_console           ? TermFamily::kLinuxConsole
-                         : t.rfind("rxvt", 0) == 0 ? TermFamily::kRxvt
-                                                   : TermFamily::kGeneric);
+  d.caps = caps;
+  d.linux_console = caps.linux_console;
+  d.decoder = KeyDecoder(d.linux_console ? TermFamily::kLinuxConsole
+                         : caps.rxvt     ? TermFamily::kRxvt
+                                         : TermFamily::kGeneric);
   d.quiet = env_set("CDFKIT_QUIET");
 
   std::string setup, restore;
   if (d.linux_console) {
     // The console knows none of the keyboard or mouse reporting modes (and
     // may take some of them for other sequences): only the screen modes, in
-    // its UTF-8 mode.
-    setup = "\x1b%G\x1b[?1049h\x1b[H\x1b[2J\x1b[?7l\x1b[?25l";
+    // its UTF-8 mode where the locale has UTF-8.
+    setup = std::string(caps.utf8 ? "\x1b%G" : "") + "\x1b[?1049h\x1b[H\x1b[2J\x1b[?7l\x1b[?25l";
     restore = "\x1b[0m\x1b[?0c\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
   } else {
     setup =
@@ -469,6 +487,23 @@ bool TerminalHost::open_on(int fd, std::string& error) {
     restore =
         "\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[0 q"
         "\x1b[?7h\x1b[?25h\x1b[?1036r\x1b[?1049l";
+    const std::string mouse_on = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h",
+                      mouse_off = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+    if (!caps.mouse) {
+      // A terminal whose entry knows no mouse is not asked for reports.
+      setup.erase(setup.find(mouse_on), mouse_on.size());
+      restore.erase(restore.find(mouse_off), mouse_off.size());
+    }
+    if (!caps.alternate_screen) {
+      // No alternate screen: the screen is cleared on the way out instead.
+      setup.erase(0, std::string("\x1b[?1049h").size());
+      restore.replace(restore.find("\x1b[?1049l"), 8, "\x1b[H\x1b[2J");
+    }
+  }
+  if (!caps.utf8) {
+    // The line-drawing set made available, and left on the way out.
+    setup += caps.narrow.setup;
+    restore = caps.narrow.leave + restore;
   }
 
   g.fd = fd;
@@ -562,7 +597,7 @@ void TerminalHost::beep(int, double) {
   d.flush();
 }
 
-bool TerminalHost::has_mouse() { return impl_->open && !impl_->linux_console; }
+bool TerminalHost::has_mouse() { return impl_->open && impl_->caps.mouse; }
 
 int TerminalHost::run_command(const std::string& command) {
   Impl& d = *impl_;
@@ -606,8 +641,20 @@ void TerminalHost::screen_resized() {
 std::size_t TerminalHost::bytes_written() const { return impl_->written; }
 
 bool start_terminal(TerminalHost& terminal, std::string& error, std::string* warning) {
+  std::string caps_warning;
+  TerminalCaps caps = detect_terminal_caps(&caps_warning);
+  if (!start_terminal(terminal, caps, error, warning)) return false;
+  if (warning && !caps_warning.empty()) *warning += (warning->empty() ? "" : "; ") + caps_warning;
+  return true;
+}
+
+bool start_terminal(TerminalHost& terminal, const TerminalCaps& caps, std::string& error,
+                    std::string* warning) {
   std::uint8_t adapter = detect_adapter(warning);
-  if (!terminal.open(error)) return false;
+  if (!terminal.open(caps, error)) return false;
+  // A terminal without colours shows the monochrome display, as NO_COLOR
+  // asks for, unless an adapter is chosen by name.
+  if (caps.monochrome && !env_set("CDFKIT_ADAPTER")) adapter = kAdapterMono;
   terminal.set_adapter(adapter);
   set_host(&terminal);
   reset_pc();

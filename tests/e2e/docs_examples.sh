@@ -69,6 +69,9 @@ libs=()
 for layer in startup stddlg dialog menu viewer fields cdf screen util platform; do
   [[ -f $build/libcdfkit_$layer.a ]] && libs+=("$build/libcdfkit_$layer.a")
 done
+# The terminal host's terminfo library, where the build found one.
+tinfo=$(sed -n 's/^CDFKIT_TINFO_LIBRARY:[A-Z]*=//p' "$build/CMakeCache.txt")
+[[ -n $tinfo && $tinfo != *NOTFOUND ]] && libs+=("$tinfo")
 ncpp=0
 for cpp in "$tmp"/ex/*.cpp; do
   [[ -e $cpp ]] || continue

@@ -18,10 +18,10 @@ namespace {
 
 class Terminal : public ::testing::Test {
  protected:
-  void open(int rows, int cols) {
+  void open(int rows, int cols, const TerminalCaps& caps = {}) {
     ASSERT_TRUE(pty.open(rows, cols));
     std::string err;
-    ASSERT_TRUE(host.open_on(pty.slave_fd(), err)) << err;
+    ASSERT_TRUE(host.open_on(pty.slave_fd(), caps, err)) << err;
     set_host(&host);
     reset_pc();
   }
@@ -260,14 +260,11 @@ TEST_F(Terminal, MoreTextRowsWhereTheTerminalIsTallEnough) {
 }
 
 TEST_F(Terminal, LinuxConsoleGetsOnlyWhatItUnderstands) {
-  const char* term = std::getenv("TERM");
-  std::string saved = term ? term : "";
-  setenv("TERM", "linux", 1);
-  open(25, 80);
-  if (saved.empty())
-    unsetenv("TERM");
-  else
-    setenv("TERM", saved.c_str(), 1);
+  TerminalFacts console;
+  console.term_set = true;
+  console.term = "linux";
+  console.codeset = "UTF-8";
+  open(25, 80, decide_terminal_caps(console));
   std::string setup = pty.drain();
   EXPECT_TRUE(has(setup, "\x1b%G"));  // UTF-8 mode
   EXPECT_FALSE(has(setup, "\x1b[>"));
