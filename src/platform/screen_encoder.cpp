@@ -43,6 +43,9 @@ std::string colour(int c, int base, const EncoderOptions& o) {
       return num(base + 8) + ";5;" + num(kNearest256[static_cast<std::size_t>(c)]);
     case ColourMode::kDirect: {
       std::uint32_t v = kVgaPalette[static_cast<std::size_t>(c)];
+      // White is the 256-colour cube's last entry, which themes leave alone:
+      // 8 bytes shorter.
+      if (v == 0xFFFFFF) return num(base + 8) + ";5;231";
       return num(base + 8) + ";2;" + num(v >> 16 & 255) + ";" + num(v >> 8 & 255) + ";" + num(v & 255);
     }
     case ColourMode::kTerminal:

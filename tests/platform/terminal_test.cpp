@@ -315,3 +315,66 @@ TEST_F(Terminal, ProgramGetsTheTerminalAsTheUserHasItAndGivesItBack) {
 
 }  // namespace
 }  // namespace cdfkit::platform
+
+namespace cdfkit::platform {
+namespace {
+
+TEST(TerminalRefusal, ATerminalWithoutCursorAddressingIsLeftAlone) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.open(25, 80));
+  termios before{}, after{};
+  ASSERT_EQ(::tcgetattr(pty.slave_fd(), &before), 0);
+  TerminalFacts dumb;
+  dumb.term_set = true;
+  dumb.term = "dumb";
+  TerminalHost host;
+  std::string err;
+  EXPECT_FALSE(host.open_on(pty.slave_fd(), decide_terminal_caps(dumb), err));
+  EXPECT_NE(err.find("TERM=dumb"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  EXPECT_FALSE(host.is_open());
+  EXPECT_EQ(pty.drain(), "");
+  ASSERT_EQ(::tcgetattr(pty.slave_fd(), &after), 0);
+  EXPECT_EQ(before.c_lflag, after.c_lflag);  // still in line mode
+}
+
+TEST_F(Terminal, Vt100InAnAsciiLocaleGetsWhatItHas) {
+  TerminalFacts vt100;
+  vt100.term_set = true;
+  vt100.term = "vt100";
+  vt100.terminfo = TerminalFacts::kFound;
+  vt100.cup = true;
+  vt100.acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  vt100.smacs = "\x0e$<2>";
+  vt100.rmacs = "\x0f";
+  vt100.enacs = "\x1b(B\x1b)0";
+  vt100.codeset = "ANSI_X3.4-1968";
+  open(25, 80, decide_terminal_caps(vt100));
+  std::string all = pty.drain();
+  EXPECT_FALSE(has(all, "\x1b[?1049h"));  // no alternate screen
+  EXPECT_FALSE(has(all, "\x1b[?1000h"));  // no mouse
+  EXPECT_TRUE(has(all, "\x1b)0"));        // the line-drawing set made the second one
+  EXPECT_FALSE(host.has_mouse());
+  locate(1, 1);
+  set_text_attr(0x1E);
+  print("\xC9\xCD\xBB caf\x82 \xB0\xDB");
+  host.present();
+  std::string frame = pty.drain();
+  EXPECT_TRUE(has(frame,
+                  "\x0elqk\x0f cafe \x0e"
+                  "a"))
+      << testing::PrintToString(frame);
+  EXPECT_FALSE(has(frame, "\x1b[0;93")) << "monochrome: no colours";
+  all += frame;
+  host.close();
+  std::string restore = pty.drain();
+  EXPECT_EQ(restore.find('\x0f'), 0u) << "the line-drawing set left first";
+  EXPECT_TRUE(has(restore, "\x1b[H\x1b[2J"));  // the screen cleared, as there is no alternate one
+  EXPECT_FALSE(has(restore, "\x1b[?1049l"));
+  all += restore;
+  EXPECT_TRUE(
+      std::all_of(all.begin(), all.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+}
+
+}  // namespace
+}  // namespace cdfkit::platform
