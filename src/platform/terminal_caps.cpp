@@ -113,8 +113,10 @@ TerminalCaps decide_terminal_caps(const TerminalFacts& f, std::string* warning) 
     c.colours = std::max(0, f.colors);
   } else {
     // A type the database does not know (a new terminal whose entry is not
-    // installed here): what current terminals all have.
+    // installed here): what current terminals all have, and 256 colours
+    // where the name says so.
     c.mouse = !c.linux_console;
+    if (f.term.find("256color") != std::string::npos) c.colours = 256;
   }
   c.monochrome = c.colours < 8;
 

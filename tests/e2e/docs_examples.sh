@@ -70,7 +70,8 @@ for layer in startup stddlg dialog menu viewer fields cdf screen util platform; 
   [[ -f $build/libcdfkit_$layer.a ]] && libs+=("$build/libcdfkit_$layer.a")
 done
 # The terminal host's terminfo library, where the build found one.
-tinfo=$(sed -n 's/^CDFKIT_TINFO_LIBRARY:[A-Z]*=//p' "$build/CMakeCache.txt")
+tinfo=$(grep -q '^CDFKIT_TERMINFO:BOOL=OFF' "$build/CMakeCache.txt" ||
+  sed -n 's/^CDFKIT_TINFO_LIBRARY:[A-Z]*=//p' "$build/CMakeCache.txt")
 [[ -n $tinfo && $tinfo != *NOTFOUND ]] && libs+=("$tinfo")
 ncpp=0
 for cpp in "$tmp"/ex/*.cpp; do

@@ -10,6 +10,11 @@ sock="cdfcaps$$"
 on_exit() { tm kill-server 2>/dev/null; }
 modes() { tm display-message -p -t t '#{alternate_on} #{mouse_any_flag}'; }  # alternate screen, mouse
 export LC_ALL=C.UTF-8
+# A build without terminfo goes by TERM alone: a VT100 is then taken for a
+# current terminal.
+terminfo=1
+grep -Eq '^(CDFKIT_TERMINFO:BOOL=OFF|CDFKIT_TERM_H:PATH=.*NOTFOUND|CDFKIT_TINFO_LIBRARY:FILEPATH=.*NOTFOUND)' \
+  "$build/CMakeCache.txt" && terminfo=0
 
 # Runs `cdf keys` under the environment ENV... in a fresh pane, recording
 # what it writes in $tmp/bytes; leaves it running (or ended: $tmp/rc).
@@ -55,11 +60,11 @@ start TERM=vt100 LC_ALL=C
 wait_for "cdf keys" || fail "vt100: started" "$(pane)"
 # tmux keeps line-drawing cells as the set's letters.
 grep -Eq '^lq+ cdf keys q+k' <<<"$(pane)" || fail "vt100: the frame through the line-drawing set" "$(pane)"
-[[ $(modes) == "0 0" ]] || fail "vt100: no alternate screen, no mouse ($(modes))"
+((terminfo)) && { [[ $(modes) == "0 0" ]] || fail "vt100: no alternate screen, no mouse ($(modes))"; }
 stop vt100
 [[ $(high_bytes) == 0 ]] || fail "vt100: no byte above 127" "$(LC_ALL=C grep -a $'[\x80-\xff]' "$tmp/bytes" | cat -v | head -3)"
 sgr_colour=$'\x1b\\[([0-9]+;)*(3[0-7]|4[0-7]|9[0-7]|10[0-7])(;[0-9]+)*m'
-LC_ALL=C grep -aEq "$sgr_colour" "$tmp/bytes" && fail "vt100: no colours (the monochrome display)"
+((terminfo)) && LC_ALL=C grep -aEq "$sgr_colour" "$tmp/bytes" && fail "vt100: no colours (the monochrome display)"
 # CDFKIT_UTF8=1: the user's terminal speaks UTF-8 whatever the host's locale.
 start TERM=xterm-256color LC_ALL=C CDFKIT_UTF8=1
 wait_for "╔═+ cdf keys" || fail "CDFKIT_UTF8=1: UTF-8 frames" "$(pane)"

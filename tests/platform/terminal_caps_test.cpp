@@ -71,6 +71,9 @@ TEST(TerminalCaps, WhatTheEntrySaysIsWhatIsUsed) {
   TerminalCaps caps = decide_terminal_caps(kitty);
   EXPECT_TRUE(caps.refusal.empty());
   EXPECT_TRUE(caps.alternate_screen && caps.mouse && !caps.monochrome);
+  kitty.term = "xterm-kitty-256color";
+  kitty.palette = "vga";
+  EXPECT_EQ(decide_terminal_caps(kitty).colour_mode, ColourMode::kNearest256);
   EXPECT_TRUE(decide_terminal_caps(entry("linux", 8, false, false)).linux_console);
   EXPECT_TRUE(decide_terminal_caps(entry("rxvt-unicode", 88, true, true)).rxvt);
 }
