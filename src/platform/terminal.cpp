@@ -487,17 +487,19 @@ bool TerminalHost::open_on(int fd, const TerminalCaps& caps, std::string& error)
     restore =
         "\x1b[<u\x1b[>4;0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[0 q"
         "\x1b[?7h\x1b[?25h\x1b[?1036r\x1b[?1049l";
-    const std::string mouse_on = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h",
-                      mouse_off = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+    // Sequences the terminal's entry does not claim are left out: no mouse
+    // reporting where it knows no mouse; without an alternate screen the
+    // screen is cleared on the way out instead.
+    auto replace = [](std::string& in, const std::string& from, const std::string& to) {
+      if (auto at = in.find(from); at != std::string::npos) in.replace(at, from.size(), to);
+    };
     if (!caps.mouse) {
-      // A terminal whose entry knows no mouse is not asked for reports.
-      setup.erase(setup.find(mouse_on), mouse_on.size());
-      restore.erase(restore.find(mouse_off), mouse_off.size());
+      replace(setup, "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h", "");
+      replace(restore, "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l", "");
     }
     if (!caps.alternate_screen) {
-      // No alternate screen: the screen is cleared on the way out instead.
-      setup.erase(0, std::string("\x1b[?1049h").size());
-      restore.replace(restore.find("\x1b[?1049l"), 8, "\x1b[H\x1b[2J");
+      replace(setup, "\x1b[?1049h", "");
+      replace(restore, "\x1b[?1049l", "\x1b[H\x1b[2J");
     }
   }
   if (!caps.utf8) {
