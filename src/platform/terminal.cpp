@@ -220,6 +220,8 @@ struct TerminalHost::Impl {
                              std::to_string(v.rows) + "; this one is " + std::to_string(term_cols) + " x " +
                              std::to_string(term_rows) + ". Please enlarge it.";
         if (static_cast<int>(notice.size()) > term_cols) notice.resize(static_cast<std::size_t>(term_cols));
+        // (Out of the line-drawing set first, which the last frame may have left on.)
+        if (!caps.utf8) out += caps.narrow.leave;
         out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + notice;
       }
     }

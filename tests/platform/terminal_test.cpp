@@ -366,6 +366,17 @@ TEST_F(Terminal, Vt100InAnAsciiLocaleGetsWhatItHas) {
       << testing::PrintToString(frame);
   EXPECT_FALSE(has(frame, "\x1b[0;93")) << "monochrome: no colours";
   all += frame;
+  // The notice of a terminal too small comes out of the line-drawing set
+  // the last frame left on.
+  print("\xC4");
+  host.present();
+  all += pty.drain();
+  pty.resize(20, 60);
+  host.screen_resized();
+  host.present();
+  std::string notice = pty.drain();
+  EXPECT_LT(notice.find('\x0f'), notice.find("needs a terminal")) << testing::PrintToString(notice);
+  all += notice;
   host.close();
   std::string restore = pty.drain();
   EXPECT_EQ(restore.find('\x0f'), 0u) << "the line-drawing set left first";
