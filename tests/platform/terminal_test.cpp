@@ -20,10 +20,10 @@ namespace {
 
 class Terminal : public ::testing::Test {
  protected:
-  void open(int rows, int cols) {
+  void open(int rows, int cols, const TerminalCaps& caps = {}) {
     ASSERT_TRUE(pty.open(rows, cols));
     std::string err;
-    ASSERT_TRUE(host.open_on(pty.slave_fd(), err)) << err;
+    ASSERT_TRUE(host.open_on(pty.slave_fd(), caps, err)) << err;
     set_host(&host);
     reset_pc();
   }
@@ -269,14 +269,11 @@ TEST_F(Terminal, MoreTextRowsWhereTheTerminalIsTallEnough) {
 }
 
 TEST_F(Terminal, LinuxConsoleGetsOnlyWhatItUnderstands) {
-  const char* term = std::getenv("TERM");
-  std::string saved = term ? term : "";
-  setenv("TERM", "linux", 1);
-  open(25, 80);
-  if (saved.empty())
-    unsetenv("TERM");
-  else
-    setenv("TERM", saved.c_str(), 1);
+  TerminalFacts console;
+  console.term_set = true;
+  console.term = "linux";
+  console.codeset = "UTF-8";
+  open(25, 80, decide_terminal_caps(console));
   std::string setup = pty.drain();
   EXPECT_TRUE(has(setup, "\x1b%G"));  // UTF-8 mode
   EXPECT_FALSE(has(setup, "\x1b[>"));
@@ -462,6 +459,80 @@ TEST_F(Terminal, FatalSignalsGiveProtectedFilesTheirModeBack) {
     EXPECT_TRUE(has(pty.drain(), "\x1b[?1049l")) << sig;
   }
   ::unlink(path.c_str());
+}
+
+}  // namespace
+}  // namespace cdfkit::platform
+
+namespace cdfkit::platform {
+namespace {
+
+TEST(TerminalRefusal, ATerminalWithoutCursorAddressingIsLeftAlone) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.open(25, 80));
+  termios before{}, after{};
+  ASSERT_EQ(::tcgetattr(pty.slave_fd(), &before), 0);
+  TerminalFacts dumb;
+  dumb.term_set = true;
+  dumb.term = "dumb";
+  TerminalHost host;
+  std::string err;
+  EXPECT_FALSE(host.open_on(pty.slave_fd(), decide_terminal_caps(dumb), err));
+  EXPECT_NE(err.find("TERM=dumb"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  EXPECT_FALSE(host.is_open());
+  EXPECT_EQ(pty.drain(), "");
+  ASSERT_EQ(::tcgetattr(pty.slave_fd(), &after), 0);
+  EXPECT_EQ(before.c_lflag, after.c_lflag);  // still in line mode
+}
+
+TEST_F(Terminal, Vt100InAnAsciiLocaleGetsWhatItHas) {
+  TerminalFacts vt100;
+  vt100.term_set = true;
+  vt100.term = "vt100";
+  vt100.terminfo = TerminalFacts::kFound;
+  vt100.cup = true;
+  vt100.acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  vt100.smacs = "\x0e$<2>";
+  vt100.rmacs = "\x0f";
+  vt100.enacs = "\x1b(B\x1b)0";
+  vt100.codeset = "ANSI_X3.4-1968";
+  open(25, 80, decide_terminal_caps(vt100));
+  std::string all = pty.drain();
+  EXPECT_FALSE(has(all, "\x1b[?1049h"));  // no alternate screen
+  EXPECT_FALSE(has(all, "\x1b[?1000h"));  // no mouse
+  EXPECT_TRUE(has(all, "\x1b)0"));        // the line-drawing set made the second one
+  EXPECT_FALSE(host.has_mouse());
+  locate(1, 1);
+  set_text_attr(0x1E);
+  print("\xC9\xCD\xBB caf\x82 \xB0\xDB");
+  host.present();
+  std::string frame = pty.drain();
+  EXPECT_TRUE(has(frame,
+                  "\x0elqk\x0f cafe \x0e"
+                  "a"))
+      << testing::PrintToString(frame);
+  EXPECT_FALSE(has(frame, "\x1b[0;93")) << "monochrome: no colours";
+  all += frame;
+  // The notice of a terminal too small comes out of the line-drawing set
+  // the last frame left on.
+  print("\xC4");
+  host.present();
+  all += pty.drain();
+  pty.resize(20, 60);
+  host.screen_resized();
+  host.present();
+  std::string notice = pty.drain();
+  EXPECT_LT(notice.find('\x0f'), notice.find("needs a terminal")) << testing::PrintToString(notice);
+  all += notice;
+  host.close();
+  std::string restore = pty.drain();
+  EXPECT_EQ(restore.find('\x0f'), 0u) << "the line-drawing set left first";
+  EXPECT_TRUE(has(restore, "\x1b[H\x1b[2J"));  // the screen cleared, as there is no alternate one
+  EXPECT_FALSE(has(restore, "\x1b[?1049l"));
+  all += restore;
+  EXPECT_TRUE(
+      std::all_of(all.begin(), all.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 }
 
 }  // namespace
