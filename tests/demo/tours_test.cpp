@@ -439,3 +439,49 @@ TEST(FeatureList, HeaderLinesOnly) {
 
 }  // namespace
 }  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// Ctrl+N typed during step 11's one-second pause goes to step 12, as in a
+// terminal; the screen at the end is step 12's.
+TEST_F(Tours, CtrlNTypedDuringStep11sPauseReachesStep12) {
+  ASSERT_EQ(run(std::string(kDialogTour) + repeat("C-n", 11) + " C-m Esc"), 0);
+  EXPECT_EQ(step(before(14)), 12);
+  EXPECT_TRUE(shows(before(15), "Choose a demonstration"));
+  platform::HeadlessHost probe;
+  platform::set_host(&probe);
+  std::vector<platform::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::parse_keys("x " + std::string(kDialogTour) + repeat("C-n", 11), events, error));
+  probe.add(events);
+  reset_toolkitstate();
+  reset_demostate();
+  EXPECT_THROW(dwxdemo(), platform::HeadlessHost::Stalled);
+  EXPECT_EQ(step(probe.final_text()), 12) << join(probe.final_text());
+  platform::set_host(&steps);
+}
+
+// In a terminal too small for the screen, Enter in the feature browser's
+// list opens no topic behind the notice; once the terminal is large again,
+// the keys act.
+TEST_F(Tours, KeysInATerminalTooSmallDoNothing) {
+  std::vector<platform::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::parse_keys("x " + std::string(kBrowser), events, error));
+  steps.add(events);
+  steps.resize(20, 60);
+  steps.key(13);
+  steps.key(0, 80);  // Down
+  steps.resize(25, 80);
+  steps.key(27);
+  steps.key(27);
+  ASSERT_EQ(dwxdemo(), 0);
+  EXPECT_TRUE(shows(before(4), "Choose a feature"));
+  EXPECT_TRUE(shows(before(5), "Choose a demonstration")) << "the first Escape left the list\n"
+                                                          << join(before(5));
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+}  // namespace
+}  // namespace cdfkit
