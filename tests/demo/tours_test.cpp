@@ -382,7 +382,8 @@ TEST_F(Tours, TheShowcaseUsesEveryWordAndItsTextsFitTheirPanels) {
       for (long i = 1; i <= lines.ubound(); ++i) {
         bstr line = lines(i);
         convertmarkup(line, 16);
-        EXPECT_LE(visiblelength(line), 35) << name << " line " << i;
+        // One blank at least between the text and the frame.
+        EXPECT_LE(visiblelength(line), 34) << name << " line " << i;
       }
     }
   // The listings: the module lines as the viewer shows them in the
@@ -481,6 +482,21 @@ TEST_F(Tours, KeysInATerminalTooSmallDoNothing) {
   EXPECT_TRUE(shows(before(5), "Choose a demonstration")) << "the first Escape left the list\n"
                                                           << join(before(5));
   EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// Back from a topic, the list stands on an empty window: nothing of the
+// topic's text is left beside it.
+TEST_F(Tours, TheFeatureBrowsersListComesBackWithoutTheTopicsText) {
+  ASSERT_EQ(run(std::string(kBrowser) + " Down Down Enter Esc Esc Esc"), 0);
+  ASSERT_TRUE(shows(before(7), "The keyboard"));
+  EXPECT_TRUE(shows(before(8), "Choose a feature"));
+  EXPECT_FALSE(shows(before(8), "The keyboard")) << join(before(8));
 }
 
 }  // namespace
