@@ -11,6 +11,7 @@
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
 #include "demo/demo.h"
+#include "dialog/engine.h"
 #include "menu/menuline.h"
 #include "platform/headless.h"
 #include "platform/keyscript.h"
@@ -497,6 +498,44 @@ TEST_F(Tours, TheFeatureBrowsersListComesBackWithoutTheTopicsText) {
   ASSERT_TRUE(shows(before(7), "The keyboard"));
   EXPECT_TRUE(shows(before(8), "Choose a feature"));
   EXPECT_FALSE(shows(before(8), "The keyboard")) << join(before(8));
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+bool blankbeforeframe(const Screen& s, const std::string& text) {
+  for (const auto& line : s) {
+    const std::size_t at = line.find(text);
+    if (at != std::string::npos) return line.compare(at + text.size(), 1, " ") == 0;
+  }
+  return false;
+}
+
+// Framed texts of the shipped modules keep a blank before the right frame,
+// as they keep one after the left.
+TEST_F(Tours, BoxTextsKeepABlankBeforeTheRightFrame) {
+  cdfopen("DWXDEMO.CDF");
+  steps.key(27);
+  DialogItems items(0, 0);
+  items(0).win.style = 0x060A;
+  StrArray values, variables(0, 2);
+  variables(1) = "2+*3";
+  variables(2) = "bad";
+  rundialogv(items, "SYNTAXERR", values, variables, 7);
+  ASSERT_FALSE(steps.asked.empty());
+  EXPECT_TRUE(blankbeforeframe(steps.asked.back(), "The expression cannot be worked out:"))
+      << join(steps.asked.back());
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// The edit field of a table row keeps a blank after the row's caption.
+TEST_F(Tours, TheTablesEditRowsKeepTheirFieldOffTheCaption) {
+  ASSERT_EQ(run(std::string(kDialogTour) + repeat("C-n", 10) + " wait:2 C-n Enter Esc Esc C-m Esc"), 0);
+  EXPECT_TRUE(shows(before(15), "│ Name Ada ")) << join(before(15));
+  EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
 }  // namespace
