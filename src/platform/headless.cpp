@@ -121,6 +121,7 @@ void HeadlessHost::wait_input(double seconds) {
       delivered = true;
     } else if (!key_pending) {
       push_key(e.key);
+      kept_ = false;
       delivered = true;
     }
     if (delivered) {
@@ -153,7 +154,10 @@ void HeadlessHost::wait_input(double seconds) {
   // it (a pause). The screen now stands in for the final one until the
   // program has acted on the key and asks for more, for a program that ends
   // on that key.
-  if (script_.empty() && key_pending && !snapped_) keep_screen();
+  if (script_.empty() && key_pending && !snapped_ && !kept_) {
+    keep_screen();
+    kept_ = true;  // once: a program that never reads the key waits on and on
+  }
   now_ += seconds;
   // Ten virtual hours of waits that give the program nothing while it does
   // not take what it has: it is stuck.

@@ -111,6 +111,7 @@ class HeadlessHost : public Host {
   std::deque<ScriptEvent> script_;
   bool escape_when_done_ = true;
   bool snapped_ = false;
+  bool kept_ = false;  // the screen is kept for the key now in the buffer
   bool mouse_ = true;
   int rows_ = 25;
   int cols_ = 80;
