@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/exitundo.h"
@@ -218,26 +219,52 @@ struct TerminalHost::Impl {
     out.clear();
   }
 
+  // A resize signalled since the last look: the new size, and a full redraw.
+  void note_resize() {
+    if (!g.resized) return;
+    g.resized = 0;
+    query_size();
+    g.redraw = 1;
+  }
+
+  // In place of a screen that does not fit: what is wrong and the ways on,
+  // its words wrapped to the terminal's width.
+  void draw_notice() {
+    auto& v = pc().video;
+    const std::string text = "The screen needs a terminal of " + std::to_string(v.cols) + " x " +
+                             std::to_string(v.rows) + "; this one is " + std::to_string(term_cols) + " x " +
+                             std::to_string(term_rows) + ". Please enlarge it, or press Ctrl+C to quit.";
+    std::vector<std::string> lines(1);
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t end = text.find(' ', at);
+      if (end == std::string::npos) end = text.size();
+      std::string word = text.substr(at, end - at);
+      at = end + 1;
+      std::string& line = lines.back();
+      if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > term_cols)
+        lines.emplace_back(std::move(word));
+      else
+        line += (line.empty() ? "" : " ") + word;
+    }
+    // (Out of the line-drawing set first, which the last frame may have left on.)
+    if (!caps.utf8) out += caps.narrow.leave;
+    out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < term_rows; ++i) {
+      std::string line = lines[i];
+      if (static_cast<int>(line.size()) > term_cols) line.resize(static_cast<std::size_t>(term_cols));
+      out += "\x1b[" + std::to_string(i + 1) + ";1H" + line;
+    }
+  }
+
   void present() {
     auto& v = pc().video;
-    if (g.resized) {
-      g.resized = 0;
-      query_size();
-      g.redraw = 1;
-    }
+    note_resize();
     if (g.redraw) {
       g.redraw = 0;
       encoder.invalidate();
       shown_cells.clear();
-      if (too_small) {
-        std::string notice = "The screen needs a terminal of " + std::to_string(v.cols) + " x " +
-                             std::to_string(v.rows) + "; this one is " + std::to_string(term_cols) + " x " +
-                             std::to_string(term_rows) + ". Please enlarge it.";
-        if (static_cast<int>(notice.size()) > term_cols) notice.resize(static_cast<std::size_t>(term_cols));
-        // (Out of the line-drawing set first, which the last frame may have left on.)
-        if (!caps.utf8) out += caps.narrow.leave;
-        out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + notice;
-      }
+      if (too_small) draw_notice();
     }
     if (too_small) {
       flush();
@@ -282,12 +309,19 @@ struct TerminalHost::Impl {
   // Decodes what has arrived; true when a key or a mouse change came of it.
   bool drain() {
     bool got = false;
+    note_resize();
     for (;;) {
       InputEvent e;
       std::size_t used = 0;
       auto r = decoder.decode(input, monotonic() - last_byte, e, used);
       if (r != KeyDecoder::kEvent) break;
       input.erase(0, used);
+      if (too_small && (e.kind == InputEvent::kKey || e.kind == InputEvent::kMouse)) {
+        // The notice stands where the screen would be: nothing may act on
+        // what nobody sees.
+        if (e.kind == InputEvent::kKey) key_while_hidden(e.key);
+        continue;
+      }
       if (e.kind == InputEvent::kKey) {
         live_shift(e.key);
         push_key(e.key);

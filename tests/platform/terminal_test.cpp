@@ -537,3 +537,44 @@ TEST_F(Terminal, Vt100InAnAsciiLocaleGetsWhatItHas) {
 
 }  // namespace
 }  // namespace cdfkit::platform
+
+namespace cdfkit::platform {
+namespace {
+
+// While the notice stands in for the screen, keys and clicks do not reach the
+// program; once the terminal is large enough they do again.
+TEST_F(Terminal, InputWhileTooSmallIsLost) {
+  open(20, 60);
+  Regs r;
+  int33(r);
+  host.present();
+  std::string out = pty.drain();
+  EXPECT_TRUE(has(out, "this one is 60 x 20.")) << testing::PrintToString(out);
+  EXPECT_TRUE(has(out, "\x1b[2;1HPlease enlarge it, or press Ctrl+C to quit."))
+      << "the notice wrapped to the terminal's width: " << testing::PrintToString(out);
+  pty.send("\r\x1b[<0;21;8M\x1b[<0;21;8ma");
+  for (int i = 0; i < 20; ++i) host.wait_input(0.01);
+  EXPECT_FALSE(key_waiting());
+  EXPECT_EQ(pc().mouse.press_count[0], 0);
+  pty.resize(25, 80);
+  std::raise(SIGWINCH);
+  pty.send("b");
+  EXPECT_EQ(next_key().ch, 'b');
+}
+
+TEST_F(Terminal, CtrlCWhileTooSmallEndsTheProgramAndGivesTheTerminalBack) {
+  open(20, 60);
+  host.present();
+  pty.drain();
+  EXPECT_EXIT(
+      {
+        pty.send("\x03");
+        for (int i = 0; i < 100; ++i) host.wait_input(0.02);
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(SIGINT), "");
+  EXPECT_TRUE(has(pty.drain(), "\x1b[?1049l"));
+}
+
+}  // namespace
+}  // namespace cdfkit::platform
