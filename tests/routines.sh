@@ -11,7 +11,6 @@ known=(
   smartmenu
   dialogloop
   compilemodule
-  editfield
   listnavigator
   KeyDecoder::decode_csi
 )
