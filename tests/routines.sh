@@ -11,7 +11,6 @@ known=(
   smartmenu
   dialogloop
   compilemodule
-  listnavigator
   KeyDecoder::decode_csi
 )
 # A definition begins at a line holding a name and "(" and ends at the
