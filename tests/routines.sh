@@ -11,7 +11,6 @@ known=(
   smartmenu
   dialogloop
   compilemodule
-  KeyDecoder::decode_csi
 )
 # A definition begins at a line holding a name and "(" and ends at the
 # first line that is its own indentation followed by "}" (the code is
