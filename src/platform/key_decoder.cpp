@@ -166,6 +166,7 @@ struct CsiSequence {
   bool only_digits = true;
   char inter = 0;
   char final = 0;
+  bool rxvt_shift = false;  // rxvt's CSI n $: key n with Shift
 
   long param(std::size_t k, long def) const { return k < params.size() && params[k] >= 0 ? params[k] : def; }
 };
@@ -202,6 +203,51 @@ bool read_csi_params(std::string_view b, std::size_t& i, CsiSequence& s) {
   }
   if (i < b.size()) s.params.push_back(cur);
   return true;
+}
+
+// Reads a CSI sequence from b[i] on, i ending at its final byte: nothing when
+// it is read (e is then an ignored event, unless a key is found in it), else
+// what decoding it ends in.
+std::optional<KeyDecoder::Result> read_csi(std::string_view b, std::size_t& i, CsiSequence& s, InputEvent& e,
+                                           std::size_t& used) {
+  if (b[i] == '<' || b[i] == '=' || b[i] == '>' || b[i] == '?') s.prefix = b[i++];
+  if (!read_csi_params(b, i, s)) {
+    used = i;
+    e.kind = InputEvent::kIgnored;
+    return KeyDecoder::kEvent;
+  }
+  if (i >= b.size()) return KeyDecoder::kNeedMore;
+  auto fc = static_cast<unsigned char>(b[i]);
+  // rxvt ends modified keys in $ (Shift), ^ (Ctrl) or @ (both): CSI 3$.
+  if (fc == '$' && s.prefix == 0 && s.only_digits && s.params[0] >= 0) {
+    used = i + 1;
+    s.rxvt_shift = true;
+    return std::nullopt;
+  }
+  while (i < b.size() && fc >= 0x20 && fc <= 0x2F) {
+    s.inter = static_cast<char>(fc);
+    if (++i >= b.size()) return KeyDecoder::kNeedMore;
+    fc = static_cast<unsigned char>(b[i]);
+  }
+  if (!is_final(fc)) {
+    used = i;  // not a sequence after all: drop what came so far
+    e.kind = InputEvent::kIgnored;
+    return KeyDecoder::kEvent;
+  }
+  used = i + 1;
+  s.final = static_cast<char>(fc);
+  e.kind = InputEvent::kIgnored;
+  return std::nullopt;
+}
+
+// The terminal's answers to the toolkit's questions: CSI ? ... final.
+void csi_reply(const CsiSequence& s, InputEvent& e) {
+  if (s.final == 'u' && s.inter == 0)
+    e.kind = InputEvent::kKittyReply, e.value = static_cast<int>(s.param(0, 0));
+  else if (s.final == 'c' && s.inter == 0)
+    e.kind = InputEvent::kDeviceReply;
+  else if (s.final == 'y' && s.inter == '$')
+    e.kind = InputEvent::kModeReply, e.value = static_cast<int>(s.param(0, 0));
 }
 
 // A mouse report ending at b[i]: the old X10 form or the SGR form. Nothing
@@ -585,48 +631,20 @@ KeyDecoder::Result KeyDecoder::decode_csi(std::string_view b, InputEvent& e, std
     if (!table_key(b.substr(0, 4), 0, e)) e.kind = InputEvent::kIgnored;
     return kEvent;
   }
-  if (b[i] == '<' || b[i] == '=' || b[i] == '>' || b[i] == '?') s.prefix = b[i++];
-  if (!read_csi_params(b, i, s)) {
-    used = i;
-    e.kind = InputEvent::kIgnored;
-    return kEvent;
-  }
-  if (i >= b.size()) return kNeedMore;
+  if (const auto cut = read_csi(b, i, s, e, used)) return *cut;
   const std::vector<long>& params = s.params;
-  // kitty's event types: 1 press, 2 repeat, 3 release. A key's release is no
-  // key of its own.
-  const bool released = s.event_type == 3;
-  auto fc = static_cast<unsigned char>(b[i]);
-  // rxvt ends modified keys in $ (Shift), ^ (Ctrl) or @ (both): CSI 3$.
-  if (fc == '$' && s.prefix == 0 && s.only_digits && params[0] >= 0) {
-    used = i + 1;
+  if (s.rxvt_shift) {
     std::string seq = "\x1b[" + std::to_string(params[0]) + "~";
     if (!table_key(seq, kShift, e)) e.kind = InputEvent::kIgnored;
     return kEvent;
   }
-  while (i < b.size() && fc >= 0x20 && fc <= 0x2F) {
-    s.inter = static_cast<char>(fc);
-    if (++i >= b.size()) return kNeedMore;
-    fc = static_cast<unsigned char>(b[i]);
-  }
-  if (!is_final(fc)) {
-    used = i;  // not a sequence after all: drop what came so far
-    e.kind = InputEvent::kIgnored;
-    return kEvent;
-  }
-  used = i + 1;
-  const char final = s.final = static_cast<char>(fc);
-  const char inter = s.inter;
-  e.kind = InputEvent::kIgnored;
-
+  const char final = s.final, inter = s.inter;
+  // kitty's event types: 1 press, 2 repeat, 3 release. A key's release is no
+  // key of its own.
+  const bool released = s.event_type == 3;
   if (const auto mouse = csi_mouse(b, i, s, e, used)) return *mouse;
   if (s.prefix == '?') {
-    if (final == 'u' && inter == 0)
-      e.kind = InputEvent::kKittyReply, e.value = static_cast<int>(s.param(0, 0));
-    else if (final == 'c' && inter == 0)
-      e.kind = InputEvent::kDeviceReply;
-    else if (final == 'y' && inter == '$')
-      e.kind = InputEvent::kModeReply, e.value = static_cast<int>(s.param(0, 0));
+    csi_reply(s, e);
     return kEvent;
   }
   if (s.prefix != 0 || inter != 0 || released) return kEvent;
