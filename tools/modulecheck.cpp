@@ -109,7 +109,7 @@ void check_list_modules(const std::string& file, const FileLines& f, const bstr&
                         long first, Compiled& c, FILE* out) {
   const std::vector<long> at = label_lines(lines);
   for (long k = 1; k <= c.items.ubound(); ++k) {
-    if (c.items(k).type != 4 || !c.labels.in_range(k)) continue;
+    if (c.items(k).type != kItemPicklist || !c.labels.in_range(k)) continue;
     bstr list = c.labels(k);
     while (!list.empty() && list.back() == '\r') list.pop_back();
     if (list.empty()) continue;

@@ -17,9 +17,6 @@ const bstr quotemark = "\"";
 // number behind a word is passed over when the next word is searched.
 const bstr worddelims = " ,.01234567890\"";
 
-// Item types of the command words.
-constexpr u8 TEXTITEM = 1, EDITITEM = 3, MESSAGEITEM = 7;
-
 // The first double-quoted text that begins at or after `from` (1-based);
 // empty when it is not closed.
 bstr quotedfrom(const bstr& line, long from) {
@@ -66,18 +63,75 @@ void setvalue(StrArray& values, long k, const bstr& v) {
   if (values.in_range(k)) values(k) = v;
 }
 
+// Property word `w`, which ended just before `pos` on module line `i`
+// (`line`), applied to item k.
+void applyword(const ItemWord& w, const bstr& line, long i, i16 pos, long k, DialogItem& item,
+               StrArray& values, i16& usemessages) {
+  // The number behind the word, read only when the item has no data type
+  // yet: only the first data-type word of an item reads its format number.
+  auto untypednumber = [&] { return item.value == 0 ? wordnumber(line, pos) : i16{0}; };
+  switch (w.sets) {
+    case WordSets::kNothing:
+    case WordSets::kKind:
+      break;
+    case WordSets::kStyle:
+      item.win.style = static_cast<i16>(w.bits);
+      break;
+    case WordSets::kStyleBits:
+      item.win.style = static_cast<i16>(item.win.style | w.bits);
+      break;
+    case WordSets::kValue:
+      item.value = w.bits;
+      break;
+    case WordSets::kValueType:
+      item.value = static_cast<u16>(w.bits + untypednumber());
+      break;
+    case WordSets::kOpts:
+      item.opts |= w.bits;
+      break;
+    case WordSets::kState:
+      item.state |= w.bits;
+      break;
+    case WordSets::kDelay:
+      if (kindin(w.kinds, item.type)) {
+        setvalue(values, k, numstr(wordnumber(line, pos)));
+        item.state |= w.bits;
+      }
+      break;
+    case WordSets::kStore:
+      item.state |= w.bits;
+      item.line = static_cast<u16>(i);
+      if (item.type == kItemEdit)
+        setvalue(values, k, quotedfrom(line, pos - 1));
+      else
+        item.value = static_cast<u16>(item.value + untypednumber());
+      break;
+    case WordSets::kMessageItem:
+      item.msgitem = wrap8(++usemessages);
+      break;
+    case WordSets::kWindow:
+      item.win.*w.field = wrap8(wordnumber(line, pos));
+      break;
+    case WordSets::kPlace:
+      item.place = static_cast<u8>(item.place | w.bits);
+      break;
+  }
+}
+
 }  // namespace
 
 i16 keywordlist(StrArray& table) {
-  const bstr words = bstr("text,menu,edit,picklist,checkbox,multientry,message,result,external,exit,") +
-                     "plain,box,sink,raise,varrow, *, *," +
-                     "integer,currency,logical,decimal,scroll,clear,date,sysclock,time," +
-                     "password,overstrike,format,calc," + "delay,store,beep,usemessage,norestore, *, *, *," +
-                     "view,sortup,sortdown,learn,recent,insert,copy,cut,paste,delverify," + "delete," +
-                     "row,col,wide,high,centerrow,centercol,nextrow,nextcol," + "samerow,samecol";
-  i16 count = 0;
-  parse(words, table, count, ",");
-  return count;
+  if (table.ubound() < KEYWORDS) table.redim(0, KEYWORDS);
+  for (i16 n = 1; n <= KEYWORDS; ++n) table(n) = bstr(itemword(n).word);
+  return KEYWORDS;
+}
+
+bstr commandword(u8 kind) {
+  if (kind < 1 || kind > kCommandWords) return bstr();
+  bstr w(itemword(kind).word);
+  for (char& c : w)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return w;
 }
 
 i16 wordnumber(const bstr& line, i16 pos) {
@@ -142,7 +196,7 @@ bool makesitem(const bstr& line) {
   if (command.empty() || command[0] != ESC) return false;
   blankquoted(command);
   i16 at = 1;
-  return nexttoken(command, table, static_cast<i16>(table.ubound()), at, word) <= 10;
+  return nexttoken(command, table, static_cast<i16>(table.ubound()), at, word) <= kCommandWords;
 }
 
 i16 compilemodule(const StrArray& modulelines, DialogItems& items, StrArray& labels, StrArray& values) {
@@ -209,174 +263,25 @@ i16 compilemodule(const StrArray& modulelines, DialogItems& items, StrArray& lab
       // d. A command line.
       if (code > tablesize) {
         error = word + " is not a valid command word";
-      } else if (code > 10) {
+      } else if (code > kCommandWords) {
         error = word + " is a property word on a command line";
       } else {
         ++k;
         DialogItem& item = items(k);
-        item.type = static_cast<u8>(code);
+        item.type = static_cast<u8>(itemword(code).bits);
         item.opts = 0;
         item.place = 0;
-        if ((code == TEXTITEM || code == MESSAGEITEM) && values.in_range(k) && values(k).size() < 2)
+        if ((code == kItemText || code == kItemMessage) && values.in_range(k) && values(k).size() < 2)
           values(k) += bstr(2 - values(k).size(), '\0');
       }
     } else if (const i16 x = static_cast<i16>(code - 256); x > tablesize) {
       error = word + " is not a valid property word";
-    } else if (x > 0 && x <= 10) {
+    } else if (x > 0 && x <= kCommandWords) {
       error = word + " is a command word on a property line";
     } else if (x > 0) {
       // e. A property word; numbers and quoted values come from the line
       // itself, whose quoted texts are still there.
-      DialogItem& item = items(k);
-      // The format number of a data type is read only for the first one.
-      auto typed = [&](u16 base) {
-        const i16 f = item.value == 0 ? wordnumber(line, pos) : 0;
-        item.value = static_cast<u16>(base + f);
-      };
-      switch (x) {
-        case 11:
-          item.win.style = 0x0001;
-          break;
-        case 12:
-          item.win.style = 0x0002;
-          break;
-        case 13:
-          item.win.style = 0x0012;
-          break;
-        case 14:
-          item.win.style = 0x000A;
-          break;
-        case 15:
-          item.win.style = static_cast<i16>(item.win.style | 0x0100);
-          break;
-        case 18:
-          item.value = 0x0020;
-          break;
-        case 19:
-          typed(0x0100);
-          break;
-        case 20:
-          item.value = 0x0400;
-          break;
-        case 21:
-          typed(0x0080);
-          break;
-        case 22:
-          item.opts |= 0x0002;
-          break;
-        case 23:
-          item.opts |= 0x0004;
-          break;
-        case 24:
-          typed(0x0040);
-          break;
-        case 25:
-          item.opts |= 0x0080;
-          break;
-        case 26:
-          typed(0x0200);
-          break;
-        case 27:
-          item.opts |= 0x0040;
-          break;
-        case 28:
-          item.opts |= 0x0001;
-          break;
-        case 29:
-          item.opts |= 0x0800;
-          break;
-        case 30:
-          item.opts |= 0x0100;
-          break;
-        case 31:
-          if (item.type == TEXTITEM) {
-            setvalue(values, k, numstr(wordnumber(line, pos)));
-            item.state |= 0x0004;
-          }
-          break;
-        case 32:
-          item.state |= 0x0002;
-          item.line = static_cast<u16>(i);
-          if (item.type == EDITITEM)
-            setvalue(values, k, quotedfrom(line, pos - 1));
-          else
-            item.value = static_cast<u16>(item.value + (item.value == 0 ? wordnumber(line, pos) : 0));
-          break;
-        case 33:
-          item.state |= 0x0008;
-          break;
-        case 34:
-          item.msgitem = wrap8(++usemessages);
-          break;
-        case 35:
-          item.state |= 0x2000;
-          break;
-        case 39:
-          item.opts |= 0x0200;
-          break;
-        case 40:
-          item.opts |= 0x0001;
-          break;
-        case 41:
-          item.opts |= 0x0003;
-          break;
-        case 42:
-          item.opts |= 0x0004;
-          break;
-        case 43:
-          item.opts |= 0x0006;
-          break;
-        case 44:
-          item.opts |= 0x0008;
-          break;
-        case 45:
-          item.opts |= 0x0010;
-          break;
-        case 46:
-          item.opts |= 0x0030;
-          break;
-        case 47:
-          item.opts |= 0x0040;
-          break;
-        case 48:
-          item.opts |= 0x0080;
-          break;
-        case 49:
-          item.opts |= 0x0100;
-          break;
-        case 50:
-          item.win.row = wrap8(wordnumber(line, pos));
-          break;
-        case 51:
-          item.win.col = wrap8(wordnumber(line, pos));
-          break;
-        case 52:
-          item.win.wide = wrap8(wordnumber(line, pos));
-          break;
-        case 53:
-          item.win.high = wrap8(wordnumber(line, pos));
-          break;
-        case 54:
-          item.place |= 0x01;
-          break;
-        case 55:
-          item.place |= 0x02;
-          break;
-        case 56:
-          item.place |= 0x04;
-          break;
-        case 57:
-          item.place |= 0x08;
-          break;
-        case 58:
-          item.place |= 0x10;
-          break;
-        case 59:
-          item.place |= 0x20;
-          break;
-        default:
-          break;  // the placeholders cannot be written
-      }
+      applyword(itemword(x), line, i, pos, k, items(k), values, usemessages);
     }
 
     // f.
@@ -397,7 +302,7 @@ i16 loaddialog(DialogItems& items, const bstr& name, StrArray& lines, StrArray& 
   comments.redim(0, 0);
   labels.redim(0, 0);
   screenstate().hitarea = 0;  // no requested item
-  items(items.lbound()).state = PHASE_MEASURE;
+  items(items.lbound()).state = kPhaseMeasure;
   state.current = 0x80;
   state.module = name;
   if (!readmodule(name, lines, comments, state.startpos, state.endpos)) {

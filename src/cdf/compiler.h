@@ -13,13 +13,10 @@
 #pragma once
 
 #include "cdf/dialogitem.h"
+#include "cdf/itemwords.h"
 #include "util/basic.h"
 
 namespace cdfkit {
-
-// Number of entries of the keyword table: 1-10 command words, 11-59
-// property words.
-constexpr i16 KEYWORDS = 59;
 
 // Reads dialog module `name` from the current definition-file slot and
 // compiles it. TRUE when the module was found. `state` receives the
@@ -43,7 +40,7 @@ bool makesitem(const bstr& line);
 // used up.
 i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, bstr& word);
 
-// Fills table(1..59) with the keywords; returns 59.
+// Fills table(1..59) with the words of the word table; returns 59.
 i16 keywordlist(StrArray& table);
 
 // The number behind a word that ended just before `pos` (read from the

@@ -34,7 +34,7 @@ void drawbox(const WindowRec& win, bool set, i16 c) {
 }  // namespace
 
 i16 checkboxitem(ItemCall& call) {
-  if (call.phase == PHASE_SIZE) return 0;
+  if (call.phase == kMeasureOnly) return 0;
   DialogItem& item = call.item();
   const i16 c = call.colour;
   windecorate(call.win, c);
@@ -42,7 +42,7 @@ i16 checkboxitem(ItemCall& call) {
   printmarked(call.label, bstr(), bstr(), c);
   u8 state = static_cast<u8>(item.value & 0xFF);
   drawbox(call.win, state != 0, c);
-  if (call.phase == PHASE_DRAW) return 0;
+  if (call.phase == kPhaseDraw) return 0;
 
   platform::show_cursor(true);
   for (;;) {

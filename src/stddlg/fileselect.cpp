@@ -148,7 +148,7 @@ u8 showhint(Selection& s, const WindowRec& list, i16 number, i16 colour) {
 void redrawheader(Selection& s, const bstr& spec, const bstr& exitkeys, i16 colour) {
   for (i16 k = 1; k <= kSelectName; ++k) {
     DialogItem& it = s.items(k);
-    if (it.type != ITEM_TEXT && it.type != ITEM_EDIT) continue;
+    if (it.type != kItemText && it.type != kItemEdit) continue;
     WindowRec w;
     itemwindow(s.items, k, w);
     bstr label = s.labels.in_range(k) ? s.labels(k) : bstr();
@@ -157,8 +157,8 @@ void redrawheader(Selection& s, const bstr& spec, const bstr& exitkeys, i16 colo
     convertmarkup(shown, colour);
     const std::size_t v = label.find("|V");
     if (v != bstr::npos) label.replace(v, 2, shown);
-    ItemCall call{s.items, s.labels, s.values, s.state, k, w, label, exitkeys, PHASE_DRAW, colour};
-    if (it.type == ITEM_TEXT)
+    ItemCall call{s.items, s.labels, s.values, s.state, k, w, label, exitkeys, kPhaseDraw, colour};
+    if (it.type == kItemText)
       textitem(call);
     else
       edititem(call);
@@ -284,7 +284,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
   }
   if (s.values.ubound() < n) s.values.redim_preserve(0, n);
   // The run loop hands the list to this dialog, which lists files itself.
-  s.items(kSelectList).type = ITEM_EXTERNAL;
+  s.items(kSelectList).type = kItemExternal;
 
   // 5. Enter, Escape, Ctrl+Enter, Tab, Shift+Tab. (Down stays out: the exit
   // keys are character codes, and its code is that of a typed "P".)
@@ -319,7 +319,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
     const u16 phase = s.items(0).state;
     const i16 key = state.key;
     const i16 item = static_cast<i16>(state.current & 0x7F);
-    if (phase == PHASE_MEASURE) continue;
+    if (phase == kPhaseMeasure) continue;
     if (key == 27 || key == 10 || key == 2 || key == 3) continue;
 
     if (item == kSelectNameStop) {
@@ -334,7 +334,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
         gotodir(start);
         // While the dialog is drawn it draws on (going back to the field
         // would bring it here again for ever); the field comes first anyway.
-        if (phase == PHASE_DRAW) return;
+        if (phase == kPhaseDraw) return;
         state.current = kSelectName;
         state.key = KEY_STAY;
       };
@@ -371,11 +371,11 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
       }
       gotodir(start);
       s.values(kSelectName) = edittext;
-      if (phase != PHASE_DRAW) redrawheader(s, spec, exitkeys, colour);
+      if (phase != kPhaseDraw) redrawheader(s, spec, exitkeys, colour);
       if (!((s.flags & FLAG_DESCRIBE) && (s.flags & FLAG_MATCHES))) {
         s.listed.clear();
         listfiles(s, spec, edittext);
-        if (!wildcard && phase != PHASE_DRAW) {
+        if (!wildcard && phase != kPhaseDraw) {
           file = directory + edittext;
           gotodir(directory);
         }
@@ -393,7 +393,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
     winopen(lw, wrap16(colour + 5));
     if (listcount(s.list) == 0) {
       winclear(lw, wrap16(colour + 5));
-      if (phase == PHASE_DRAW) {
+      if (phase == kPhaseDraw) {
         // Drawn empty, the dialog goes on drawing and then starts in the
         // name field, instead of coming back here for ever.
         state.key = 0;
@@ -403,7 +403,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
       }
       continue;
     }
-    const u8 hintwin = phase == PHASE_DRAW ? 0 : showhint(s, lw, hint, colour);
+    const u8 hintwin = phase == kPhaseDraw ? 0 : showhint(s, lw, hint, colour);
     sortentries(s.list);
     u16 mode = static_cast<u16>(phase | s.items(kSelectList).opts | (describing ? 0 : kListFourColumns));
     // Space switches both ways: it stays an exit key while names are shown.
@@ -416,7 +416,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
       u8 number = hintwin;
       winclose(number);
     }
-    if (phase == PHASE_DRAW) {
+    if (phase == kPhaseDraw) {
       state.key = 0;  // only drawn: the dialog goes on drawing
       continue;
     }

@@ -150,10 +150,10 @@ TEST_F(Engine, EscapeMovesOntoAnExternalItemAndLeavesTheDialogOpen) {
   // The loop stops at the external item while it measures and while it
   // draws, and then where Escape took the focus.
   dialogloop(items, labels, values, vars, exitkeys, state, 7);
-  EXPECT_EQ(items(0).state, PHASE_MEASURE);
+  EXPECT_EQ(items(0).state, kPhaseMeasure);
   EXPECT_EQ(state.current, 3);
   dialogloop(items, labels, values, vars, exitkeys, state, 7);
-  EXPECT_EQ(items(0).state, PHASE_DRAW);
+  EXPECT_EQ(items(0).state, kPhaseDraw);
   EXPECT_EQ(state.current, 3);
   dialogloop(items, labels, values, vars, exitkeys, state, 7);
   EXPECT_EQ(items(0).state, 0);
