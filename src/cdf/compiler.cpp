@@ -303,7 +303,7 @@ i16 loaddialog(DialogItems& items, const bstr& name, StrArray& lines, StrArray& 
   labels.redim(0, 0);
   screenstate().hitarea = 0;  // no requested item
   items(items.lbound()).state = kPhaseMeasure;
-  state.current = 0x80;
+  state.current = kFirstRun;
   state.module = name;
   if (!readmodule(name, lines, comments, state.startpos, state.endpos)) {
     progerror("Invalid Listname: " + name);

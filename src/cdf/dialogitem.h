@@ -29,9 +29,14 @@ struct DialogItem {
 
 using DialogItems = BArray<DialogItem>;
 
+// `DialogState::current`: the item to start at, and a mark for the first
+// run, when list names are still to be resolved and the items sized.
+constexpr u8 kFirstRun = 0x80;
+constexpr u8 kCurrentItem = 0x7F;
+
 struct DialogState {
   i16 key = 0;       // the key that ended the last item or the dialog
-  u8 current = 0;    // item to start at; 0x80 = first run
+  u8 current = 0;    // item to start at (kCurrentItem); kFirstRun = first run
   u8 relitem = 0;    // item made absolute when the dialog was left at an external item
   i32 startpos = 0;  // file positions of the module's first line and end marker
   i32 endpos = 0;

@@ -55,6 +55,9 @@ constexpr i16 kStyleSink = kStyleSunken | kStyleBox;
 constexpr i16 kStyleRaise = kStyleRaised | kStyleBox;
 constexpr i16 kStyleFrameBits = 0x007F;  // the bits the frame words set
 constexpr i16 kStyleFramed = kStyleBox;  // box, sink and raise draw a frame
+// The style callers preset on element 0 for a dialog of their own: centred
+// on the screen, raised frame.
+constexpr i16 kCentredDialog = kStyleHCenter | kStyleVCenter | kStyleRaise;
 // Bits the engine sets while the dialog runs.
 constexpr i16 kStyleOpened = 0x0080;           // element 0: the dialog window is open
 constexpr i16 kStyleHadTurn = kStyleKeepOpen;  // the item has had its turn: lists leave their window open

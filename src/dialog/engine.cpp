@@ -190,9 +190,9 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
   };
 
 restart:
-  if (state.current & 0x80) {
+  if (state.current & kFirstRun) {
     sizeitems(items, n, labels, values);
-    state.current &= 0x7F;
+    state.current &= kCurrentItem;
   }
   if (items(0).state == kPhaseMeasure) {
     // Item 0's text line is the dialog's title, shown in its frame; the
@@ -361,7 +361,7 @@ restart:
       closeitemwindows(items);
       items(0).state = kPhaseMeasure;
       state.key = 0;
-      state.current = 0x80;
+      state.current = kFirstRun;
       restartitem = k;
       goto restart;
     }

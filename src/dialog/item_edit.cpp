@@ -18,7 +18,6 @@ namespace cdfkit {
 namespace {
 
 constexpr i16 MESSAGE_BADDATE = 2, MESSAGE_BADTIME = 3;
-constexpr i16 NOTICE_STYLE = 0x000A;  // framed as the dialogs are, over which it stands
 
 bstr hashes(long n) { return repeat_char(std::max(0L, n), '#'); }
 
@@ -79,7 +78,7 @@ i16 editretyped(ItemCall& call, WindowRec& win, bstr& text, u16 type, i16 format
 // expression to go on editing.
 bool syntaxerror(bstr& text, i16 colour) {
   DialogItems items;
-  items(0).win.style = 0x060A;
+  items(0).win.style = kCentredDialog;
   StrArray values, variables(0, 2);
   variables(1) = fieldof(text, 1, "\r");
   variables(2) = fieldof(text, 2, "\r");
@@ -148,7 +147,7 @@ i16 edititem(ItemCall& call) {
         text.assign(1, '0');  // GCC 12 at -O3 warns falsely of an overlap for "0"
       } else {
         WindowRec box;
-        box.style = NOTICE_STYLE;
+        box.style = kStyleRaise;  // framed as the dialogs are, over which it stands
         box.col = win.col;
         box.row = wrap8(item.win.row < 20 ? win.row + 2 : win.row - 3);
         i16 number = type == kValueDate ? MESSAGE_BADDATE : MESSAGE_BADTIME;

@@ -54,6 +54,6 @@ i16 resultitem(ItemCall& call);
 
 // Indexed by the item type; empty for the types the run loop handles itself
 // (message, external, exit) and for element 0.
-const std::array<ItemHandler, 11>& itemhandlers();
+const std::array<ItemHandler, kLastItemKind + 1>& itemhandlers();
 
 }  // namespace cdfkit

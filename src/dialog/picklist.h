@@ -20,8 +20,8 @@ enum ListOption : u16 {
   kListFourColumns = 0x0400,
   kListInDialog = 0x0800,  // a changed window size restarts the dialog
   kListReturnOnChange = 0x1000,
-  kListMeasure = 0x2000,
-  kListDisplay = 0x4000,
+  kListMeasure = kMeasureOnly,
+  kListDisplay = kPhaseDraw,
 };
 
 // Result bits of picklistcopy.

@@ -318,7 +318,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
     if (state.current == 0) break;
     const u16 phase = s.items(0).state;
     const i16 key = state.key;
-    const i16 item = static_cast<i16>(state.current & 0x7F);
+    const i16 item = static_cast<i16>(state.current & kCurrentItem);
     if (phase == kPhaseMeasure) continue;
     if (key == 27 || key == 10 || key == 2 || key == 3) continue;
 
@@ -382,7 +382,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
       } else {
         s.items(0).state = 0;
         state.key = 13;
-        state.current |= 0x80;
+        state.current |= kFirstRun;
       }
       continue;
     }
@@ -435,7 +435,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
       }
       if (!described) listfiles(s, spec, edittext);
       s.listed = described ? spec : bstr();
-      state.current = static_cast<u8>(kSelectList | 0x80);
+      state.current = static_cast<u8>(kSelectList | kFirstRun);
       state.key = KEY_STAY;
       continue;
     }

@@ -367,7 +367,7 @@ TEST_P(Store, WritesTheResultIntoTheLine) {
   DialogState state;
   ASSERT_TRUE(loaddialog(items, "S", lines, comments, labels, values, state, 7));
   ASSERT_EQ(items(1).line, 3);
-  if (items(1).type == 3)
+  if (items(1).type == kItemEdit)
     values(1) = bstr(c.result) + "\r" + "mask";
   else
     items(1).value = static_cast<u16>(std::atoi(c.result));
