@@ -376,25 +376,6 @@ restart:
 
 namespace {
 
-bool isworddelim(char c) { return c == ' ' || c == ',' || c == '.' || c == '"' || (c >= '0' && c <= '9'); }
-
-// Position (0-based) just behind the word "store" outside quoted texts, or
-// npos when the line has none.
-std::size_t afterstoreword(const bstr& line) {
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"') {
-      quoted = !quoted;
-      continue;
-    }
-    if (quoted || line.compare(i, 5, "store") != 0) continue;
-    const bool startok = i == 0 || isworddelim(line[i - 1]) || line[i - 1] == '\t';
-    const bool endok = i + 5 == line.size() || isworddelim(line[i + 5]);
-    if (startok && endok) return i + 5;
-  }
-  return bstr::npos;
-}
-
 // The stored text of an edit item goes between double quotes on one line;
 // one that cannot be written so is not stored.
 bool storable(const bstr& text) { return text.find_first_of("\"\r\n") == bstr::npos; }
@@ -411,7 +392,7 @@ void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrAr
     const DialogItem& item = items(k);
     if (!(item.state & kStateStore) || !lines.in_range(item.line) || item.line == 0) continue;
     bstr& line = lines(item.line);
-    const std::size_t p = afterstoreword(line);
+    const std::size_t p = afterword(line, "store");  // where the compiler read the word
     if (p == bstr::npos) continue;
     bstr next = line;
     if (item.type == kItemEdit) {

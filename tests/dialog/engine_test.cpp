@@ -428,3 +428,17 @@ TEST_F(Engine, ItemZerosTextIsTheDialogsTitle) {
 
 }  // namespace
 }  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// The write-back finds the word where the compiler reads it: a Tab glued to
+// a word makes it another word, so the digits behind the "store" the
+// compiler read are the ones replaced.
+INSTANTIATE_TEST_SUITE_P(WhereTheCompilerReadsIt, Store,
+                         ::testing::Values(StoreCase{"CHECKBOX", "\tstore store 0", "1", "\tstore store1"},
+                                           StoreCase{"EDIT", "\tstore store \"a\"", "b",
+                                                     "\tstore store \"b\""}));
+
+}  // namespace
+}  // namespace cdfkit
