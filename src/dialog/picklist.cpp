@@ -747,7 +747,7 @@ i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& 
   // 2. The target: the first other pick list with "paste" (an edit item's
   // "password" uses the same bit).
   for (long i = 1; i <= items.ubound(); ++i) {
-    if (i == k || items(i).type != 4 || !(items(i).opts & kListPaste)) continue;
+    if (i == k || items(i).type != kItemPicklist || !(items(i).opts & kListPaste)) continue;
     target = static_cast<i16>(i);
     break;
   }

@@ -148,7 +148,7 @@ u8 showhint(Selection& s, const WindowRec& list, i16 number, i16 colour) {
 void redrawheader(Selection& s, const bstr& spec, const bstr& exitkeys, i16 colour) {
   for (i16 k = 1; k <= kSelectName; ++k) {
     DialogItem& it = s.items(k);
-    if (it.type != ITEM_TEXT && it.type != ITEM_EDIT) continue;
+    if (it.type != kItemText && it.type != kItemEdit) continue;
     WindowRec w;
     itemwindow(s.items, k, w);
     bstr label = s.labels.in_range(k) ? s.labels(k) : bstr();
@@ -157,8 +157,8 @@ void redrawheader(Selection& s, const bstr& spec, const bstr& exitkeys, i16 colo
     convertmarkup(shown, colour);
     const std::size_t v = label.find("|V");
     if (v != bstr::npos) label.replace(v, 2, shown);
-    ItemCall call{s.items, s.labels, s.values, s.state, k, w, label, exitkeys, PHASE_DRAW, colour};
-    if (it.type == ITEM_TEXT)
+    ItemCall call{s.items, s.labels, s.values, s.state, k, w, label, exitkeys, kPhaseDraw, colour};
+    if (it.type == kItemText)
       textitem(call);
     else
       edititem(call);
@@ -347,9 +347,9 @@ bool loadselection(SelectRun& r) {
     u8 type;
     const char* role;
   } kNeeded[] = {
-      {kSelectName, ITEM_EDIT, "the name field (EDIT)"},
-      {kSelectNameStop, ITEM_EXTERNAL, "the name field's hand-over (EXTERNAL)"},
-      {kSelectList, ITEM_PICKLIST, "the file list (PICKLIST)"},
+      {kSelectName, kItemEdit, "the name field (EDIT)"},
+      {kSelectNameStop, kItemExternal, "the name field's hand-over (EXTERNAL)"},
+      {kSelectList, kItemPicklist, "the file list (PICKLIST)"},
   };
   for (const auto& need : kNeeded) {
     if (s.items(need.item).type != need.type) {
@@ -359,7 +359,7 @@ bool loadselection(SelectRun& r) {
   }
   if (s.values.ubound() < n) s.values.redim_preserve(0, n);
   // The run loop hands the list to this dialog, which lists files itself.
-  s.items(kSelectList).type = ITEM_EXTERNAL;
+  s.items(kSelectList).type = kItemExternal;
   return true;
 }
 
@@ -402,7 +402,7 @@ CycleNext runcycle(SelectRun& r) {
   r.phase = s.items(0).state;
   r.key = s.state.key;
   r.item = static_cast<i16>(s.state.current & 0x7F);
-  if (r.phase == PHASE_MEASURE) return kCycleAgain;
+  if (r.phase == kPhaseMeasure) return kCycleAgain;
   if (r.key == 27 || r.key == 10 || r.key == 2 || r.key == 3) return kCycleAgain;
   return kCycleItem;
 }
@@ -414,7 +414,7 @@ void refusename(SelectRun& r) {
   gotodir(r.start);
   // While the dialog is drawn it draws on (going back to the field would
   // bring it here again for ever); the field comes first anyway.
-  if (r.phase == PHASE_DRAW) return;
+  if (r.phase == kPhaseDraw) return;
   r.s.state.current = kSelectName;
   r.s.state.key = KEY_STAY;
 }
@@ -471,15 +471,15 @@ void takename(SelectRun& r) {
   describetyped(r, sp.ext);
   gotodir(r.start);
   s.values(kSelectName) = r.edittext;
-  if (r.phase != PHASE_DRAW) redrawheader(s, r.spec, r.exitkeys, r.colour);
+  if (r.phase != kPhaseDraw) redrawheader(s, r.spec, r.exitkeys, r.colour);
   if (!describing(s)) {
     s.listed.clear();
     listfiles(s, r.spec, r.edittext);
-    if (!wildcard && r.phase != PHASE_DRAW) {
+    if (!wildcard && r.phase != kPhaseDraw) {
       r.file = directory + r.edittext;
       gotodir(directory);
     }
-  } else if (r.phase != PHASE_DRAW) {
+  } else if (r.phase != kPhaseDraw) {
     // The typed text lists the descriptions: the list takes the focus.
     // While the dialog is drawn it draws on, the list among the rest,
     // and then starts in the name field as it does without descriptions.
@@ -492,7 +492,7 @@ void takename(SelectRun& r) {
 // 7.5 An empty list: nothing to choose.
 void emptylist(SelectRun& r, WindowRec& lw) {
   winclear(lw, wrap16(r.colour + 5));
-  if (r.phase == PHASE_DRAW) {
+  if (r.phase == kPhaseDraw) {
     // Drawn empty, the dialog goes on drawing and then starts in the
     // name field, instead of coming back here for ever.
     r.s.state.key = 0;
@@ -506,7 +506,7 @@ void emptylist(SelectRun& r, WindowRec& lw) {
 // the cursor.
 i16 navigatelist(SelectRun& r, WindowRec& lw) {
   Selection& s = r.s;
-  const u8 hintwin = r.phase == PHASE_DRAW ? 0 : showhint(s, lw, r.hint, r.colour);
+  const u8 hintwin = r.phase == kPhaseDraw ? 0 : showhint(s, lw, r.hint, r.colour);
   sortentries(s.list);
   u16 mode = static_cast<u16>(r.phase | s.items(kSelectList).opts | (r.describing ? 0 : kListFourColumns));
   // Space switches both ways: it stays an exit key while names are shown.
@@ -565,7 +565,7 @@ void runlist(SelectRun& r) {
     return;
   }
   const i16 result = navigatelist(r, lw);
-  if (r.phase == PHASE_DRAW) {
+  if (r.phase == kPhaseDraw) {
     r.s.state.key = 0;  // only drawn: the dialog goes on drawing
     return;
   }
