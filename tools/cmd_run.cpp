@@ -29,9 +29,9 @@ namespace {
 constexpr const char* kUsage =
     "cdf run [--watch | --table] FILE MODULE [--value K=TEXT]... [--var TEXT]... [--headless] [--keys KEYS] "
     "[--screen[=attr|svg|html]]";
-constexpr i16 kColour = 7;      // the dialog colour sets
-constexpr i16 kDesktop = 1;     // the screen behind the dialog
-constexpr i16 kStyle = 0x060A;  // centred, raised frame: as the demonstration runs its dialogs
+constexpr i16 kColour = 7;              // the dialog colour sets
+constexpr i16 kDesktop = 1;             // the screen behind the dialog
+constexpr i16 kStyle = kCentredDialog;  // as the demonstration runs its dialogs
 
 // TEXT with its escapes \r \n \e \xHH \\ turned into bytes; false for an
 // escape that is none of these.

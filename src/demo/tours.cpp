@@ -25,7 +25,7 @@ namespace {
 
 constexpr i16 kCommentStyle = 0x0042;  // frame joined to the main frame
 constexpr i16 kPanelStyle = 0x0142;    // the same with scroll markers
-constexpr i16 kDialogStyle = 0x060A;   // centred, raised frame
+constexpr i16 kDialogStyle = kCentredDialog;
 constexpr i16 kBrowserStyle = 0x0112;  // sunken frame with scroll markers
 constexpr u8 kCommentWide = 36;
 
@@ -352,6 +352,8 @@ void featurebrowser() {
     cdf.CDFno = 1;
     if (cdf.cdffile(1) == 0) cdfopen(features);
     viewmodule(win, chosen, 0, bstr(1, static_cast<char>(kEscape)), kDialogColour);
+    // The list comes back on an empty window, not over the topic's text.
+    winclear(win, kDialogColour);
   }
   cdf.CDFno = 1;
   if (cdf.cdffile(1) != 0) cdfclose();

@@ -122,7 +122,7 @@ i16 colorgrid(WindowRec& window, u8& fore, u8& back, i16 character, const bstr& 
   // 1.
   window.wide = 33;
   window.high = static_cast<u8>(last + 1);
-  if (phase == PHASE_SIZE || character == 0) return 0;
+  if (phase == kMeasureOnly || character == 0) return 0;
   // 2. Background 0 goes as 16: black on black is a pair of its own, not
   // the default one.
   windecorate(window, set);
@@ -134,7 +134,7 @@ i16 colorgrid(WindowRec& window, u8& fore, u8& back, i16 character, const bstr& 
     }
     printat(window.row + b, window.col + 32, " ");
   }
-  if (phase == PHASE_DRAW) return static_cast<i16>(PHASE_DRAW);
+  if (phase == kPhaseDraw) return static_cast<i16>(kPhaseDraw);
 
   // 3.
   const auto& shape = screenstate().cursorshape;
@@ -220,6 +220,19 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
     progerror("Invalid dialog box module name: COLORDLG");
     return 0;
   }
+  // The dialog draws and runs these items itself: the run loop must hand
+  // them over.
+  static constexpr struct {
+    i16 item;
+    const char* role;
+  } kDriven[] = {
+      {kList, "the set list"}, {kSample, "a sample"}, {kGrid, "the colour grid"}, {kSample2, "a sample"}};
+  for (const auto& d : kDriven) {
+    if (items(d.item).type != kItemExternal) {
+      progerror("COLORDLG: item " + ltrim(numstr(d.item)) + " is not " + d.role + " (EXTERNAL)");
+      return 0;
+    }
+  }
 
   const i16 c = colour;
   auto& table = screenstate().colortable;
@@ -245,11 +258,11 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
 
     const i16 k = state.current;
     const u16 phase = items(0).state;
-    const u16 flag = phase == PHASE_MEASURE ? PHASE_SIZE : phase;
+    const u16 flag = phase == kPhaseMeasure ? kMeasureOnly : phase;
     // The item the dialog stopped at stands in screen coordinates.
     WindowRec& win = items(k).win;
     if (k == kList) {
-      if (phase == PHASE_MEASURE) {
+      if (phase == kPhaseMeasure) {
         picklistsize(names, win.high, win.wide, 0);
         continue;
       }
@@ -277,19 +290,21 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       // Without a grid the key that came here moves on.
       if (got != 0) state.key = got;
       const bool leaving = got == 27 || got == 10 || got == 2 || got == 3;
+      // The other frames follow the dialog frames however the grid was
+      // left: a change kept is kept everywhere it shows.
+      if (s == 8) copyset(8, 11), copyset(8, 13);
+      if (s == 17) copyset(17, 20), copyset(17, 22);
       if (dialogset(s) && !leaving) {
-        if (s == 8) copyset(8, 11), copyset(8, 13);
-        if (s == 17) copyset(17, 20), copyset(17, 22);
         // Laid out and drawn again, in its new colours.
         for (long i = items.ubound(); i >= 0; --i) winclose(items(i).win.number);
-        items(0).state = PHASE_MEASURE;
+        items(0).state = kPhaseMeasure;
         state.current = static_cast<u8>(items.ubound());
         state.key = 13;
       }
     } else if (k == kSample || k == kSample2) {
       win.high = 3;
       win.wide = items(kList).win.wide;
-      if (phase == PHASE_MEASURE) continue;
+      if (phase == kPhaseMeasure) continue;
       showsample(k, win);
       if ((redrawsample || bothsamples) && k == kSample && phase == 0) {
         // Both samples follow the list; after a move in it the focus goes
