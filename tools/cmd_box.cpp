@@ -18,6 +18,7 @@
 
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
+#include "cdf/modulewriter.h"
 #include "dialog/engine.h"
 #include "dialog/messages.h"
 #include "platform/dos.h"
@@ -124,14 +125,16 @@ std::vector<bstr> text_lines(const bstr& text, int width, bool cr_wrap) {
 
 enum class Button { kOk, kExtra, kCancel, kHelp };
 
-// The lines of the box's modules as they are made, and what the run reads
-// back: the item numbers of the box's parts.
+// The records of the box's dialog as they are made (the module writer
+// turns them into its lines), its list module, and what the run reads back:
+// the item numbers of the box's parts.
 struct BoxModule {
   bstr name = kDialogName;
-  std::vector<bstr> lines;  // the dialog module
-  std::vector<bstr> list;   // its list module, when it has one
-  long items = 0;
-  long buttons = 0;  // the menu item of the buttons, 0 when there is none
+  DialogItems items{0, 0};
+  StrArray labels{0, 0}, values{0, 0};
+  std::vector<bstr> list;  // its list module, when it has one
+  long count = 0;          // the items made
+  long buttons = 0;        // the menu item of the buttons, 0 when there is none
   std::vector<Button> button_kinds;
   long field = 0;                 // the edit item or pick list of the answer
   std::vector<long> fields;       // a form's edit items, a checklist's boxes
@@ -149,27 +152,54 @@ struct BoxModule {
     return r;
   }
 
-  long command(const char* word) {
-    lines.push_back("\x1b" + bstr(word));
-    return ++items;
+  // A new item of `kind`, the current one from here on.
+  long add(u8 kind) {
+    ++count;
+    items.redim_preserve(0, count);
+    labels.redim_preserve(0, count);
+    values.redim_preserve(0, count);
+    items(count).type = kind;
+    return count;
   }
-  void text(const bstr& t) { lines.push_back("\"" + label_text(t) + "\""); }
-  void props(const bstr& p) { lines.push_back(p); }
+  DialogItem& item() { return items(count); }
+  // A part of the current item's label.
+  void text(const bstr& t) { labels(count) += label_text(t) + "\r"; }
+  void at(int r, int c) {
+    item().win.row = wrap8(r);
+    item().win.col = wrap8(c);
+  }
+  void size(int wide, int high) {
+    if (wide > 0) item().win.wide = wrap8(wide);
+    if (high > 0) item().win.high = wrap8(high);
+  }
+  void frame(i16 style) { item().win.style = style; }
+  // "store" with a number (the initial value) or, for an edit item, a text.
+  void store(u16 n) {
+    item().state |= kStateStore;
+    item().value = static_cast<u16>(item().value + n);
+  }
+  void store(const bstr& t) {
+    item().state |= kStateStore;
+    values(count) = label_text(t);
+  }
 };
 
 bstr num(long n) { return ltrim(numstr(n)); }
 
-// The module file: the dialog module, then its list module.
-bstr module_file(const BoxModule& m) {
-  bstr out = "\x1b\x1b" + m.name + "\r\n";
-  for (const bstr& l : m.lines) out += l + "\r\n";
+// The module file: the dialog module, then its list module. False when the
+// writer could not say everything the records hold.
+bool module_file(const BoxModule& m, bstr& out) {
+  StrArray lines;
+  const bool whole = writemodulelines(m.items, m.labels, m.values, lines) == TRUE;
+  out = "\x1b\x1b" + m.name + "\r\n";
+  for (long i = 1; i <= lines.ubound(); ++i) out += lines(i) + "\r\n";
   out += "\x1b\x1b\r\n";
   if (!m.list.empty()) {
     out += "\r\n\x1b\x1b" + bstr(kListName) + "\r\n";
     for (const bstr& l : m.list) out += l + "\r\n";
     out += "\x1b\x1b\r\n";
   }
-  return out;
+  return whole;
 }
 
 struct Size {
@@ -209,16 +239,14 @@ bool box_size(const std::string& h, const std::string& w, Size& s, std::string& 
 void begin_box(BoxModule& m, const BoxArguments& a, const Size& s, const bstr& text, bool cr_wrap,
                int rows = 0) {
   if (!a.title.empty()) m.text(box_text(a.title));
-  bstr size;
-  if (s.wide > 0) size += "wide " + num(s.wide);
-  if (s.high > 0) size += bstr(size.empty() ? "" : " ") + "high " + num(s.high);
-  if (!size.empty()) m.props(size);
+  m.size(s.wide, s.high);
   std::vector<bstr> parts = text_lines(text, s.text, cr_wrap);
   if (parts.size() == 1 && parts[0].empty() && rows == 0) return;
   while (static_cast<int>(parts.size()) < rows) parts.emplace_back();
-  m.text_item = m.command("TEXT");
+  m.text_item = m.add(kItemText);
   for (const bstr& p : parts) m.text(p.empty() ? bstr(" ") : p);
-  m.props("row 1 col 2 plain");
+  m.at(1, 2);
+  m.frame(kStylePlain);
   m.row = 1 + static_cast<int>(parts.size());
   m.text_rows = static_cast<int>(parts.size());
   m.text_wide = s.text;
@@ -228,10 +256,10 @@ void begin_box(BoxModule& m, const BoxArguments& a, const Size& s, const bstr& t
 // Enter on it reaches.
 void add_buttons(BoxModule& m, const std::vector<std::pair<bstr, Button>>& buttons, int preset) {
   if (buttons.empty()) {
-    m.command("EXIT");
+    m.add(kItemExit);
     return;
   }
-  m.buttons = m.command("MENU");
+  m.buttons = m.add(kItemMenu);
   bstr choices;
   for (const auto& [label, kind] : buttons) {
     bstr l = label_text(label);
@@ -240,10 +268,11 @@ void add_buttons(BoxModule& m, const std::vector<std::pair<bstr, Button>>& butto
     m.button_kinds.push_back(kind);
   }
   m.text(choices);
-  bstr p = "row " + num(m.boxed(1)) + " centercol box";
-  if (preset > 1) p += " store " + num(preset);
-  m.props(p);
-  m.command("EXIT");
+  m.at(m.boxed(1), 0);
+  m.item().place |= kPlaceCenterCol;
+  m.frame(kStyleBox);
+  if (preset > 1) m.store(static_cast<u16>(preset));
+  m.add(kItemExit);
 }
 
 // OK [Extra] [Cancel] [Help], as dialog orders them.
@@ -300,17 +329,19 @@ bool build_module(const BoxArguments& a, bool cr_wrap, BoxModule& m, std::string
       // Nothing to answer: the box is drawn, left on the screen, and the
       // command ends.
       begin_box(m, a, s, text.empty() ? bstr(" ") : text, cr_wrap);
-      m.props("norestore");
+      m.item().state |= kStateNoRestore;
       return true;
     case BoxKind::kInputbox:
     case BoxKind::kPasswordbox: {
       begin_box(m, a, s, text, cr_wrap);
-      m.field = m.command("EDIT");
-      const bstr init = v.size() > 3 ? label_text(box_text(v[3])) : bstr();
-      bstr p = "row " + num(m.boxed(1)) + " col 2 wide " + num(field_width(s, 40)) + " scroll box";
-      if (a.kind == BoxKind::kPasswordbox) p += " password";
-      m.props(p + " store \"" + init + "\"");
-      m.command("EXIT");
+      m.field = m.add(kItemEdit);
+      m.at(m.boxed(1), 2);
+      m.size(field_width(s, 40), 0);
+      m.frame(kStyleBox);
+      m.item().opts |= kEditScroll;
+      if (a.kind == BoxKind::kPasswordbox) m.item().opts |= kEditPassword;
+      m.store(v.size() > 3 ? box_text(v[3]) : bstr());
+      m.add(kItemExit);
       add_buttons(m, ok_buttons(a, true), 0);
       return true;
     }
@@ -343,14 +374,13 @@ bool build_module(const BoxArguments& a, bool cr_wrap, BoxModule& m, std::string
       int high = list_high > 0 ? static_cast<int>(std::min<long>(list_high, rows_left))
                                : std::min(static_cast<int>(m.tags.size()), rows_left);
       for (const bstr& e : list_entries(m.tags, items)) m.list.push_back(list_text(e));
-      m.field = m.command("PICKLIST");
+      m.field = m.add(kItemPicklist);
       m.text(kListName);
-      bstr p = "row " + num(m.boxed(high)) + " col 2 high " + num(high) + " box";
-      if (s.wide > 0) p += " wide " + num(std::max(s.wide - 4, 4));
-      if (static_cast<int>(m.tags.size()) > high) p += " varrow";
-      if (preset > 0) p += " store " + num(preset);
-      m.props(p);
-      m.command("EXIT");
+      m.at(m.boxed(high), 2);
+      m.size(s.wide > 0 ? std::max(s.wide - 4, 4) : 0, high);
+      m.frame(static_cast<i16>(kStyleBox | (static_cast<int>(m.tags.size()) > high ? kStyleVarrow : 0)));
+      if (preset > 0) m.store(static_cast<u16>(preset));
+      m.add(kItemExit);
       add_buttons(m, ok_buttons(a, true), 0);
       return true;
     }
@@ -380,16 +410,16 @@ bool build_module(const BoxArguments& a, bool cr_wrap, BoxModule& m, std::string
       }
       for (std::size_t i = 0; i < entries.size(); ++i) {
         const int column = static_cast<int>(i) / per_column, place = static_cast<int>(i) % per_column;
-        m.fields.push_back(m.command("CHECKBOX"));
+        m.fields.push_back(m.add(kItemCheckbox));
         m.text(entries[i]);
-        m.props("row " + num(m.row + 1 + 3 * place) + " col " + num(2 + column * column_wide) + " store " +
-                (on[i] ? "1" : "0"));
+        m.at(m.row + 1 + 3 * place, 2 + column * column_wide);
+        m.store(on[i] ? 1 : 0);
         // Enter on any box ends the box with OK, as in dialog; Tab passes
         // over the exit item to the next box.
-        if (i + 1 < entries.size()) m.command("EXIT");
+        if (i + 1 < entries.size()) m.add(kItemExit);
       }
       m.row += 1 + 3 * std::min(per_column, static_cast<int>(entries.size()));
-      m.command("EXIT");
+      m.add(kItemExit);
       add_buttons(m, ok_buttons(a, true), 0);
       return true;
     }
@@ -424,11 +454,13 @@ bool build_module(const BoxArguments& a, bool cr_wrap, BoxModule& m, std::string
       const int high = s.high > 0 ? std::max(s.high - 5, 3) : std::min(static_cast<int>(shown.size()), 15);
       const int wide =
           s.wide > 0 ? std::max(s.wide - 4, 10) : std::min(static_cast<int>(longest), kMaxWide - 4);
-      m.field = m.command("PICKLIST");
+      m.field = m.add(kItemPicklist);
       m.text(kListName);
-      m.props("row " + num(m.boxed(high)) + " col 2 high " + num(high) + " wide " + num(wide) + " box view" +
-              (static_cast<int>(shown.size()) > high ? " varrow" : ""));
-      m.command("EXIT");
+      m.at(m.boxed(high), 2);
+      m.size(wide, high);
+      m.frame(static_cast<i16>(kStyleBox | (static_cast<int>(shown.size()) > high ? kStyleVarrow : 0)));
+      m.item().opts |= kListView;
+      m.add(kItemExit);
       BoxArguments exit_only = a;
       exit_only.ok_label = "EXIT";
       add_buttons(m, ok_buttons(exit_only, false), 0);
@@ -462,11 +494,14 @@ bool build_module(const BoxArguments& a, bool cr_wrap, BoxModule& m, std::string
         init = buf;
       }
       begin_box(m, a, s, text, cr_wrap);
-      m.field = m.command("EDIT");
+      m.field = m.add(kItemEdit);
+      m.at(m.boxed(1), 2);
+      m.frame(kStyleBox);
       // Layout 0 with the text as the result: mm/dd/yyyy and hh:mm:ss.
-      m.props("row " + num(m.boxed(1)) + " col 2 box " + (date ? "date 8" : "time 8") + " sysclock store \"" +
-              init + "\"");
-      m.command("EXIT");
+      m.item().value = static_cast<u16>((date ? kValueDate : kValueTime) + 8);
+      m.item().opts |= kEditSysclock;
+      m.store(init);
+      m.add(kItemExit);
       add_buttons(m, ok_buttons(a, true), 0);
       return true;
     }
@@ -482,12 +517,13 @@ bool build_module(const BoxArguments& a, bool cr_wrap, BoxModule& m, std::string
       Size bar = s;
       bar.text = std::min(s.text, m.bar_wide);
       begin_box(m, a, bar, text, cr_wrap, s.high > 0 ? std::max(s.high - 4, 1) : 1);
-      // As wide as the bar, for the texts to come.
-      m.lines.back() += " wide " + num(m.bar_wide);
-      m.field = m.command("RESULT");
-      m.props("row " + num(m.boxed(1)) + " col 2 wide " + num(m.bar_wide) + " box");
+      m.size(m.bar_wide, 0);  // as wide as the bar, for the texts to come
+      m.field = m.add(kItemResult);
+      m.at(m.boxed(1), 2);
+      m.size(m.bar_wide, 0);
+      m.frame(kStyleBox);
       // The dialog hands over to the program here, which moves the bar.
-      m.command("EXTERNAL");
+      m.add(kItemExternal);
       return true;
     }
     case BoxKind::kFselect: {
@@ -497,17 +533,22 @@ bool build_module(const BoxArguments& a, bool cr_wrap, BoxModule& m, std::string
       const int wide = s.wide > 0 ? std::max(s.wide, 30) : 66;
       const int high = s.high > 0 ? std::max(s.high, 11) : 19;
       m.text(a.title.empty() ? bstr("Select a file") : box_text(a.title));
-      m.props("wide " + num(wide) + " high " + num(high));
-      m.command("TEXT");
-      m.props("\"|V\"");  // the pattern, filled in by the file selection
-      m.props("row 1 col 2 wide " + num(wide - 4));
-      m.field = m.command("EDIT");
+      m.size(wide, high);
+      m.add(kItemText);
+      m.labels(m.count) = "|V\r";  // the pattern, filled in by the file selection
+      m.at(1, 2);
+      m.size(wide - 4, 0);
+      m.field = m.add(kItemEdit);
       m.text("Name or pattern: ");
-      m.props("row 3 col 2 wide " + num(std::min(40, wide - 4)) + " clear");
-      m.command("EXTERNAL");
-      m.command("PICKLIST");
-      m.props("row 6 col 3 wide " + num(wide - 6) + " high " + num(high - 7) + " box");
-      m.command("EXIT");
+      m.at(3, 2);
+      m.size(std::min(40, wide - 4), 0);
+      m.item().opts |= kEditClear;
+      m.add(kItemExternal);
+      m.add(kItemPicklist);
+      m.at(6, 3);
+      m.size(wide - 6, high - 7);
+      m.frame(kStyleBox);
+      m.add(kItemExit);
       return true;
     }
     case BoxKind::kForm: {
@@ -524,22 +565,23 @@ bool build_module(const BoxArguments& a, bool cr_wrap, BoxModule& m, std::string
           return false;
         }
         bstr label = box_text(v[i]);
-        const bstr value = label_text(box_text(v[i + 3]));
+        const bstr value = box_text(v[i + 3]);
         if (iy == ly && ix > lx + static_cast<long>(label.size()))
           label += space(ix - lx - static_cast<long>(label.size()));
-        const bstr at = "row " + num(top + ly) + " col " + num(lx + 1);
         if (flen <= 0) {
           // A field that cannot be changed: its label and its text.
-          m.command("TEXT");
+          m.add(kItemText);
           m.text(label + value);
-          m.props(at + " plain");
         } else {
-          m.fields.push_back(m.command("EDIT"));
+          m.fields.push_back(m.add(kItemEdit));
           m.text(label);
-          m.props(at + " plain wide " + num(static_cast<long>(label.size()) + flen) +
-                  (ilen > flen ? " scroll" : "") + " store \"" + value + "\"");
-          m.command("EXIT");  // Enter in any field is OK, as in dialog
+          m.size(static_cast<int>(std::min<long>(static_cast<long>(label.size()) + flen, 200)), 0);
+          if (ilen > flen) m.item().opts |= kEditScroll;
+          m.store(value);
         }
+        m.at(static_cast<int>(top + ly), static_cast<int>(lx + 1));
+        m.frame(kStylePlain);
+        if (flen > 0) m.add(kItemExit);  // Enter in any field is OK, as in dialog
         bottom = std::max(bottom, static_cast<int>(top + std::max(ly, iy)) + 1);
       }
       if (m.fields.empty()) {
@@ -798,7 +840,8 @@ int run_box(const std::vector<std::string>& argv) {
   }
   BoxModule m;
   if (!build_module(a, a.cr_wrap, m, error)) return box_error(error);
-  const bstr bytes = module_file(m);
+  bstr bytes;
+  if (!module_file(m, bytes)) return box_error("the box's module cannot hold what the box needs");
   if (a.print_module) {
     std::fputs(cdf_to_text(bytes).c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : box_exit_code(BoxExit::kError);
@@ -815,7 +858,7 @@ int run_box(const std::vector<std::string>& argv) {
   std::vector<bstr> reports;
   set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
   open_standard_file(file.path());
-  StrArray values(0, m.items), variables(0, 0);
+  StrArray values(0, m.count), variables(0, 0);
   DialogItems items;
   i16 key = 0;
   bstr chosen;  // the file of a file selection

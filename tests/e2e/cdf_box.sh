@@ -163,7 +163,7 @@ for b in "${boxes[@]}"; do
   check "$b: module checks clean" "0" "$rc$out$err"
 done
 run box --print-module --msgbox Hi 0 0
-check "msgbox module" $'←←BOX\n←TEXT\n"Hi"\nrow 1 col 2 plain\n←MENU\n"OK"\nrow 4 centercol box\n←EXIT\n←←\n' "$out"
+check "msgbox module" $'←←BOX\n←TEXT\n"Hi"\nplain row 1 col 2\n←MENU\n"OK"\nbox row 4 centercol\n←EXIT\n←←\n' "$out"
 # ... and what runs: the printed module under cdf run behaves as the box.
 "$cdf" box "${menu[@]}" --print-module >"$tmp/menu.cdf.txt"
 "$cdf" import "$tmp/menu.cdf.txt" "$tmp/MENU.CDF"
