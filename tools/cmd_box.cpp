@@ -304,294 +304,353 @@ std::vector<bstr> list_entries(const std::vector<std::string>& tags, const std::
 
 int field_width(const Size& s, int fallback) { return s.wide > 0 ? std::max(s.wide - 2, 4) : fallback; }
 
+// The text and an OK button.
+bool build_msgbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                  std::string& /*error*/) {
+  begin_box(m, a, s, text, a.cr_wrap);
+  add_buttons(m, ok_buttons(a, false), 0);
+  return true;
+}
+
+// The text and Yes and No.
+bool build_yesno(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                 std::string& /*error*/) {
+  begin_box(m, a, s, text, a.cr_wrap);
+  std::vector<std::pair<bstr, Button>> b = {{box_text(a.yes_label), Button::kOk}};
+  if (a.extra_button) b.emplace_back(box_text(a.extra_label), Button::kExtra);
+  b.emplace_back(box_text(a.no_label), Button::kCancel);
+  if (a.help_button) b.emplace_back(box_text(a.help_label), Button::kHelp);
+  add_buttons(m, b, a.defaultno ? static_cast<int>(a.extra_button) + 2 : 0);
+  return true;
+}
+
+// The text alone, left on the screen.
+bool build_infobox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                   std::string& /*error*/) {
+  // Nothing to answer: the box is drawn, left on the screen, and the
+  // command ends.
+  begin_box(m, a, s, text.empty() ? bstr(" ") : text, a.cr_wrap);
+  m.item().state |= kStateNoRestore;
+  return true;
+}
+
+// The text, a field (a password field) and the buttons.
+bool build_inputbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                    std::string& /*error*/) {
+  const auto& v = a.args;
+  begin_box(m, a, s, text, a.cr_wrap);
+  m.field = m.add(kItemEdit);
+  m.at(m.boxed(1), 2);
+  m.size(field_width(s, 40), 0);
+  m.frame(kStyleBox);
+  m.item().opts |= kEditScroll;
+  if (a.kind == BoxKind::kPasswordbox) m.item().opts |= kEditPassword;
+  m.store(v.size() > 3 ? box_text(v[3]) : bstr());
+  m.add(kItemExit);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
+// A menu or radio list: the entries in a pick list of a list module.
+bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
+  const auto& v = a.args;
+  const bool radio = a.kind == BoxKind::kRadiolist;
+  const std::size_t group = radio ? 3 : 2;
+  long list_high = 0;
+  if (!number(v[3], list_high)) {
+    error = std::string(a.spec->option) + ": the list height '" + v[3] + "' is no number";
+    return false;
+  }
+  std::vector<std::string> items;
+  int preset = 0;
+  for (std::size_t i = 4; i + group <= v.size() + 0; i += group) {
+    m.tags.push_back(v[i]);
+    items.push_back(v[i + 1]);
+    const bool chosen = radio ? is_on(v[i + 2]) : a.has_default_item && v[i] == a.default_item;
+    if (chosen && (preset == 0 || radio)) preset = static_cast<int>(m.tags.size());
+  }
+  if (m.tags.empty()) {
+    error = std::string(a.spec->option) + ": no entries to choose from";
+    return false;
+  }
+  if (radio && a.has_default_item)
+    for (std::size_t i = 0; i < m.tags.size(); ++i)
+      if (m.tags[i] == a.default_item) preset = static_cast<int>(i) + 1;
+  begin_box(m, a, s, text, a.cr_wrap);
+  const int rows_left = std::max(kMaxHigh - m.row - 5, 3);
+  int high = list_high > 0 ? static_cast<int>(std::min<long>(list_high, rows_left))
+                           : std::min(static_cast<int>(m.tags.size()), rows_left);
+  for (const bstr& e : list_entries(m.tags, items)) m.list.push_back(list_text(e));
+  m.field = m.add(kItemPicklist);
+  m.text(kListName);
+  m.at(m.boxed(high), 2);
+  m.size(s.wide > 0 ? std::max(s.wide - 4, 4) : 0, high);
+  m.frame(static_cast<i16>(kStyleBox | (static_cast<int>(m.tags.size()) > high ? kStyleVarrow : 0)));
+  if (preset > 0) m.store(static_cast<u16>(preset));
+  m.add(kItemExit);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
+// One check box an entry.
+bool build_checklist(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                     std::string& error) {
+  const auto& v = a.args;
+  begin_box(m, a, s, text, a.cr_wrap);
+  std::vector<std::string> items;
+  std::vector<bool> on;
+  for (std::size_t i = 4; i + 3 <= v.size(); i += 3) {
+    m.tags.push_back(v[i]);
+    items.push_back(v[i + 1]);
+    on.push_back(is_on(v[i + 2]));
+  }
+  if (m.tags.empty()) {
+    error = "--checklist: no entries to choose from";
+    return false;
+  }
+  const std::vector<bstr> entries = list_entries(m.tags, items);
+  std::size_t longest = 0;
+  for (auto& e : entries) longest = std::max(longest, e.size());
+  // A check box is three rows high: the boxes fill columns.
+  const int per_column = std::max((kMaxHigh - m.row - 3) / 3, 1);
+  const int columns = (static_cast<int>(entries.size()) + per_column - 1) / per_column;
+  const int column_wide = static_cast<int>(longest) + 6;
+  if (columns * column_wide > kMaxWide || 2 * static_cast<long>(entries.size()) + 4 > kMaxDialogItems) {
+    error = "--checklist: too many entries for one screen";
+    return false;
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const int column = static_cast<int>(i) / per_column, place = static_cast<int>(i) % per_column;
+    m.fields.push_back(m.add(kItemCheckbox));
+    m.text(entries[i]);
+    m.at(m.row + 1 + 3 * place, 2 + column * column_wide);
+    m.store(on[i] ? 1 : 0);
+    // Enter on any box ends the box with OK, as in dialog; Tab passes
+    // over the exit item to the next box.
+    if (i + 1 < entries.size()) m.add(kItemExit);
+  }
+  m.row += 1 + 3 * std::min(per_column, static_cast<int>(entries.size()));
+  m.add(kItemExit);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
+// The file's lines in a pick list to look at.
+bool build_textbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
+                   std::string& error) {
+  const auto& v = a.args;
+  std::ifstream in(v[0], std::ios::binary);
+  std::string content;
+  if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in || in.bad() || std::filesystem::is_directory(v[0])) {
+    error = "--textbox: cannot read '" + v[0] + "'";
+    return false;
+  }
+  std::vector<bstr> shown(1);
+  for (char ch : box_text(content)) {
+    if (ch == '\n') {
+      shown.emplace_back();
+    } else if (ch == '\t') {
+      shown.back() += space(8 - static_cast<long>(shown.back().size() % 8));
+    } else if (ch != '\r') {
+      shown.back() += ch;
+    }
+  }
+  if (shown.size() > 1 && shown.back().empty()) shown.pop_back();
+  std::size_t longest = 1;
+  for (bstr& l : shown) {
+    l = list_text(l);
+    if (l.empty()) l = " ";  // an empty entry would end the list there
+    longest = std::max(longest, l.size());
+  }
+  m.list = shown;
+  begin_box(m, a, s, bstr(), a.cr_wrap);
+  m.row = 1;
+  const int high = s.high > 0 ? std::max(s.high - 5, 3) : std::min(static_cast<int>(shown.size()), 15);
+  const int wide = s.wide > 0 ? std::max(s.wide - 4, 10) : std::min(static_cast<int>(longest), kMaxWide - 4);
+  m.field = m.add(kItemPicklist);
+  m.text(kListName);
+  m.at(m.boxed(high), 2);
+  m.size(wide, high);
+  m.frame(static_cast<i16>(kStyleBox | (static_cast<int>(shown.size()) > high ? kStyleVarrow : 0)));
+  m.item().opts |= kListView;
+  m.add(kItemExit);
+  BoxArguments exit_only = a;
+  exit_only.ok_label = "EXIT";
+  add_buttons(m, ok_buttons(exit_only, false), 0);
+  return true;
+}
+
+// A date or time field.
+bool build_datetime(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                    std::string& error) {
+  const auto& v = a.args;
+  const bool date = a.kind == BoxKind::kCalendar;
+  bstr init;
+  if (v.size() == 6) {
+    long x = 0, y = 0, z = 0;
+    if (!number(v[3], x) || !number(v[4], y) || !number(v[5], z)) {
+      error = std::string(a.spec->option) + ": the date or time must be numbers";
+      return false;
+    }
+    char buf[32];
+    if (date) {
+      // dialog's order is day, month, year; the field shows mm/dd/yyyy.
+      if (x < 1 || x > 31 || y < 1 || y > 12 || z < 1 || z > 9999) {
+        error = "--calendar: no such day " + v[3] + " " + v[4] + " " + v[5];
+        return false;
+      }
+      std::snprintf(buf, sizeof buf, "%02ld/%02ld/%04ld", y, x, z);
+    } else {
+      if (x < 0 || x > 23 || y < 0 || y > 59 || z < 0 || z > 59) {
+        error = "--timebox: no such time " + v[3] + " " + v[4] + " " + v[5];
+        return false;
+      }
+      std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", x, y, z);
+    }
+    init = buf;
+  }
+  begin_box(m, a, s, text, a.cr_wrap);
+  m.field = m.add(kItemEdit);
+  m.at(m.boxed(1), 2);
+  m.frame(kStyleBox);
+  // Layout 0 with the text as the result: mm/dd/yyyy and hh:mm:ss.
+  m.item().value = static_cast<u16>((date ? kValueDate : kValueTime) + 8);
+  m.item().opts |= kEditSysclock;
+  m.store(init);
+  m.add(kItemExit);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
+// The text and the bar, which the program moves at the external item.
+bool build_gauge(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
+  const auto& v = a.args;
+  long percent = 0;
+  if (v.size() > 3 && !number(v[3], percent)) {
+    error = "--gauge: the percentage '" + v[3] + "' is no number";
+    return false;
+  }
+  m.percent = static_cast<int>(std::clamp(percent, 0L, 100L));
+  // The text keeps the rows the box's height leaves it.
+  m.bar_wide = field_width(s, 50);
+  Size bar = s;
+  bar.text = std::min(s.text, m.bar_wide);
+  begin_box(m, a, bar, text, a.cr_wrap, s.high > 0 ? std::max(s.high - 4, 1) : 1);
+  m.size(m.bar_wide, 0);  // as wide as the bar, for the texts to come
+  m.field = m.add(kItemResult);
+  m.at(m.boxed(1), 2);
+  m.size(m.bar_wide, 0);
+  m.frame(kStyleBox);
+  // The dialog hands over to the program here, which moves the bar.
+  m.add(kItemExternal);
+  return true;
+}
+
+bool build_fselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
+                   std::string& /*error*/) {
+  // The toolkit's file selection, from a module of its own layout:
+  // item 2 the name field, 3 where it hands the name over, 4 the list.
+  m.name = "FILESELECT";
+  const int wide = s.wide > 0 ? std::max(s.wide, 30) : 66;
+  const int high = s.high > 0 ? std::max(s.high, 11) : 19;
+  m.text(a.title.empty() ? bstr("Select a file") : box_text(a.title));
+  m.size(wide, high);
+  m.add(kItemText);
+  m.labels(m.count) = "|V\r";  // the pattern, filled in by the file selection
+  m.at(1, 2);
+  m.size(wide - 4, 0);
+  m.field = m.add(kItemEdit);
+  m.text("Name or pattern: ");
+  m.at(3, 2);
+  m.size(std::min(40, wide - 4), 0);
+  m.item().opts |= kEditClear;
+  m.add(kItemExternal);
+  m.add(kItemPicklist);
+  m.at(6, 3);
+  m.size(wide - 6, high - 7);
+  m.frame(kStyleBox);
+  m.add(kItemExit);
+  return true;
+}
+
+// The fields where the arguments place them, each with its label.
+bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
+  const auto& v = a.args;
+  begin_box(m, a, s, text, a.cr_wrap);
+  const int top = m.row;  // a blank row below the text
+  int bottom = m.row;
+  for (std::size_t i = 4; i + 8 <= v.size(); i += 8) {
+    long ly = 0, lx = 0, iy = 0, ix = 0, flen = 0, ilen = 0;
+    if (!number(v[i + 1], ly) || !number(v[i + 2], lx) || !number(v[i + 4], iy) || !number(v[i + 5], ix) ||
+        !number(v[i + 6], flen) || !number(v[i + 7], ilen) || ly < 1 || lx < 1 || iy < 1 || ix < 1 ||
+        ly > 200 || lx > 200 || iy > 200 || ix > 200) {
+      error = "--form: field " + std::to_string((i - 4) / 8 + 1) +
+              ": Y, X, FLEN and ILEN must be numbers, Y and X from 1";
+      return false;
+    }
+    bstr label = box_text(v[i]);
+    const bstr value = box_text(v[i + 3]);
+    if (iy == ly && ix > lx + static_cast<long>(label.size()))
+      label += space(ix - lx - static_cast<long>(label.size()));
+    if (flen <= 0) {
+      // A field that cannot be changed: its label and its text.
+      m.add(kItemText);
+      m.text(label + value);
+    } else {
+      m.fields.push_back(m.add(kItemEdit));
+      m.text(label);
+      m.size(static_cast<int>(std::min<long>(static_cast<long>(label.size()) + flen, 200)), 0);
+      if (ilen > flen) m.item().opts |= kEditScroll;
+      m.store(value);
+    }
+    m.at(static_cast<int>(top + ly), static_cast<int>(lx + 1));
+    m.frame(kStylePlain);
+    if (flen > 0) m.add(kItemExit);  // Enter in any field is OK, as in dialog
+    bottom = std::max(bottom, static_cast<int>(top + std::max(ly, iy)) + 1);
+  }
+  if (m.fields.empty()) {
+    error = "--form: no field to fill in";
+    return false;
+  }
+  m.row = bottom;
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
 // Builds the module of the box `a` asks for; false with `error` for bad
 // arguments.
-bool build_module(const BoxArguments& a, bool cr_wrap, BoxModule& m, std::string& error) {
+bool build_module(const BoxArguments& a, BoxModule& m, std::string& error) {
   const auto& v = a.args;
   Size s;
   if (!box_size(v[1], v[2], s, error)) return false;
-  const bstr text = a.kind == BoxKind::kTextbox ? bstr() : box_text(v[0]);
+  const bstr text = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect ? bstr() : box_text(v[0]);
   switch (a.kind) {
     case BoxKind::kMsgbox:
-      begin_box(m, a, s, text, cr_wrap);
-      add_buttons(m, ok_buttons(a, false), 0);
-      return true;
-    case BoxKind::kYesno: {
-      begin_box(m, a, s, text, cr_wrap);
-      std::vector<std::pair<bstr, Button>> b = {{box_text(a.yes_label), Button::kOk}};
-      if (a.extra_button) b.emplace_back(box_text(a.extra_label), Button::kExtra);
-      b.emplace_back(box_text(a.no_label), Button::kCancel);
-      if (a.help_button) b.emplace_back(box_text(a.help_label), Button::kHelp);
-      add_buttons(m, b, a.defaultno ? static_cast<int>(a.extra_button) + 2 : 0);
-      return true;
-    }
+      return build_msgbox(a, s, text, m, error);
+    case BoxKind::kYesno:
+      return build_yesno(a, s, text, m, error);
     case BoxKind::kInfobox:
-      // Nothing to answer: the box is drawn, left on the screen, and the
-      // command ends.
-      begin_box(m, a, s, text.empty() ? bstr(" ") : text, cr_wrap);
-      m.item().state |= kStateNoRestore;
-      return true;
+      return build_infobox(a, s, text, m, error);
     case BoxKind::kInputbox:
-    case BoxKind::kPasswordbox: {
-      begin_box(m, a, s, text, cr_wrap);
-      m.field = m.add(kItemEdit);
-      m.at(m.boxed(1), 2);
-      m.size(field_width(s, 40), 0);
-      m.frame(kStyleBox);
-      m.item().opts |= kEditScroll;
-      if (a.kind == BoxKind::kPasswordbox) m.item().opts |= kEditPassword;
-      m.store(v.size() > 3 ? box_text(v[3]) : bstr());
-      m.add(kItemExit);
-      add_buttons(m, ok_buttons(a, true), 0);
-      return true;
-    }
+    case BoxKind::kPasswordbox:
+      return build_inputbox(a, s, text, m, error);
     case BoxKind::kMenu:
-    case BoxKind::kRadiolist: {
-      const bool radio = a.kind == BoxKind::kRadiolist;
-      const std::size_t group = radio ? 3 : 2;
-      long list_high = 0;
-      if (!number(v[3], list_high)) {
-        error = std::string(a.spec->option) + ": the list height '" + v[3] + "' is no number";
-        return false;
-      }
-      std::vector<std::string> items;
-      int preset = 0;
-      for (std::size_t i = 4; i + group <= v.size() + 0; i += group) {
-        m.tags.push_back(v[i]);
-        items.push_back(v[i + 1]);
-        const bool chosen = radio ? is_on(v[i + 2]) : a.has_default_item && v[i] == a.default_item;
-        if (chosen && (preset == 0 || radio)) preset = static_cast<int>(m.tags.size());
-      }
-      if (m.tags.empty()) {
-        error = std::string(a.spec->option) + ": no entries to choose from";
-        return false;
-      }
-      if (radio && a.has_default_item)
-        for (std::size_t i = 0; i < m.tags.size(); ++i)
-          if (m.tags[i] == a.default_item) preset = static_cast<int>(i) + 1;
-      begin_box(m, a, s, text, cr_wrap);
-      const int rows_left = std::max(kMaxHigh - m.row - 5, 3);
-      int high = list_high > 0 ? static_cast<int>(std::min<long>(list_high, rows_left))
-                               : std::min(static_cast<int>(m.tags.size()), rows_left);
-      for (const bstr& e : list_entries(m.tags, items)) m.list.push_back(list_text(e));
-      m.field = m.add(kItemPicklist);
-      m.text(kListName);
-      m.at(m.boxed(high), 2);
-      m.size(s.wide > 0 ? std::max(s.wide - 4, 4) : 0, high);
-      m.frame(static_cast<i16>(kStyleBox | (static_cast<int>(m.tags.size()) > high ? kStyleVarrow : 0)));
-      if (preset > 0) m.store(static_cast<u16>(preset));
-      m.add(kItemExit);
-      add_buttons(m, ok_buttons(a, true), 0);
-      return true;
-    }
-    case BoxKind::kChecklist: {
-      begin_box(m, a, s, text, cr_wrap);
-      std::vector<std::string> items;
-      std::vector<bool> on;
-      for (std::size_t i = 4; i + 3 <= v.size(); i += 3) {
-        m.tags.push_back(v[i]);
-        items.push_back(v[i + 1]);
-        on.push_back(is_on(v[i + 2]));
-      }
-      if (m.tags.empty()) {
-        error = "--checklist: no entries to choose from";
-        return false;
-      }
-      const std::vector<bstr> entries = list_entries(m.tags, items);
-      std::size_t longest = 0;
-      for (auto& e : entries) longest = std::max(longest, e.size());
-      // A check box is three rows high: the boxes fill columns.
-      const int per_column = std::max((kMaxHigh - m.row - 3) / 3, 1);
-      const int columns = (static_cast<int>(entries.size()) + per_column - 1) / per_column;
-      const int column_wide = static_cast<int>(longest) + 6;
-      if (columns * column_wide > kMaxWide || 2 * static_cast<long>(entries.size()) + 4 > kMaxDialogItems) {
-        error = "--checklist: too many entries for one screen";
-        return false;
-      }
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int column = static_cast<int>(i) / per_column, place = static_cast<int>(i) % per_column;
-        m.fields.push_back(m.add(kItemCheckbox));
-        m.text(entries[i]);
-        m.at(m.row + 1 + 3 * place, 2 + column * column_wide);
-        m.store(on[i] ? 1 : 0);
-        // Enter on any box ends the box with OK, as in dialog; Tab passes
-        // over the exit item to the next box.
-        if (i + 1 < entries.size()) m.add(kItemExit);
-      }
-      m.row += 1 + 3 * std::min(per_column, static_cast<int>(entries.size()));
-      m.add(kItemExit);
-      add_buttons(m, ok_buttons(a, true), 0);
-      return true;
-    }
-    case BoxKind::kTextbox: {
-      std::ifstream in(v[0], std::ios::binary);
-      std::string content;
-      if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (!in || in.bad() || std::filesystem::is_directory(v[0])) {
-        error = "--textbox: cannot read '" + v[0] + "'";
-        return false;
-      }
-      std::vector<bstr> shown(1);
-      for (char ch : box_text(content)) {
-        if (ch == '\n') {
-          shown.emplace_back();
-        } else if (ch == '\t') {
-          shown.back() += space(8 - static_cast<long>(shown.back().size() % 8));
-        } else if (ch != '\r') {
-          shown.back() += ch;
-        }
-      }
-      if (shown.size() > 1 && shown.back().empty()) shown.pop_back();
-      std::size_t longest = 1;
-      for (bstr& l : shown) {
-        l = list_text(l);
-        if (l.empty()) l = " ";  // an empty entry would end the list there
-        longest = std::max(longest, l.size());
-      }
-      m.list = shown;
-      begin_box(m, a, s, bstr(), cr_wrap);
-      m.row = 1;
-      const int high = s.high > 0 ? std::max(s.high - 5, 3) : std::min(static_cast<int>(shown.size()), 15);
-      const int wide =
-          s.wide > 0 ? std::max(s.wide - 4, 10) : std::min(static_cast<int>(longest), kMaxWide - 4);
-      m.field = m.add(kItemPicklist);
-      m.text(kListName);
-      m.at(m.boxed(high), 2);
-      m.size(wide, high);
-      m.frame(static_cast<i16>(kStyleBox | (static_cast<int>(shown.size()) > high ? kStyleVarrow : 0)));
-      m.item().opts |= kListView;
-      m.add(kItemExit);
-      BoxArguments exit_only = a;
-      exit_only.ok_label = "EXIT";
-      add_buttons(m, ok_buttons(exit_only, false), 0);
-      return true;
-    }
+    case BoxKind::kRadiolist:
+      return build_listbox(a, s, text, m, error);
+    case BoxKind::kChecklist:
+      return build_checklist(a, s, text, m, error);
+    case BoxKind::kTextbox:
+      return build_textbox(a, s, text, m, error);
     case BoxKind::kCalendar:
-    case BoxKind::kTimebox: {
-      const bool date = a.kind == BoxKind::kCalendar;
-      bstr init;
-      if (v.size() == 6) {
-        long x = 0, y = 0, z = 0;
-        if (!number(v[3], x) || !number(v[4], y) || !number(v[5], z)) {
-          error = std::string(a.spec->option) + ": the date or time must be numbers";
-          return false;
-        }
-        char buf[32];
-        if (date) {
-          // dialog's order is day, month, year; the field shows mm/dd/yyyy.
-          if (x < 1 || x > 31 || y < 1 || y > 12 || z < 1 || z > 9999) {
-            error = "--calendar: no such day " + v[3] + " " + v[4] + " " + v[5];
-            return false;
-          }
-          std::snprintf(buf, sizeof buf, "%02ld/%02ld/%04ld", y, x, z);
-        } else {
-          if (x < 0 || x > 23 || y < 0 || y > 59 || z < 0 || z > 59) {
-            error = "--timebox: no such time " + v[3] + " " + v[4] + " " + v[5];
-            return false;
-          }
-          std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", x, y, z);
-        }
-        init = buf;
-      }
-      begin_box(m, a, s, text, cr_wrap);
-      m.field = m.add(kItemEdit);
-      m.at(m.boxed(1), 2);
-      m.frame(kStyleBox);
-      // Layout 0 with the text as the result: mm/dd/yyyy and hh:mm:ss.
-      m.item().value = static_cast<u16>((date ? kValueDate : kValueTime) + 8);
-      m.item().opts |= kEditSysclock;
-      m.store(init);
-      m.add(kItemExit);
-      add_buttons(m, ok_buttons(a, true), 0);
-      return true;
-    }
-    case BoxKind::kGauge: {
-      long percent = 0;
-      if (v.size() > 3 && !number(v[3], percent)) {
-        error = "--gauge: the percentage '" + v[3] + "' is no number";
-        return false;
-      }
-      m.percent = static_cast<int>(std::clamp(percent, 0L, 100L));
-      // The text keeps the rows the box's height leaves it.
-      m.bar_wide = field_width(s, 50);
-      Size bar = s;
-      bar.text = std::min(s.text, m.bar_wide);
-      begin_box(m, a, bar, text, cr_wrap, s.high > 0 ? std::max(s.high - 4, 1) : 1);
-      m.size(m.bar_wide, 0);  // as wide as the bar, for the texts to come
-      m.field = m.add(kItemResult);
-      m.at(m.boxed(1), 2);
-      m.size(m.bar_wide, 0);
-      m.frame(kStyleBox);
-      // The dialog hands over to the program here, which moves the bar.
-      m.add(kItemExternal);
-      return true;
-    }
-    case BoxKind::kFselect: {
-      // The toolkit's file selection, from a module of its own layout:
-      // item 2 the name field, 3 where it hands the name over, 4 the list.
-      m.name = "FILESELECT";
-      const int wide = s.wide > 0 ? std::max(s.wide, 30) : 66;
-      const int high = s.high > 0 ? std::max(s.high, 11) : 19;
-      m.text(a.title.empty() ? bstr("Select a file") : box_text(a.title));
-      m.size(wide, high);
-      m.add(kItemText);
-      m.labels(m.count) = "|V\r";  // the pattern, filled in by the file selection
-      m.at(1, 2);
-      m.size(wide - 4, 0);
-      m.field = m.add(kItemEdit);
-      m.text("Name or pattern: ");
-      m.at(3, 2);
-      m.size(std::min(40, wide - 4), 0);
-      m.item().opts |= kEditClear;
-      m.add(kItemExternal);
-      m.add(kItemPicklist);
-      m.at(6, 3);
-      m.size(wide - 6, high - 7);
-      m.frame(kStyleBox);
-      m.add(kItemExit);
-      return true;
-    }
-    case BoxKind::kForm: {
-      begin_box(m, a, s, text, cr_wrap);
-      const int top = m.row;  // a blank row below the text
-      int bottom = m.row;
-      for (std::size_t i = 4; i + 8 <= v.size(); i += 8) {
-        long ly = 0, lx = 0, iy = 0, ix = 0, flen = 0, ilen = 0;
-        if (!number(v[i + 1], ly) || !number(v[i + 2], lx) || !number(v[i + 4], iy) ||
-            !number(v[i + 5], ix) || !number(v[i + 6], flen) || !number(v[i + 7], ilen) || ly < 1 || lx < 1 ||
-            iy < 1 || ix < 1 || ly > 200 || lx > 200 || iy > 200 || ix > 200) {
-          error = "--form: field " + std::to_string((i - 4) / 8 + 1) +
-                  ": Y, X, FLEN and ILEN must be numbers, Y and X from 1";
-          return false;
-        }
-        bstr label = box_text(v[i]);
-        const bstr value = box_text(v[i + 3]);
-        if (iy == ly && ix > lx + static_cast<long>(label.size()))
-          label += space(ix - lx - static_cast<long>(label.size()));
-        if (flen <= 0) {
-          // A field that cannot be changed: its label and its text.
-          m.add(kItemText);
-          m.text(label + value);
-        } else {
-          m.fields.push_back(m.add(kItemEdit));
-          m.text(label);
-          m.size(static_cast<int>(std::min<long>(static_cast<long>(label.size()) + flen, 200)), 0);
-          if (ilen > flen) m.item().opts |= kEditScroll;
-          m.store(value);
-        }
-        m.at(static_cast<int>(top + ly), static_cast<int>(lx + 1));
-        m.frame(kStylePlain);
-        if (flen > 0) m.add(kItemExit);  // Enter in any field is OK, as in dialog
-        bottom = std::max(bottom, static_cast<int>(top + std::max(ly, iy)) + 1);
-      }
-      if (m.fields.empty()) {
-        error = "--form: no field to fill in";
-        return false;
-      }
-      m.row = bottom;
-      add_buttons(m, ok_buttons(a, true), 0);
-      return true;
-    }
+    case BoxKind::kTimebox:
+      return build_datetime(a, s, text, m, error);
+    case BoxKind::kGauge:
+      return build_gauge(a, s, text, m, error);
+    case BoxKind::kFselect:
+      return build_fselect(a, s, text, m, error);
+    case BoxKind::kForm:
+      return build_form(a, s, text, m, error);
     case BoxKind::kNone:
       break;
   }
@@ -839,7 +898,7 @@ int run_box(const std::vector<std::string>& argv) {
     return write_all(a.output_fd, preamble) ? 0 : box_exit_code(BoxExit::kError);
   }
   BoxModule m;
-  if (!build_module(a, a.cr_wrap, m, error)) return box_error(error);
+  if (!build_module(a, m, error)) return box_error(error);
   bstr bytes;
   if (!module_file(m, bytes)) return box_error("the box's module cannot hold what the box needs");
   if (a.print_module) {
