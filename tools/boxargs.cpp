@@ -177,7 +177,7 @@ bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::s
     } else if (a == "--file") {
       if (!value(v)) return false;
       if (++files > 64) {
-        error = "--file nested more than 64 deep";
+        error = "--file: more than 64 files read (one that names itself?)";
         return false;
       }
       std::ifstream in(v, std::ios::binary);
