@@ -180,7 +180,9 @@ bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::s
         error = "--file: more than 64 files read (one that names itself?)";
         return false;
       }
-      std::ifstream in(v, std::ios::binary);
+      // "&N" reads descriptor N instead of a file, as dialog does.
+      const std::string path = v.size() > 1 && v[0] == '&' ? "/dev/fd/" + v.substr(1) : v;
+      std::ifstream in(path, std::ios::binary);
       std::string text;
       if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       if (!in || in.bad()) {

@@ -77,6 +77,12 @@ run box --output-fd 3 --inputbox Name 0 0 Ann --keys Enter 3>"$tmp/fd3"
 check "--output-fd result" "0 Ann" "$rc $(<"$tmp/fd3")"
 [[ -z $out$err ]] || fail "--output-fd: nothing else" "$out$err"
 
+# A result that cannot be written is an error, never a success.
+run box --output-fd 9 --inputbox Name 0 0 Ann --keys Enter
+[[ $rc == 255 && $err == *"could not be written to descriptor 9"* ]] || fail "closed --output-fd" "$rc $err"
+"$cdf" box --stdout --inputbox Name 0 0 Ann --keys Enter >/dev/full 2>/dev/null
+check "full disk" 255 "$?"
+
 # Common options before or after the box, "--" before an argument that
 # looks like an option, --file with dialog's quoting.
 run box --inputbox Name 0 0 Ann --title Who --keys Enter --stdout
@@ -86,6 +92,8 @@ check "-- escapes" "0 --init" "$rc $out"
 printf '%s\n' '--title "A title" --inputbox "Your name" 0 0' 'Ann\ Lee' >"$tmp/args"
 run box --file "$tmp/args" --keys Enter --stdout
 check "--file arguments" "0 Ann Lee" "$rc $out"
+run box --file '&4' --keys Enter --stdout 4<"$tmp/args"
+check "--file &N reads descriptor N" "0 Ann Lee" "$rc $out"
 run box --file "$tmp/args" --print-module
 [[ $out == *'"A title"'*'"Your name"'*'store "Ann Lee"'* ]] || fail "--file quoting" "$out"
 
