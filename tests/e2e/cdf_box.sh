@@ -30,6 +30,8 @@ box "yesno Yes" 0 "" Enter --yesno 'Save it?' 0 0
 box "yesno No" 1 "" 'Right Enter' --yesno 'Save it?' 0 0
 box "yesno --defaultno" 1 "" Enter --defaultno --yesno 'Save it?' 0 0
 box "yesno Escape" 255 "" Esc --yesno 'Save it?' 0 0
+box "yesno click on No" 1 "" click:14,42 --yesno 'Save it?' 0 0
+box "yesno click on Yes" 0 "" click:14,38 --yesno 'Save it?' 0 0
 box "inputbox typed" 0 "Annx" 'str:x Enter' --inputbox Name 0 0 Ann
 box "inputbox empty" 0 "Bob" 'str:Bob Enter' --inputbox Name 8 40
 box "inputbox Cancel" 1 "" 'Tab Right Enter' --inputbox Name 0 0 Ann
@@ -39,6 +41,7 @@ box "menu first" 0 "a" Enter "${menu[@]}"
 box "menu moved" 0 "c" 'Down Down Enter' "${menu[@]}"
 box "menu OK button" 0 "a" 'Tab Enter' "${menu[@]}"
 box "menu Cancel" 1 "" 'Tab Right Enter' "${menu[@]}"
+box "menu click on an entry" 0 "b" click:12,38 --menu Pick 0 0 3 a Apple b Banana c Cherry
 box "menu --default-item" 0 "d" 'Down Enter' --default-item c "${menu[@]}"
 box "checklist as given" 0 'ch "olive oil"' Enter "${check3[@]}"
 box "checklist toggled" 0 'ham "olive oil"' 'Space Tab Space Enter' "${check3[@]}"
