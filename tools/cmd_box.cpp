@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -40,9 +39,8 @@ namespace {
 
 constexpr const char* kUsage = "cdf box [OPTIONS] --BOX ARGUMENTS... [OPTIONS]";
 constexpr const char* kVersion = "Version: 1.3-20230209";
-constexpr i16 kColour = 7;      // the dialog colour sets
-constexpr i16 kDesktop = 1;     // the screen behind the dialog
-constexpr i16 kStyle = 0x060A;  // centred, raised frame, as cdf run shows its dialogs
+constexpr i16 kColour = 7;   // the dialog colour sets
+constexpr i16 kDesktop = 1;  // the screen behind the dialog
 constexpr int kScreenRows = 25, kScreenCols = 80;
 // The largest interior of a dialog: the screen less the frame and shadow.
 constexpr int kMaxWide = kScreenCols - 4, kMaxHigh = kScreenRows - 4;
@@ -881,6 +879,8 @@ int box_error(const std::string& message) {
   return box_exit_code(BoxExit::kError);
 }
 
+int show_box(BoxArguments& a, BoxModule& m, const bstr& bytes);
+
 int run_box(const std::vector<std::string>& argv) {
   BoxArguments a;
   std::string error;
@@ -906,7 +906,28 @@ int run_box(const std::vector<std::string>& argv) {
     return std::fflush(stdout) == 0 ? 0 : box_exit_code(BoxExit::kError);
   }
   if (!preamble.empty() && !write_all(a.output_fd, preamble)) return box_exit_code(BoxExit::kError);
+  return show_box(a, m, bytes);
+}
 
+// How the box ended, by the key and the button the user took.
+BoxExit ending(const BoxArguments& a, const BoxModule& m, const DialogItems& items, i16 key, bool chosen,
+               Button& button) {
+  button = Button::kOk;
+  if (a.kind == BoxKind::kInfobox || a.kind == BoxKind::kGauge) return BoxExit::kOk;  // they take no key
+  if (key == 27 || (a.kind == BoxKind::kFselect && !chosen)) return BoxExit::kEscape;
+  if (m.buttons == 0) return BoxExit::kOk;
+  const long lit = std::max<long>(items(m.buttons).value, 1);
+  if (lit <= static_cast<long>(m.button_kinds.size()))
+    button = m.button_kinds[static_cast<std::size_t>(lit - 1)];
+  return button == Button::kOk       ? BoxExit::kOk
+         : button == Button::kCancel ? BoxExit::kCancel
+         : button == Button::kExtra  ? BoxExit::kExtra
+                                     : BoxExit::kHelp;
+}
+
+// Runs the box's module, written as `bytes`, and answers: the result to the
+// output descriptor, the exit code returned.
+int show_box(BoxArguments& a, BoxModule& m, const bstr& bytes) {
   RunFile file(bytes);
   if (file.path().empty()) {
     std::fprintf(stderr, "cdf box: cannot write the box's module into a temporary directory: %s\n",
@@ -938,14 +959,14 @@ int run_box(const std::vector<std::string>& argv) {
       platform::push_key(enter);
     }
     items.redim(0, 0);
-    items(0).win.style = kStyle;
+    items(0).win.style = kCentredDialog;
     if (a.kind == BoxKind::kGauge) {
       run_gauge(a, m, items, values);
       return 0;
     }
     if (a.kind == BoxKind::kFselect) {
       WindowRec at;
-      at.style = kStyle;
+      at.style = kCentredDialog;
       bstr pattern = box_text(a.args[0]), extension;
       i16 colour = kColour;
       key = fileselect(at, pattern, chosen, extension, colour);
@@ -957,24 +978,11 @@ int run_box(const std::vector<std::string>& argv) {
   setstandardslot(-1);
   for (auto& msg : reports) report("box", msg);
   if (rc != 0) return end_command(box_exit_code(BoxExit::kError));
-  if (!reports.empty() || (key == 0 && items.ubound() < 1 && a.kind != BoxKind::kFselect))
-    return end_command(box_exit_code(BoxExit::kError));
+  // A dialog that could not run at all (its reports are told above).
+  if (items.ubound() < 1 && a.kind != BoxKind::kFselect) return end_command(box_exit_code(BoxExit::kError));
 
-  BoxExit exit = BoxExit::kOk;
   Button button = Button::kOk;
-  if (a.kind == BoxKind::kInfobox || a.kind == BoxKind::kGauge) {
-    exit = BoxExit::kOk;  // they take no key
-  } else if (key == 27 || (a.kind == BoxKind::kFselect && chosen.empty())) {
-    exit = BoxExit::kEscape;
-  } else if (m.buttons != 0) {
-    const long chosen = std::max<long>(items(m.buttons).value, 1);
-    if (chosen <= static_cast<long>(m.button_kinds.size()))
-      button = m.button_kinds[static_cast<std::size_t>(chosen - 1)];
-    exit = button == Button::kOk       ? BoxExit::kOk
-           : button == Button::kCancel ? BoxExit::kCancel
-           : button == Button::kExtra  ? BoxExit::kExtra
-                                       : BoxExit::kHelp;
-  }
+  const BoxExit exit = ending(a, m, items, key, !chosen.empty(), button);
   std::string out;
   if (a.kind == BoxKind::kFselect && exit == BoxExit::kOk) {
     const bstr dos = chosen.substr(0, chosen.find('\r'));
