@@ -28,6 +28,8 @@ enum class BoxKind {
   kForm,
   kGauge,
   kFselect,
+  kPasswordform,
+  kMixedform,
 };
 
 // The box option of each kind ("--msgbox") and its arguments: `fixed`

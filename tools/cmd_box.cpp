@@ -578,15 +578,19 @@ bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModul
   begin_box(m, a, s, text, a.cr_wrap);
   const int top = m.row;  // a blank row below the text
   int bottom = m.row;
-  for (std::size_t i = 4; i + 8 <= v.size(); i += 8) {
-    long ly = 0, lx = 0, iy = 0, ix = 0, flen = 0, ilen = 0;
+  // A mixed form's fields carry their kind: 1 hidden (a password), 2 read
+  // only; a password form's are all hidden.
+  const std::size_t group = a.kind == BoxKind::kMixedform ? 9 : 8;
+  for (std::size_t i = 4; i + group <= v.size(); i += group) {
+    long ly = 0, lx = 0, iy = 0, ix = 0, flen = 0, ilen = 0, kind = a.kind == BoxKind::kPasswordform ? 1 : 0;
     if (!number(v[i + 1], ly) || !number(v[i + 2], lx) || !number(v[i + 4], iy) || !number(v[i + 5], ix) ||
         !number(v[i + 6], flen) || !number(v[i + 7], ilen) || ly < 1 || lx < 1 || iy < 1 || ix < 1 ||
-        ly > 200 || lx > 200 || iy > 200 || ix > 200) {
-      error = "--form: field " + std::to_string((i - 4) / 8 + 1) +
-              ": Y, X, FLEN and ILEN must be numbers, Y and X from 1";
+        ly > 200 || lx > 200 || iy > 200 || ix > 200 || (group == 9 && !number(v[i + 8], kind))) {
+      error = std::string(a.spec->option) + ": field " + std::to_string((i - 4) / group + 1) +
+              ": Y, X, FLEN, ILEN" + (group == 9 ? ", ITYPE" : "") + " must be numbers, Y and X from 1";
       return false;
     }
+    if (kind & 2) flen = 0;
     bstr label = box_text(v[i]);
     const bstr value = box_text(v[i + 3]);
     if (iy == ly && ix > lx + static_cast<long>(label.size()))
@@ -600,6 +604,7 @@ bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModul
       m.text(label);
       m.size(static_cast<int>(std::min<long>(static_cast<long>(label.size()) + flen, 200)), 0);
       if (ilen > flen) m.item().opts |= kEditScroll;
+      if (kind & 1) m.item().opts |= kEditPassword;
       m.store(value);
     }
     m.at(static_cast<int>(top + ly), static_cast<int>(lx + 1));
@@ -608,7 +613,7 @@ bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModul
     bottom = std::max(bottom, static_cast<int>(top + std::max(ly, iy)) + 1);
   }
   if (m.fields.empty()) {
-    error = "--form: no field to fill in";
+    error = std::string(a.spec->option) + ": no field to fill in";
     return false;
   }
   m.row = bottom;
@@ -648,6 +653,8 @@ bool build_module(const BoxArguments& a, BoxModule& m, std::string& error) {
     case BoxKind::kFselect:
       return build_fselect(a, s, text, m, error);
     case BoxKind::kForm:
+    case BoxKind::kPasswordform:
+    case BoxKind::kMixedform:
       return build_form(a, s, text, m, error);
     case BoxKind::kNone:
       break;
@@ -821,7 +828,9 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
       }
       return out;
     }
-    case BoxKind::kForm: {
+    case BoxKind::kForm:
+    case BoxKind::kPasswordform:
+    case BoxKind::kMixedform: {
       std::string out;
       for (long k : m.fields) out += printed_text(entry(values, k)) + "\n";
       return out;

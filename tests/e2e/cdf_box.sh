@@ -54,6 +54,11 @@ box "textbox Escape" 255 "" Esc --textbox "$tmp/notes.txt" 0 0
 box "calendar day month year" 0 "25/12/2026" '+ Enter' --calendar When 0 0 24 12 2026
 box "timebox" 0 "09:05:00" Enter --timebox At 0 0 9 5 0
 box "form" 0 $'Ann\nOslo\n' 'Tab str:Oslo Enter' "${form[@]}"
+box "passwordform" 0 $'1234\n' 'str:1234 Enter' --passwordform PIN 0 0 1 PIN: 1 1 "" 1 6 8 8
+box "mixedform: hidden, read only" 0 $'ann\ns3cret\n' 'Tab str:s3cret Enter' \
+  --mixedform 'Log in' 0 0 3 User: 1 1 ann 1 8 20 40 0 Pass: 2 1 '' 2 8 20 40 1 Host: 3 1 srv 3 8 20 40 2
+run box --mixedform 'Log in' 0 0 3 User: 1 1 ann 1 8 20 40 0 Pass: 2 1 '' 2 8 20 40 1 --keys 'Tab str:s3cret' --screen
+[[ $out == *"│ Pass:  ******"* ]] || fail "mixedform hides a hidden field" "$out"
 box "extra button" 3 "Ann" 'Tab Right Enter' --extra-button --inputbox Name 0 0 Ann
 box "help button" 2 "HELP b" 'Down Tab Right Right Enter' --help-button "${menu[@]}"
 box "help button" 2 "" 'Tab Right Right Enter' --help-button --inputbox Name 0 0
