@@ -994,9 +994,10 @@ int show_box(BoxArguments& a, BoxModule& m, const bstr& bytes) {
   const BoxExit exit = ending(a, m, items, key, !chosen.empty(), button);
   std::string out;
   if (a.kind == BoxKind::kFselect && exit == BoxExit::kOk) {
+    // A host path is the host's own bytes: no text to convert.
     const bstr dos = chosen.substr(0, chosen.find('\r'));
     std::string host;
-    out = printed_text(platform::host_path(dos, host) ? bstr(host) : dos);
+    out = platform::host_path(dos, host) ? host : printed_text(dos);
   } else if (exit == BoxExit::kOk || exit == BoxExit::kExtra ||
              (exit == BoxExit::kHelp && (a.kind == BoxKind::kMenu || a.kind == BoxKind::kRadiolist)))
     out = result(a, m, items, values, button);
