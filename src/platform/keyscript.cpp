@@ -30,13 +30,13 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", kScanEnter}, {"Esc", kScanEsc},   {"Tab", kScanTab},   {"BSpace", kScanBackspace},
-    {"Space", kScanSpace}, {"Up", kScanUp},     {"Down", kScanDown}, {"Left", kScanLeft},
-    {"Right", kScanRight}, {"Home", kScanHome}, {"End", kScanEnd},   {"PgUp", kScanPgUp},
-    {"PgDn", kScanPgDn},   {"Ins", kScanIns},   {"Del", kScanDel},   {"F1", kScanF1},
-    {"F2", kScanF1 + 1},   {"F3", kScanF1 + 2}, {"F4", kScanF1 + 3}, {"F5", kScanF1 + 4},
-    {"F6", kScanF1 + 5},   {"F7", kScanF1 + 6}, {"F8", kScanF1 + 7}, {"F9", kScanF1 + 8},
-    {"F10", kScanF10},     {"F11", kScanF11},   {"F12", kScanF12},
+    {"Enter", kMakeEnter}, {"Esc", kMakeEsc},   {"Tab", kMakeTab},   {"BSpace", kMakeBackspace},
+    {"Space", kMakeSpace}, {"Up", kMakeUp},     {"Down", kMakeDown}, {"Left", kMakeLeft},
+    {"Right", kMakeRight}, {"Home", kMakeHome}, {"End", kMakeEnd},   {"PgUp", kMakePgUp},
+    {"PgDn", kMakePgDn},   {"Ins", kMakeIns},   {"Del", kMakeDel},   {"F1", kMakeF1},
+    {"F2", kMakeF1 + 1},   {"F3", kMakeF1 + 2}, {"F4", kMakeF1 + 3}, {"F5", kMakeF1 + 4},
+    {"F6", kMakeF1 + 5},   {"F7", kMakeF1 + 6}, {"F8", kMakeF1 + 7}, {"F9", kMakeF1 + 8},
+    {"F10", kMakeF10},     {"F11", kMakeF11},   {"F12", kMakeF12},
 };
 
 bool same_name(const std::string& a, const char* b) {
