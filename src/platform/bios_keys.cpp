@@ -17,11 +17,11 @@ struct KeyCodes {
 };
 
 constexpr KeyCodes kKeys[] = {
-    {kMakeEnter, {kCharEnter, 0}, {kCharEnter, 0}, {kCharLineFeed, 0}, {0, kScanAltEnter}},
-    {kMakeEsc, {kCharEsc, 0}, {kCharEsc, 0}, {kCharEsc, 0}, {0, kScanAltEsc}},
-    {kMakeTab, {kCharTab, 0}, {0, kScanShiftTab}, {0, kScanCtrlTab}, {0, kScanAltTab}},
-    {kMakeBackspace, {kCharBackspace, 0}, {kCharBackspace, 0}, {kCharDelete, 0}, {0, kScanAltBackspace}},
-    {kMakeSpace, {kCharSpace, 0}, {kCharSpace, 0}, {kCharSpace, 0}, {kCharSpace, 0}},
+    {kMakeEnter, {kKeyEnter, 0}, {kKeyEnter, 0}, {kKeyCtrlEnter, 0}, {0, kScanAltEnter}},
+    {kMakeEsc, {kKeyEsc, 0}, {kKeyEsc, 0}, {kKeyEsc, 0}, {0, kScanAltEsc}},
+    {kMakeTab, {kKeyTab, 0}, {0, kScanShiftTab}, {0, kScanCtrlTab}, {0, kScanAltTab}},
+    {kMakeBackspace, {kKeyBackspace, 0}, {kKeyBackspace, 0}, {kKeyCtrlBackspace, 0}, {0, kScanAltBackspace}},
+    {kMakeSpace, {kKeySpace, 0}, {kKeySpace, 0}, {kKeySpace, 0}, {kKeySpace, 0}},
     {kMakeUp, {0, kScanUp}, {0, kScanUp}, {0, kScanCtrlUp}, {0, kScanAltUp}},
     {kMakeDown, {0, kScanDown}, {0, kScanDown}, {0, kScanCtrlDown}, {0, kScanAltDown}},
     {kMakeLeft, {0, kScanLeft}, {0, kScanLeft}, {0, kScanCtrlLeft}, {0, kScanAltLeft}},
@@ -41,7 +41,7 @@ constexpr KeyCodes kKeys[] = {
     {kMakeKpMinus, {'-', 0}, {'-', 0}, {0, kScanCtrlKpMinus}, {0, kScanAltKpMinus}},
     {kMakeKpPlus, {'+', 0}, {'+', 0}, {0, kScanCtrlKpPlus}, {0, kScanAltKpPlus}},
     {kMakeKpDivide, {'/', 0}, {'/', 0}, {0, kScanCtrlKpDivide}, {0, kScanAltKpDivide}},
-    {kMakeKpEnter, {kCharEnter, 0}, {kCharEnter, 0}, {kCharLineFeed, 0}, {0, kScanAltKpEnter}},
+    {kMakeKpEnter, {kKeyEnter, 0}, {kKeyEnter, 0}, {kKeyCtrlEnter, 0}, {0, kScanAltKpEnter}},
     {kMakeKpDecimal, {'.', 0}, {'.', 0}, {0, kScanCtrlDel}, {0, kScanAltPeriod}},
     {kMakeKpEqual, {'=', 0}, {'=', 0}, {'=', 0}, {0, kScanAltEqual}},
     {kMakeKpComma, {',', 0}, {',', 0}, {',', 0}, {0, kScanAltComma}},
@@ -103,7 +103,7 @@ int ctrl_code(int c) {
     case ' ':
       return 0;
     case '[':
-      return kCharEsc;
+      return kKeyEsc;
     case '\\':
       return 28;
     case ']':

@@ -137,15 +137,15 @@ enum ScanCode : std::uint8_t {
   kScanAltKpEnter = 166,
 };
 
-// Control codes that keys deliver as characters.
-enum ControlChar : std::uint8_t {
-  kCharBackspace = 8,
-  kCharTab = 9,
-  kCharLineFeed = 10,  // Ctrl+Enter
-  kCharEnter = 13,
-  kCharEsc = 27,
-  kCharSpace = 32,
-  kCharDelete = 127,  // Ctrl+Backspace
+// Control characters that keys deliver (with the blank), by the key.
+enum KeyChar : std::uint8_t {
+  kKeyBackspace = 8,
+  kKeyTab = 9,
+  kKeyCtrlEnter = 10,
+  kKeyEnter = 13,
+  kKeyEsc = 27,
+  kKeySpace = 32,
+  kKeyCtrlBackspace = 127,
 };
 
 // The key `keyscan` (a MakeCode) with the shift bits `shift` (kLeftShift,

@@ -7,6 +7,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
+#include "platform/key_names.h"
 
 namespace cdfkit::platform {
 
@@ -23,29 +24,6 @@ const char* const kKeysSyntaxHelp =
     "When the keys have run out the program receives Escape until it ends.\n";
 
 namespace {
-
-struct NamedKey {
-  const char* name;
-  std::uint8_t keyscan;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", kMakeEnter}, {"Esc", kMakeEsc},   {"Tab", kMakeTab},   {"BSpace", kMakeBackspace},
-    {"Space", kMakeSpace}, {"Up", kMakeUp},     {"Down", kMakeDown}, {"Left", kMakeLeft},
-    {"Right", kMakeRight}, {"Home", kMakeHome}, {"End", kMakeEnd},   {"PgUp", kMakePgUp},
-    {"PgDn", kMakePgDn},   {"Ins", kMakeIns},   {"Del", kMakeDel},   {"F1", kMakeF1},
-    {"F2", kMakeF1 + 1},   {"F3", kMakeF1 + 2}, {"F4", kMakeF1 + 3}, {"F5", kMakeF1 + 4},
-    {"F6", kMakeF1 + 5},   {"F7", kMakeF1 + 6}, {"F8", kMakeF1 + 7}, {"F9", kMakeF1 + 8},
-    {"F10", kMakeF10},     {"F11", kMakeF11},   {"F12", kMakeF12},
-};
-
-bool same_name(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // One character of KEYS text (UTF-8) as its code-page-437 code, or -1.
 int one_char(const std::string& s) {
@@ -90,8 +68,7 @@ bool parse_key_name(const std::string& token, Key& key, std::string& error) {
   }
   key = Key{};
   key.shift = static_cast<std::uint8_t>((ctrl ? kCtrl : 0) | (alt ? kAlt : 0) | (shift ? kLeftShift : 0));
-  for (const NamedKey& k : kNamedKeys)
-    if (same_name(name, k.name)) return bios_key(k.keyscan, key.shift, key);
+  if (const KeyName* k = find_key_name(name)) return bios_key(k->make, key.shift, key);
   int code = one_char(name);
   if (code < 0) {
     error = "'" + token + "' is not a key (see --help for the KEYS syntax)";
