@@ -142,7 +142,7 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
     if (takesinput(items(k).type)) ++inputs;
   if (inputs < 2) {
     removechar(exitkeys, 9);
-    removechar(exitkeys, SCAN_SHIFTTAB);
+    removechar(exitkeys, kScanShiftTab);
   }
   // A pick list of its own values that holds no list returns at once
   // without reading a key: a dialog with nothing else to stop at would go
@@ -178,7 +178,7 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
     state.relitem = 0;
   }
   const WindowRec start = items(0).win;
-  if (screen.hitarea != 0 && state.key == 0) state.key = KEY_CLICKED;
+  if (screen.hitarea != 0 && state.key == 0) state.key = kKeyClicked;
 
   i16 restartitem = 0;
   i16 k = 0;
@@ -233,7 +233,7 @@ restart:
   for (;;) {
     u16& phase = items(0).state;
     // 1. A click on another item.
-    if (state.key == KEY_CLICKED) {
+    if (state.key == kKeyClicked) {
       const i16 r = screen.hitarea;
       if (r == k || r == k + 1) {
         phase = 0;
@@ -250,15 +250,15 @@ restart:
       ++k;
     } else {
       switch (state.key) {
-        case KEY_CLICKED:
-        case KEY_STAY:
+        case kKeyClicked:
+        case kKeyStay:
           break;
         case 9:
         case 13:
         case 80:
           ++k;
           break;
-        case SCAN_SHIFTTAB:
+        case kScanShiftTab:
         case 72:
           --k;
           break;
@@ -333,7 +333,7 @@ restart:
     if (phase == 0 && (item.state & STATE_BEEP) && item.type != ITEM_EDIT) softbeep();
 
     // The items the run loop handles itself.
-    if (phase == 0 && item.type == ITEM_EXIT && state.key != 9 && state.key != SCAN_SHIFTTAB) {
+    if (phase == 0 && item.type == ITEM_EXIT && state.key != 9 && state.key != kScanShiftTab) {
       state.key = 0;
       finish();
       return;
@@ -369,7 +369,7 @@ restart:
       goto restart;
     }
     if (key != 0) state.key = key;
-    if (state.key != KEY_CLICKED && items(0).state == 0 && (items(k).state & STATE_DELAY) &&
+    if (state.key != kKeyClicked && items(0).state == 0 && (items(k).state & STATE_DELAY) &&
         values.in_range(k))
       waitseconds(values(k));
   }
@@ -463,7 +463,7 @@ i16 rundialogv(DialogItems& items, const bstr& name, StrArray& values, StrArray&
   StrArray lines, comments, labels;
   DialogState state;
   if (!loaddialog(items, name, lines, comments, labels, values, state, colour)) return 0;
-  bstr exitkeys = bstr{27, 10, 9, SCAN_SHIFTTAB, 13};
+  bstr exitkeys = bstr{27, 10, 9, kScanShiftTab, 13};
   // No caller here measures or draws an external item: the loop goes on
   // past it until the user reaches one (or the dialog ends).
   do dialogloop(items, labels, values, variables, exitkeys, state, colour);

@@ -167,7 +167,7 @@ i16 edititem(ItemCall& call) {
         delaymessno(box, number, colour);
         text = before;
         if (key == 13) {
-          key = KEY_STAY;
+          key = kKeyStay;
           item.opts |= OPT_KEEPCURSOR;
           retyped = Retyped{&call.items, call.k, typed};
         } else {

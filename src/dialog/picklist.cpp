@@ -10,7 +10,6 @@
 #include "cdf/sizing.h"
 #include "dialog/messages.h"
 #include "fields/editfield.h"
-#include "platform/bios_keys.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/progerror.h"
@@ -21,21 +20,8 @@
 namespace cdfkit {
 namespace {
 
-// Scan codes the navigator acts on.
-using platform::kScanDel;
-using platform::kScanDown;
-using platform::kScanEnd;
-using platform::kScanHome;
-using platform::kScanIns;
-using platform::kScanLeft;
-using platform::kScanPgDn;
-using platform::kScanPgUp;
-using platform::kScanRight;
-using platform::kScanUp;
-constexpr i16 kChangeKey = 131;  // Alt+=
-
-constexpr i16 kEnter = 13;
-constexpr i16 kEscape = 27;
+// Alt+= changes the current entry, as Ins adds one.
+constexpr i16 kChangeKey = kScanAltEqual;
 
 constexpr u8 kNeverUsed = 64;
 constexpr u8 kRecentlyUsed = 160;
@@ -419,7 +405,7 @@ i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrollo
         isize e = std::max<isize>(0, scrolloffset) + static_cast<isize>(row - win.row) * cols + c + 1;
         if (e <= n) {
           current = e;
-          key = kEnter;
+          key = kKeyEnter;
           clicked = true;
         }
       } else if (hit == 1) {
@@ -436,7 +422,7 @@ i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrollo
     i16 code = key != 0 ? key : scan;
     bool view = (mode & kListView) != 0;
     if (code != 0 && ((code >= 1 && code <= 3) || instr(exitkeys, chr(code)) > 0) &&
-        !(code == kEnter && view)) {
+        !(code == kKeyEnter && view)) {
       result = code;
       leftbykey = true;
       break;
@@ -517,7 +503,7 @@ i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrollo
 
   // 6. The usage counters of the chosen entry, halved once one grows large.
   if (learn) {
-    if (leftbykey && result != kEscape && current >= 1 && current <= n) {
+    if (leftbykey && result != kKeyEsc && current >= 1 && current <= n) {
       auto& c = counters[static_cast<std::size_t>(current - 1)];
       c = static_cast<char>((mode & kListSortMask) == kListRecent ? kRecentlyUsed
                                                                   : wrap8(static_cast<u8>(c) + 1));
@@ -530,7 +516,7 @@ i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrollo
   // Drawn as left, before the usage line is back in the list: it is no entry.
   drawlist(win, list, current, scrolloffset, mode, 3, colour);
   if (learn) putusage(list, n, counters);
-  if (clicked && result == kEnter) return -kEnter;
+  if (clicked && result == kKeyEnter) return -kKeyEnter;
   return result;
 }
 
@@ -606,7 +592,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
       i16 editkey = editfield(edit, text, "", exitkeys, editmode, colour);
       winclose(edit.number);
       bool resized = false, moved = false;
-      if (editkey != kEscape) {
+      if (editkey != kKeyEsc) {
         if (key == kScanIns) {
           bool added = false;
           if (isize at = addentry(list, text, mode, added)) current = at;
@@ -647,7 +633,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
           // mouse areas and engine state back afterwards.
           BArray<WindowRec> areas = screenstate().mouseareas;
           DialogEngineState engine = dialogengine();
-          if (yesno(ask, number, answer, askcolour) == kEscape) answer = 0;
+          if (yesno(ask, number, answer, askcolour) == kKeyEsc) answer = 0;
           screenstate().mouseareas = std::move(areas);
           dialogengine() = std::move(engine);
         }

@@ -1,7 +1,6 @@
 #include "fields/editfield.h"
 
 #include "fields/calcfield.h"
-#include "platform/bios_keys.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -9,17 +8,6 @@
 
 namespace cdfkit {
 namespace {
-
-constexpr i16 kKeyBackspace = 8;
-constexpr i16 kKeyEscape = 27;
-using platform::kScanDel;
-using platform::kScanEnd;
-using platform::kScanHome;
-using platform::kScanIns;
-using platform::kScanLeft;
-using platform::kScanRight;
-constexpr i16 kScanCtrlLeft = 115;
-constexpr i16 kScanCtrlRight = 116;
 
 constexpr char kPlaceholder = '\xFF';
 const bstr kCalcChars = "+-/*()";
@@ -299,7 +287,7 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
       fs.calcerror = FALSE;
       fs.fieldcursor = cursor;
       platform::show_cursor(false);
-      if (k != kKeyEscape && (mode & kFieldCalc) && calcfield(text)) {
+      if (k != kKeyEsc && (mode & kFieldCalc) && calcfield(text)) {
         fs.calcerror = TRUE;
         return -1;
       }

@@ -11,7 +11,6 @@
 #include "dialog/items.h"
 #include "dialog/messages.h"
 #include "dialog/picklist.h"
-#include "platform/bios_keys.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -24,10 +23,6 @@ namespace {
 
 constexpr i16 kList = 3, kSample = 4, kGrid = 5, kSample2 = 6;
 constexpr i16 kSampleSet = 7;  // the samples' windows
-using platform::kScanDown;
-using platform::kScanLeft;
-using platform::kScanRight;
-using platform::kScanUp;
 
 const bstr& sampletext() {
   static const bstr text = bstr("\r") + bstr{27, 0, static_cast<char>(kAlignCentre)} + "Sample Text\r\r";
@@ -182,7 +177,7 @@ i16 colorgrid(WindowRec& window, u8& fore, u8& back, i16 character, const bstr& 
       }
     } else if (event == kEventArea) {
       platform::show_cursor(false);
-      return KEY_CLICKED;
+      return kKeyClicked;
     }
   }
 }
@@ -205,7 +200,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
   items(0).win.col = window.col;
   items(0).win.style = window.style;
   StrArray labels, values, variables, lines, comments;
-  bstr exitkeys = bstr{13, 27, 10, 9, SCAN_SHIFTTAB};
+  bstr exitkeys = bstr{13, 27, 10, 9, kScanShiftTab};
   DialogState state;
 
   // 3. The dialog comes from the toolkit's own file.

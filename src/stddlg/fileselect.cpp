@@ -324,7 +324,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
 
     if (item == kSelectNameStop) {
       // 7.4 The name field was left.
-      if (key == 9 || key == SCAN_SHIFTTAB || key == 80) continue;
+      if (key == 9 || key == kScanShiftTab || key == 80) continue;
       bstr sd, sp, sn, se, td, tp, tn, te;
       splitpath(spec, sd, sp, sn, se);
       splitpath(edittext, td, tp, tn, te);
@@ -336,7 +336,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
         // would bring it here again for ever); the field comes first anyway.
         if (phase == PHASE_DRAW) return;
         state.current = kSelectName;
-        state.key = KEY_STAY;
+        state.key = kKeyStay;
       };
       if (!td.empty() && td != sd) {
         bstr other;
@@ -436,7 +436,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
       if (!described) listfiles(s, spec, edittext);
       s.listed = described ? spec : bstr();
       state.current = static_cast<u8>(kSelectList | 0x80);
-      state.key = KEY_STAY;
+      state.key = kKeyStay;
       continue;
     }
     state.key = result;
