@@ -74,9 +74,9 @@ void demostartup() {
   d.menuitems.redim(0, 0);
   // The list-command keys Ctrl+N, Ctrl+P and Ctrl+M.
   s.hotkeys.redim(0, 3);
-  s.hotkeys(1) = 162;
-  s.hotkeys(2) = 164;
-  s.hotkeys(3) = 161;
+  s.hotkeys(1) = ctrlscan('N');
+  s.hotkeys(2) = ctrlscan('P');
+  s.hotkeys(3) = ctrlscan('M');
   d.mainwin = WindowRec{};
   d.mainwin.row = 2;
   d.mainwin.col = 2;

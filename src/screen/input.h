@@ -27,6 +27,8 @@ constexpr i16 kScanCtrlCode = 148;
 constexpr i16 kScanCtrlA = kScanCtrlCode + 1;
 constexpr i16 kScanCtrlZ = kScanCtrlCode + 26;
 constexpr i16 kCtrlCodeEnd = 30;  // control codes below this one are renumbered
+// The scan code of Ctrl with a letter: ctrlscan('N') is 162.
+constexpr i16 ctrlscan(char letter) { return static_cast<i16>(kScanCtrlCode + (letter & 0x1F)); }
 // Shift with Ins or Del is its code + kScanShifted; menu hot-key names give
 // the Shift codes of the other cursor keys the same way.
 constexpr i16 kScanShifted = 148;
