@@ -103,7 +103,7 @@ void demomenuloop() {
     d.menuitems.redim(0, 0);
     d.menuitems(0).win.style = kMenuStyle;
     const i16 key = rundialog(d.menuitems, "CDFDEMOMENU", kMenuColour);
-    if (key == 27) break;
+    if (key == kKeyEsc) break;
     // A menu that could not be run leaves nothing to choose from: the
     // program ends rather than asking again.
     if (!d.menuitems.in_range(2)) break;

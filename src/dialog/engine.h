@@ -12,8 +12,7 @@
 
 namespace cdfkit {
 
-// Keys of the run loop.
-constexpr i16 kKeyClicked = 1;  // a click on another item (hitarea tells which)
+// Keys of the run loop, besides the keys of the input layer (kKeyClicked ...).
 constexpr i16 kKeyRestart = 4;  // a pick list asks for the dialog to be laid out anew
 constexpr i16 kKeyStay = 255;   // the item keeps the focus
 

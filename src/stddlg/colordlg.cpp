@@ -200,7 +200,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
   items(0).win.col = window.col;
   items(0).win.style = window.style;
   StrArray labels, values, variables, lines, comments;
-  bstr exitkeys = bstr{13, 27, 10, 9, kScanShiftTab};
+  bstr exitkeys = bstr{kKeyEnter, kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab};
   DialogState state;
 
   // 3. The dialog comes from the toolkit's own file.
@@ -236,7 +236,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
     cdf.CDFno = listslot;
     if (state.current == 0) break;
     const i16 key = state.key;
-    if (key == 27 || key == 10 || key == 2 || key == 3) continue;
+    if (key == kKeyEsc || key == kKeyCtrlEnter || key == kKeyMenuHot || key == kKeyGlobalHot) continue;
 
     const i16 k = state.current;
     const u16 phase = items(0).state;
@@ -279,7 +279,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
         for (long i = items.ubound(); i >= 0; --i) winclose(items(i).win.number);
         items(0).state = PHASE_MEASURE;
         state.current = static_cast<u8>(items.ubound());
-        state.key = 13;
+        state.key = kKeyEnter;
       }
     } else if (k == kSample || k == kSample2) {
       win.high = 3;
@@ -305,7 +305,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
   // as it was after Escape: writing the folded table would turn every light
   // colour of the list into its dark one.
   const bool folds = (screenstate().displaytype & 1) != 0;
-  if (!sametable(table, loaded) && !(folds && state.key == 27)) {
+  if (!sametable(table, loaded) && !(folds && state.key == kKeyEsc)) {
     if (folds)
       putchangedsets(listname, loaded);
     else
