@@ -257,7 +257,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       // The navigator leaves with the moving key when the entry changed.
       if (entry != before && exitcode(exitkeys, got, got) == 0) {
         redrawsample = true;
-        got = 9;
+        got = kKeyTab;
       } else if (entry != before) {
         bothsamples = true;
       }
@@ -271,7 +271,8 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       if (phase != 0) continue;
       // Without a grid the key that came here moves on.
       if (got != 0) state.key = got;
-      const bool leaving = got == 27 || got == 10 || got == 2 || got == 3;
+      const bool leaving =
+          got == kKeyEsc || got == kKeyCtrlEnter || got == kKeyMenuHot || got == kKeyGlobalHot;
       if (dialogset(s) && !leaving) {
         if (s == 8) copyset(8, 11), copyset(8, 13);
         if (s == 17) copyset(17, 20), copyset(17, 22);
