@@ -61,7 +61,7 @@ i16 waitdismiss() {
     i16 key = 0, scan = 0, event = 0;
     getevent(key, scan, event);
     if (event != kEventKey) continue;
-    if (key == 13 || key == 27 || (key >= 1 && key <= 3)) return key;
+    if (key == kKeyEnter || key == kKeyEsc || (key >= kKeyClicked && key <= kKeyGlobalHot)) return key;
   }
 }
 
@@ -253,19 +253,19 @@ restart:
         case kKeyClicked:
         case kKeyStay:
           break;
-        case 9:
-        case 13:
-        case 80:
+        case kKeyTab:
+        case kKeyEnter:
+        case kScanDown:
           ++k;
           break;
         case kScanShiftTab:
-        case 72:
+        case kScanUp:
           --k;
           break;
-        case 27:
-        case 10:
-        case 2:
-        case 3:
+        case kKeyEsc:
+        case kKeyCtrlEnter:
+        case kKeyMenuHot:
+        case kKeyGlobalHot:
           if (k + 1 <= n && items(k + 1).type == ITEM_EXTERNAL) {
             ++k;
           } else {
@@ -274,7 +274,7 @@ restart:
           }
           break;
         default:
-          state.key = 13;
+          state.key = kKeyEnter;
           break;
       }
     }
@@ -294,7 +294,7 @@ restart:
           return;
         }
         phase = 0;
-        state.key = 13;
+        state.key = kKeyEnter;
         k = restartitem;
       } else {
         k = 1;
@@ -333,7 +333,7 @@ restart:
     if (phase == 0 && (item.state & STATE_BEEP) && item.type != ITEM_EDIT) softbeep();
 
     // The items the run loop handles itself.
-    if (phase == 0 && item.type == ITEM_EXIT && state.key != 9 && state.key != kScanShiftTab) {
+    if (phase == 0 && item.type == ITEM_EXIT && state.key != kKeyTab && state.key != kScanShiftTab) {
       state.key = 0;
       finish();
       return;
@@ -463,7 +463,7 @@ i16 rundialogv(DialogItems& items, const bstr& name, StrArray& values, StrArray&
   StrArray lines, comments, labels;
   DialogState state;
   if (!loaddialog(items, name, lines, comments, labels, values, state, colour)) return 0;
-  bstr exitkeys = bstr{27, 10, 9, kScanShiftTab, 13};
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
   // No caller here measures or draws an external item: the loop goes on
   // past it until the user reaches one (or the dialog ends).
   do dialogloop(items, labels, values, variables, exitkeys, state, colour);

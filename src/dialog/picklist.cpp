@@ -414,14 +414,14 @@ i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrollo
         else if (row == win.row + win.high - 1)
           scan = kScanPgDn;
       } else if (event == kEventArea) {
-        key = 1;  // another item: the click stays kept for the dialog
+        key = kKeyClicked;  // another item: the click stays kept for the dialog
       }
     }
 
     // 4. Exit keys.
     i16 code = key != 0 ? key : scan;
     bool view = (mode & kListView) != 0;
-    if (code != 0 && ((code >= 1 && code <= 3) || instr(exitkeys, chr(code)) > 0) &&
+    if (code != 0 && ((code >= kKeyClicked && code <= kKeyGlobalHot) || instr(exitkeys, chr(code)) > 0) &&
         !(code == kKeyEnter && view)) {
       result = code;
       leftbykey = true;
@@ -608,7 +608,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
       }
       // A click elsewhere or a hot key that ended the edit belongs to the
       // dialog: the navigator would take the kept click for its own.
-      if (editkey >= 1 && editkey <= 3) {
+      if (editkey >= kKeyClicked && editkey <= kKeyGlobalHot) {
         key = editkey;
         break;
       }

@@ -279,10 +279,10 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
         moved = false;
         continue;
       }
-      key = 1, scan = 0;
+      key = kKeyClicked, scan = 0;
     }
     const i16 k = key ? key : scan;
-    if (k == 1 || k == 2 || k == 3 ||
+    if (k == kKeyClicked || k == kKeyMenuHot || k == kKeyGlobalHot ||
         (k > 0 && k < 256 && exitkeys.find(static_cast<char>(k)) != bstr::npos)) {
       fs.calcerror = FALSE;
       fs.fieldcursor = cursor;

@@ -288,7 +288,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
 
   // 5. Enter, Escape, Ctrl+Enter, Tab, Shift+Tab. (Down stays out: the exit
   // keys are character codes, and its code is that of a typed "P".)
-  bstr exitkeys = bstr{13, 27, 10, 9, 15};
+  bstr exitkeys = bstr{kKeyEnter, kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab};
   s.items(kSelectList).win.row = 6;
   if (!extension.empty()) {
     s.flags = FLAG_EXTENSION | FLAG_DESCRIBE;
@@ -320,11 +320,11 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
     const i16 key = state.key;
     const i16 item = static_cast<i16>(state.current & 0x7F);
     if (phase == PHASE_MEASURE) continue;
-    if (key == 27 || key == 10 || key == 2 || key == 3) continue;
+    if (key == kKeyEsc || key == kKeyCtrlEnter || key == kKeyMenuHot || key == kKeyGlobalHot) continue;
 
     if (item == kSelectNameStop) {
       // 7.4 The name field was left.
-      if (key == 9 || key == kScanShiftTab || key == 80) continue;
+      if (key == kKeyTab || key == kScanShiftTab || key == kScanDown) continue;
       bstr sd, sp, sn, se, td, tp, tn, te;
       splitpath(spec, sd, sp, sn, se);
       splitpath(edittext, td, tp, tn, te);
@@ -381,7 +381,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
         }
       } else {
         s.items(0).state = 0;
-        state.key = 13;
+        state.key = kKeyEnter;
         state.current |= 0x80;
       }
       continue;
@@ -399,7 +399,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
         state.key = 0;
       } else {
         state.current = 0;
-        state.key = 13;
+        state.key = kKeyEnter;
       }
       continue;
     }
@@ -440,7 +440,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
       continue;
     }
     state.key = result;
-    if (result == 27) continue;
+    if (result == kKeyEsc) continue;
     // The current entry is chosen.
     const bstr entry = s.list(std::max<isize>(1, s.current));
     bstr d, p, nm, e;
@@ -459,7 +459,7 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
   }
   // 8.
   const i16 key = state.key;
-  if (key == 27) file = callerfile;
+  if (key == kKeyEsc) file = callerfile;
   return key;
 }
 
