@@ -17,7 +17,7 @@ namespace cdfkit {
 using enum platform::KeyChar;   // kKeyEnter, kKeyEsc, kKeyTab ...
 using enum platform::ScanCode;  // kScanUp, kScanCtrlLeft, kScanShiftTab ...
 
-constexpr i16 kKeyClicked = 1;  // a click on another item or area (hitarea tells which)
+constexpr i16 kKeyClicked = 1;    // a click on another item or area (hitarea tells which)
 constexpr i16 kKeyMenuHot = 2;    // a hot key of the menu, or a click on a hot-key label (hotindex)
 constexpr i16 kKeyGlobalHot = 3;  // a hot key of the application's `hotkeys` (hotindex)
 
