@@ -122,7 +122,7 @@ TEST_F(Demo, MenuLoopLeavesOnEscapeAndOnTheFourthEntry) {
   EXPECT_TRUE(host.script_done());
   EXPECT_EQ(wintop(), 0);
 
-  for (int i = 0; i < 3; ++i) host.key(0, kScanRight);  // Right
+  for (int i = 0; i < 3; ++i) host.key(0, kScanRight);
   host.key(kKeyEnter);
   demomenuloop();
   EXPECT_TRUE(host.script_done());

@@ -263,7 +263,7 @@ TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {
   host.key(kKeyTab);
   host.text("13452020");
   host.key(kKeyEnter);
-  host.key(0, kScanHome);  // Home
+  host.key(0, kScanHome);
   host.text("1231");
   host.key(kKeyEnter);
   host.key(kKeyEnter);

@@ -163,8 +163,8 @@ TEST_F(FileSelect, EscapeKeepsTheCallersFileAndTheListShowsDosNames) {
 }
 
 TEST_F(FileSelect, TabToTheListAndEnterChoosesTheEntry) {
-  host.key(kKeyTab);        // to the list: B.DAT, NOTES.TXT, REPORT.TXT
-  host.key(0, kScanRight);  // Right
+  host.key(kKeyTab);  // to the list: B.DAT, NOTES.TXT, REPORT.TXT
+  host.key(0, kScanRight);
   host.key(kKeyEnter);
   EXPECT_EQ(run(), 0) << "ended by the exit item behind the list";
   EXPECT_EQ(file, work + "NOTES.TXT");
