@@ -280,7 +280,7 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
     return end_command(1);
   }
   print_results(outcome.key, outcome.items, outcome.values);
-  return end_command(outcome.key == 27 ? 1 : 0);
+  return end_command(outcome.key == kKeyEsc ? 1 : 0);
 }
 
 int run_run(const std::vector<std::string>& argv) {
@@ -397,7 +397,7 @@ int run_run(const std::vector<std::string>& argv) {
   print_results(key, items, values);
   // Results that were to be stored and are not: no success.
   if (unwritten) return end_command(2);
-  return end_command(key == 27 ? 1 : 0);
+  return end_command(key == kKeyEsc ? 1 : 0);
 }
 
 const RegisterCommand run_cmd({"run", "run a dialog module and print its results", run_run});

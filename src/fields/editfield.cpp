@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "fields/calcfield.h"
-#include "platform/bios_keys.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -11,17 +10,6 @@
 
 namespace cdfkit {
 namespace {
-
-constexpr i16 kKeyBackspace = 8;
-constexpr i16 kKeyEscape = 27;
-using platform::kScanDel;
-using platform::kScanEnd;
-using platform::kScanHome;
-using platform::kScanIns;
-using platform::kScanLeft;
-using platform::kScanRight;
-constexpr i16 kScanCtrlLeft = 115;
-constexpr i16 kScanCtrlRight = 116;
 
 constexpr char kPlaceholder = '\xFF';
 const bstr kCalcChars = "+-/*()";
@@ -336,16 +324,16 @@ FieldNext takeevent(FieldRun& r, i16& key, i16& scan) {
   getevent(key, scan, event);
   if (event != kEventKey) {
     if (event != kEventArea || mouseinrect(r.win, key, scan, event)) return FieldNext::kStay;
-    key = 1, scan = 0;
+    key = kKeyClicked, scan = 0;
   }
   const i16 k = key ? key : scan;
-  if (k == 1 || k == 2 || k == 3 ||
+  if (k == kKeyClicked || k == kKeyMenuHot || k == kKeyGlobalHot ||
       (k > 0 && k < 256 && r.exitkeys.find(static_cast<char>(k)) != bstr::npos)) {
     fs.calcerror = FALSE;
     fs.fieldcursor = r.cursor;
     platform::show_cursor(false);
     r.result = k;
-    if (k != kKeyEscape && (r.mode & kFieldCalc) && calcfield(r.text)) {
+    if (k != kKeyEsc && (r.mode & kFieldCalc) && calcfield(r.text)) {
       fs.calcerror = TRUE;
       r.result = -1;
     }

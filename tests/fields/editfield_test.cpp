@@ -221,7 +221,7 @@ TEST_F(EditField, ExitKeysAndHotKeys) {
   bstr text = "x";
   EXPECT_EQ(edit(text, "", 0, 5, "{Tab}"), 9);
   // Shift+Tab comes as scan code 15.
-  host().key(0, 15);
+  host().key(0, kScanShiftTab);
   i16 mode = 0;
   EXPECT_EQ(editfield(field, text, "", bstr(1, 15), mode, 7), 15);
   // Ctrl+N listed as an application hot key ends the edit with 3.
