@@ -89,7 +89,7 @@ int run_import(const std::vector<std::string>& argv) {
         "Turns the UTF-8 text written by 'cdf export' back into a CDF file: each glyph\n"
         "becomes its code page 437 byte, \xE2\x90\x80 NUL, a tab a tab, a line break CR LF.\n"
         "TEXTFILE '-' reads standard input. A character outside the 256 glyphs is an\n"
-        "error naming its line; CDFFILE is then left as it was. CDFFILE is replaced\n"
+        "error naming its line and column; CDFFILE is then left as it was. It is replaced\n"
         "whole (a symbolic link keeps pointing to it, its mode is kept); a read-only\n"
         "one is refused. Exit 2 for such errors, usage and file errors.\n",
         kImportUsage);
