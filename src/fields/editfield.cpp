@@ -307,8 +307,9 @@ i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& 
     }
     inserted = false;
     const bool password = (mode & kFieldPassword) != 0;
-    if (key >= 32 && key <= 126) {
-      // 8: a character.
+    if ((key >= 32 && key <= 126) || (key >= 128 && key <= 255)) {
+      // 8: a character, the code page's own letters (128-255: é, ü, ñ, ...)
+      // as well as ASCII; a mask position takes what its class holds.
       bstr ch(1, static_cast<char>(key));
       i16 r = 2;
       if (!mask.empty()) {
