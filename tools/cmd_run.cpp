@@ -246,7 +246,7 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
     // that saves by renaming leaves it missing for a moment.
     for (int i = 0; i < 40 && file_stamp(path) == FileStamp{}; ++i) platform::sleep_for(0.05);
     if (file_stamp(path) == FileStamp{}) return;
-    cdfopen(file);
+    open_definition(file);
     open_standard_file(file);
   };
   w.screen = [&] { start_screen(file, kDesktop); };

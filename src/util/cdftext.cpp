@@ -65,4 +65,16 @@ bool text_to_cdf(std::string_view text, bstr& bytes, std::string& error) {
   return false;
 }
 
+bool is_cdf_text(std::string_view content) {
+  if (content.find('\x1b') != std::string_view::npos) return false;
+  static constexpr std::string_view kHeader = "\xE2\x86\x90\xE2\x86\x90";  // two U+2190
+  if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+  for (std::size_t p = content.find(kHeader); p != std::string_view::npos; p = content.find(kHeader, p + 1)) {
+    std::size_t q = p;
+    while (q > 0 && (content[q - 1] == ' ' || content[q - 1] == '\t')) --q;
+    if (q == 0 || content[q - 1] == '\n') return true;
+  }
+  return false;
+}
+
 }  // namespace cdfkit

@@ -38,4 +38,10 @@ bool text_to_cdf(std::string_view text, bstr& bytes, CdfTextError& error);
 // The same with the error as "line N, column C: ...".
 bool text_to_cdf(std::string_view text, bstr& bytes, std::string& error);
 
+// Whether a file's content is the readable form rather than a CDF file: it
+// holds no ESC byte (a CDF file's modules begin with two) and a module header
+// in the readable form, "\u2190\u2190" at the start of a line after blanks
+// (the text may begin with a UTF-8 byte order mark).
+bool is_cdf_text(std::string_view content);
+
 }  // namespace cdfkit
