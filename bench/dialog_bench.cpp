@@ -230,12 +230,15 @@ void terminalbytes(benchmark::State& state, const bstr& name, std::uint8_t ch, s
       ++changed;
     }
   std::size_t bytes = 0;
+  // Argument 1: the colours as the VGA palette's 24-bit values.
+  platform::EncoderOptions o;
+  if (state.range(0)) o.colours = platform::ColourMode::kDirect;
   for (auto _ : state) {
     platform::ScreenEncoder enc;
     std::string out;
-    enc.encode(a.cells.data(), 25, 80, a.cursor, {}, out);
+    enc.encode(a.cells.data(), 25, 80, a.cursor, o, out);
     out.clear();
-    enc.encode(b.cells.data(), 25, 80, b.cursor, {}, out);
+    enc.encode(b.cells.data(), 25, 80, b.cursor, o, out);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
@@ -245,8 +248,8 @@ void terminalbytes(benchmark::State& state, const bstr& name, std::uint8_t ch, s
 }
 void BM_BytesTabBetweenFields(benchmark::State& state) { terminalbytes(state, "TWO", 9, 0); }
 void BM_BytesDownInList30(benchmark::State& state) { terminalbytes(state, "LIST30", 0, 80); }
-BENCHMARK(BM_BytesTabBetweenFields);
-BENCHMARK(BM_BytesDownInList30);
+BENCHMARK(BM_BytesTabBetweenFields)->Arg(0)->Arg(1);
+BENCHMARK(BM_BytesDownInList30)->Arg(0)->Arg(1);
 
 // A pick list of 10,000 entries: opening it (the dialog with the list, shown
 // and closed again), then type-ahead and End in it, each with the opening

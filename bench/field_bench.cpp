@@ -34,7 +34,7 @@ class EncodingHost : public HeadlessHost {
     cur.col = v.cursor_col + 1;
     cur.block = (v.cursor_end - v.cursor_start + 1) * 2 >= 8;
     std::string out;
-    encoder.encode(v.memory.data(), v.rows, v.cols, cur, {}, out);
+    encoder.encode(v.memory.data(), v.rows, v.cols, cur, options, out);
     std::size_t bound = 0;
     if (!last.empty())
       for (std::size_t i = 0; i < v.memory.size(); i += 2)
@@ -48,6 +48,7 @@ class EncodingHost : public HeadlessHost {
     std::size_t bytes, bound;
   };
   ScreenEncoder encoder;
+  EncoderOptions options;
   std::vector<Frame> frames;
   std::vector<std::uint8_t> last;
 };
@@ -119,10 +120,12 @@ BENCHMARK(BM_KeystrokeMasked)->Unit(benchmark::kMicrosecond);
 // Terminal bytes of the frames after a character typed at the end of the
 // text, a Backspace there, and a character typed at the start (the text
 // behind it moves right).
+// Argument 1: the colours as the VGA palette's 24-bit values.
 void BM_KeystrokeBytes(benchmark::State& state) {
   EncodingHost::Frame typed{}, backspace{}, middle{};
   for (auto _ : state) {
     EncodingHost host;
+    if (state.range(0)) host.options.colours = ColourMode::kDirect;
     set_host(&host);
     setup();
     host.encoder.set_geometry(0, 0, 25, 80);
@@ -146,6 +149,6 @@ void BM_KeystrokeBytes(benchmark::State& state) {
   state.counters["insert_start_bytes"] = static_cast<double>(middle.bytes);
   state.counters["insert_start_bound"] = static_cast<double>(middle.bound);
 }
-BENCHMARK(BM_KeystrokeBytes)->Iterations(1);
+BENCHMARK(BM_KeystrokeBytes)->Arg(0)->Arg(1)->Iterations(1);
 
 }  // namespace

@@ -102,7 +102,7 @@ class RecordingHost : public platform::HeadlessHost {
   void wait_input(double seconds) override {
     out.clear();
     const auto& now = platform::pc().video.memory;
-    encoder.encode(now.data(), 25, 80, {}, {}, out);
+    encoder.encode(now.data(), 25, 80, {}, options, out);
     if (!out.empty()) {
       frames.push_back(out.size());
       std::size_t bound = 0;
@@ -115,6 +115,7 @@ class RecordingHost : public platform::HeadlessHost {
     platform::HeadlessHost::wait_input(seconds);
   }
   platform::ScreenEncoder encoder;
+  platform::EncoderOptions options;
   std::string out;
   std::vector<std::size_t> frames;
   // Per frame: the least bytes that can show its changes, the UTF-8 glyphs
@@ -133,10 +134,19 @@ void menucolours() {
     ct(0, 16 + k) = static_cast<u8>(pairs[k][0]), ct(1, 16 + k) = static_cast<u8>(pairs[k][1]);
 }
 
+// The byte figures take an argument: 1 sends the colours as the VGA
+// palette's 24-bit values.
+platform::EncoderOptions colours(const benchmark::State& state) {
+  platform::EncoderOptions o;
+  if (state.range(0)) o.colours = platform::ColourMode::kDirect;
+  return o;
+}
+
 void BM_MenuBoxDownBytes(benchmark::State& state) {
   std::size_t down = 0;
   for (auto _ : state) {
     RecordingHost host;
+    host.options = colours(state);
     platform::set_host(&host);
     platform::reset_pc();
     reset_screenstate();
@@ -144,7 +154,7 @@ void BM_MenuBoxDownBytes(benchmark::State& state) {
     menucolours();
     host.encoder.set_geometry(0, 0, 25, 80);
     std::string first;
-    host.encoder.encode(platform::pc().video.memory.data(), 25, 80, {}, {}, first);
+    host.encoder.encode(platform::pc().video.memory.data(), 25, 80, {}, host.options, first);
     host.key(0, 80);  // Down, then the Escape the script ends with
     WindowRec w;
     w.row = 3, w.col = 10;
@@ -160,7 +170,7 @@ void BM_MenuBoxDownBytes(benchmark::State& state) {
   state.counters["down_bytes"] = static_cast<double>(down);
   state.counters["target"] = 2 * 14 + 20;
 }
-BENCHMARK(BM_MenuBoxDownBytes)->Iterations(1);
+BENCHMARK(BM_MenuBoxDownBytes)->Arg(0)->Arg(1)->Iterations(1);
 
 // Four top items with framed, shadowed pull-downs of six items.
 StrArray barmenu() {
@@ -176,8 +186,10 @@ StrArray barmenu() {
 }
 
 // The frames of a smartmenu run on the bar menu: keys, then Escapes.
-void barframes(const std::vector<platform::Key>& keys, std::size_t& bytes, std::size_t& least) {
+void barframes(const std::vector<platform::Key>& keys, const platform::EncoderOptions& options,
+               std::size_t& bytes, std::size_t& least) {
   RecordingHost host;
+  host.options = options;
   platform::set_host(&host);
   platform::reset_pc();
   reset_screenstate();
@@ -185,7 +197,7 @@ void barframes(const std::vector<platform::Key>& keys, std::size_t& bytes, std::
   menucolours();
   host.encoder.set_geometry(0, 0, 25, 80);
   std::string first;
-  host.encoder.encode(platform::pc().video.memory.data(), 25, 80, {}, {}, first);
+  host.encoder.encode(platform::pc().video.memory.data(), 25, 80, {}, options, first);
   host.last = platform::pc().video.memory;
   for (const auto& k : keys) host.key(k);
   host.set_escape_when_done(false);
@@ -214,19 +226,19 @@ platform::Key keyof(std::uint8_t ch, std::uint8_t scan) {
 
 void BM_MenuOpenPullDownBytes(benchmark::State& state) {
   std::size_t bytes = 0, least = 0;
-  for (auto _ : state) barframes({keyof(13, 28)}, bytes, least);
+  for (auto _ : state) barframes({keyof(13, 28)}, colours(state), bytes, least);
   state.counters["open_bytes"] = static_cast<double>(bytes);
   state.counters["lower_bound"] = static_cast<double>(least);
 }
-BENCHMARK(BM_MenuOpenPullDownBytes)->Iterations(1);
+BENCHMARK(BM_MenuOpenPullDownBytes)->Arg(0)->Arg(1)->Iterations(1);
 
 void BM_MenuRightBetweenPullDownsBytes(benchmark::State& state) {
   std::size_t bytes = 0, least = 0;
-  for (auto _ : state) barframes({keyof(13, 28), keyof(0, 77)}, bytes, least);
+  for (auto _ : state) barframes({keyof(13, 28), keyof(0, 77)}, colours(state), bytes, least);
   state.counters["right_bytes"] = static_cast<double>(bytes);
   state.counters["lower_bound"] = static_cast<double>(least);
 }
-BENCHMARK(BM_MenuRightBetweenPullDownsBytes)->Iterations(1);
+BENCHMARK(BM_MenuRightBetweenPullDownsBytes)->Arg(0)->Arg(1)->Iterations(1);
 
 // 8 top items with 20 items each (range 0), or with 20 under each of those
 // as well (range 1): a call resumed in the deepest menu, ended at once by an

@@ -103,20 +103,23 @@ const std::vector<Step>& session() {
   return steps;
 }
 
+// Argument 1: the colours as the VGA palette's 24-bit values.
 void BM_SessionBytes(benchmark::State& state) {
   std::size_t written = 0, bound = 0, highlight = 0, typed = 0;
+  EncoderOptions o;
+  if (state.range(0)) o.colours = ColourMode::kDirect;
   for (auto _ : state) {
     ScreenEncoder enc;
     enc.set_geometry(0, 0, 25, 80);
     Screen s;
     std::string out;
-    enc.encode(s.mem.data(), 25, 80, {}, {}, out);
+    enc.encode(s.mem.data(), 25, 80, {}, o, out);
     written = bound = 0;
     for (const Step& step : session()) {
       Screen before = s;
       step.change(s);
       out.clear();
-      enc.encode(s.mem.data(), 25, 80, step.cursor, {}, out);
+      enc.encode(s.mem.data(), 25, 80, step.cursor, o, out);
       written += out.size();
       bound += lower_bound(before, s);
       if (std::string(step.name) == "highlight one row down") highlight = out.size();
@@ -130,7 +133,7 @@ void BM_SessionBytes(benchmark::State& state) {
   state.counters["highlight_bytes"] = static_cast<double>(highlight);
   state.counters["typed_char_bytes"] = static_cast<double>(typed);
 }
-BENCHMARK(BM_SessionBytes);
+BENCHMARK(BM_SessionBytes)->Arg(0)->Arg(1);
 
 // CPU of one frame in which a dialog window opens (diff and encode).
 void BM_EncodeFrame(benchmark::State& state) {
@@ -171,7 +174,7 @@ void BM_IdleProgram(benchmark::State& state) {
   PseudoTerminal pty;
   TerminalHost host;
   std::string err;
-  if (!pty.open(25, 80) || !host.open_on(pty.slave_fd(), err)) {
+  if (!pty.open(25, 80) || !host.open_on(pty.slave_fd(), TerminalCaps{}, err)) {
     state.SkipWithError("no pseudo-terminal");
     return;
   }

@@ -98,6 +98,7 @@ int run_colors(const std::vector<std::string>& argv) {
   setstandardslot(-1);
   for (auto& msg : reports) report("colors", msg);
   if (rc != 0) return end_command(rc);
+  if (key == 0 && !reports.empty()) return end_command(2);  // the dialog could not run
   std::printf("key=%d\n", key);
   // Colours chosen and not kept: no success.
   return end_command(cdf.unwritten != unwritten_before ? 2 : 0);

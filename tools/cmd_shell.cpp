@@ -95,10 +95,19 @@ int list(const std::vector<std::string>& args) {
   return end_command(0);
 }
 
-// The menu box's item for a command: its commas and ESCs would end or mark
-// items, so they show as a middle dot.
-bstr boxitem(const bstr& command) {
+constexpr char kCutMark = static_cast<char>(0xAF);  // where a command too long for its box is cut
+
+// The menu box's item for a command, at most `room` cells: its commas and
+// ESCs would end or mark items, so they show as a middle dot. A longer
+// command keeps its beginning and its end, joined by the cut mark, so that
+// whatever is appended to it shows.
+bstr boxitem(const bstr& command, long room) {
   bstr item = " " + command;
+  if (static_cast<long>(item.size()) > room && room >= 8) {
+    const long head = room / 3, tail = room - head - 1;
+    item = item.substr(0, static_cast<std::size_t>(head)) + kCutMark +
+           item.substr(item.size() - static_cast<std::size_t>(tail));
+  }
   for (char& c : item)
     if (c == ',' || c == 27) c = static_cast<char>(0xFA);
   return item;
@@ -141,14 +150,20 @@ int run(std::vector<std::string> rest) {
   set_progerror_sink([&reports](const bstr& m) { reports.push_back(m); });
   int ran = 0;
   std::vector<std::string> missing;
-  auto launch = [&](i16 line) {
-    bstr menu, text, dir, command;
-    i16 anchor = 0, first = static_cast<i16>(line + 1), second = 0;
-    menushell(protect, menu, anchor, text, dir, command, first, second);
-    if (dirok(dir) == 0)
-      ++ran;
-    else
+  // The programs as they were read: what runs is what the box shows, even
+  // when a program run meanwhile changes the file.
+  auto launch = [&](long line) {
+    const bstr dir = quoted(lines(line), 1, "\""), command = quoted(lines(line), 2, "\"");
+    if (command.empty()) {
+      reports.push_back("No program in SHELL line" + numstr(static_cast<i16>(line)));
+      return;
+    }
+    if (dirok(dir) != 0) {
       missing.push_back(dir);
+      return;
+    }
+    shellprogram(protect, dir, command);
+    ++ran;
   };
 
   int rc = run_interactive(options, [&] {
@@ -161,7 +176,9 @@ int run(std::vector<std::string> rest) {
     // The box shows twenty lines: the programs, a separator and "Leave".
     const long shown = std::min<long>(n, 18);
     bstr items;
-    for (long i = 1; i <= shown; ++i) items += boxitem(quoted(lines(i), 2, "\"")) + ",";
+    // Inside the frame and the shadow, with a column to spare either side.
+    const long room = std::max<long>(8, platform::pc().video.cols - 6);
+    for (long i = 1; i <= shown; ++i) items += boxitem(quoted(lines(i), 2, "\""), room) + ",";
     items += "-, Leave";
     bstr current = chr(1);
     for (;;) {
@@ -172,7 +189,7 @@ int run(std::vector<std::string> rest) {
       i16 mode = kBoxVertical, set = kColour;
       u8 position = 0;
       if (menubox(win, list, current, mode, position, set) != 13 || asc(current) > shown) break;
-      launch(static_cast<i16>(asc(current)));
+      launch(asc(current));
     }
     return 0;
   });
@@ -197,11 +214,14 @@ int run_shell(const std::vector<std::string>& argv) {
         "COMMAND at the end of \"SHELL\" (made when missing); it prints the program's\n"
         "number, its line of \"SHELL\". list prints the programs as N \"DIR\" \"COMMAND\".\n\n"
         "run shows the programs (the first 18) in a menu box; Enter runs the one\n"
-        "chosen, Escape or \"Leave\" leaves. With N it runs program N and ends. A\n"
+        "chosen, Escape or \"Leave\" leaves. A command too long for the box shows its\n"
+        "beginning and its end joined by \"\xC2\xBB\"; what runs is the command the box\n"
+        "shows, as read when it was built. With N it runs program N and ends. A\n"
         "program runs through /bin/sh -c in its directory (a DOS path, through the\n"
         "drive map), the terminal handed to it; afterwards the screen is drawn again\n"
         "as it was. The file of --protect is read-only while a program runs and gets\n"
-        "its permissions back afterwards. A program's own exit status is not looked at.\n\n"
+        "its permissions back afterwards, also when cdf is ended meanwhile (SIGTERM,\n"
+        "SIGHUP, the terminal closed). A program's own exit status is not looked at.\n\n"
         "Exit 0 when a program was added or run, 1 when none was (nothing chosen, a\n"
         "directory that cannot be entered, a missing module or line), 2 for usage\n"
         "and file errors.\n\n"

@@ -118,8 +118,7 @@ void watch(const WatchRun& w, WatchOutcome& out) {
         lines.push_back(recheck);
         w.screen();
         const std::size_t n = c.diagnostics.size();
-        if (showbox(" " + w.module + ": " + std::to_string(n) + (n == 1 ? " fault " : " faults "), lines) ==
-            27)
+        if (showbox(w.module + ": " + std::to_string(n) + (n == 1 ? " fault" : " faults"), lines) == 27)
           return;
         continue;
       }
@@ -131,7 +130,7 @@ void watch(const WatchRun& w, WatchOutcome& out) {
       out.items = items;
       out.values = values;
       const std::vector<bstr> lines = {"The dialog ended with key " + std::to_string(key) + ".", "", again};
-      if (showbox(" " + w.module + " ", lines) == 27) return;
+      if (showbox(w.module, lines) == 27) return;
     } catch (const FileChanged&) {
       // Keys typed for the version that is gone do not go to the new one.
       platform::pc().keys.clear();

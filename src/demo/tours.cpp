@@ -352,6 +352,8 @@ void featurebrowser() {
     cdf.CDFno = 1;
     if (cdf.cdffile(1) == 0) cdfopen(features);
     viewmodule(win, chosen, 0, bstr(1, static_cast<char>(kEscape)), kDialogColour);
+    // The list comes back on an empty window, not over the topic's text.
+    winclear(win, kDialogColour);
   }
   cdf.CDFno = 1;
   if (cdf.cdffile(1) != 0) cdfclose();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <unordered_map>
+#include <utility>
 
 namespace cdfkit::cp437 {
 namespace {
@@ -23,6 +24,18 @@ constexpr char16_t kHigh[128] = {
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
+// ASCII stand-ins of codes 0-31 and 128-255, row by row.
+constexpr char kLowAscii[] = " oo*****#o#oodd*><|!PS-|^v><L-^v";
+constexpr char kHighAscii[] =
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"
+    ".:#|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#####"
+    "aBGpSsutFTOd8fen"
+    "=+><||/~o..vn2# ";
+
 struct Tables {
   std::array<std::string, 256> glyphs;
   std::unordered_map<char32_t, int> reverse;
@@ -41,6 +54,49 @@ const Tables& tables() {
 }
 
 }  // namespace
+
+char line_drawing_letter(std::uint8_t code) {
+  // Each letter of the VT100 line-drawing set and the codes it draws.
+  static constexpr std::pair<char, std::string_view> kLetters[] = {{'x', "\xB3\xBA"},
+                                                                   {'q', "\xC4\xCD"},
+                                                                   {'l', "\xDA\xC9\xD5\xD6"},
+                                                                   {'k', "\xBF\xBB\xB8\xB7"},
+                                                                   {'m', "\xC0\xC8\xD4\xD3"},
+                                                                   {'j', "\xD9\xBC\xBE\xBD"},
+                                                                   {'t', "\xC3\xCC\xC6\xC7"},
+                                                                   {'u', "\xB4\xB9\xB5\xB6"},
+                                                                   {'w', "\xC2\xCB\xD1\xD2"},
+                                                                   {'v', "\xC1\xCA\xCF\xD0"},
+                                                                   {'n', "\xC5\xCE\xD8\xD7"},
+                                                                   {'a', "\xB0\xB1\xB2"},
+                                                                   {'0', "\xDB\xDC\xDD\xDE\xDF"},
+                                                                   {'`', "\x04"},
+                                                                   {'f', "\xF8"},
+                                                                   {'g', "\xF1"},
+                                                                   {'y', "\xF3"},
+                                                                   {'z', "\xF2"},
+                                                                   {'{', "\xE3"},
+                                                                   {'}', "\x9C"},
+                                                                   {'~', "\xF9\xFA"},
+                                                                   {'+', "\x1A\x10"},
+                                                                   {',', "\x1B\x11"},
+                                                                   {'-', "\x18\x1E"},
+                                                                   {'.', "\x19\x1F"}};
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    for (auto [letter, codes] : kLetters)
+      for (char c : codes) t[static_cast<std::uint8_t>(c)] = letter;
+    return t;
+  }();
+  return table[code];
+}
+
+char ascii_stand_in(std::uint8_t code) {
+  if (code < 32) return kLowAscii[code];
+  if (code == 127) return '^';
+  if (code < 128) return static_cast<char>(code);
+  return kHighAscii[code - 128];
+}
 
 char32_t to_unicode(std::uint8_t code) {
   if (code < 32) return kLow[code];

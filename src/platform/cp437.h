@@ -35,6 +35,16 @@ int from_unicode(char32_t cp);
 // Decodes one UTF-8 sequence at `s[i]`; advances i. Returns U+FFFD for a
 // malformed sequence (one byte consumed): a broken or cut-off one, an
 // overlong form, a surrogate or a value beyond U+10FFFF.
+// For a terminal that shows no more than ASCII: the letter of the VT100
+// line-drawing set (as terminfo's acsc names them) that draws `code`, or 0.
+// Double lines come out as the single ones; shades as the checkerboard, the
+// block characters as the solid block.
+char line_drawing_letter(std::uint8_t code);
+// The printable ASCII character that comes closest to `code` (the code itself
+// below 127): the letter without its accent, '+' for a corner, '#' for a
+// block.
+char ascii_stand_in(std::uint8_t code);
+
 char32_t decode_utf8(std::string_view s, std::size_t& i);
 std::string encode_utf8(char32_t cp);
 

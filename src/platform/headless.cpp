@@ -56,6 +56,16 @@ void HeadlessHost::add(const std::vector<ScriptEvent>& events) {
   for (auto& e : events) script_.push_back(e);
 }
 
+void HeadlessHost::resize(int rows, int cols) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kResize;
+  e.row = rows;
+  e.col = cols;
+  script_.push_back(e);
+}
+
+bool HeadlessHost::screen_hidden() const { return rows_ < pc().video.rows || cols_ < pc().video.cols; }
+
 void HeadlessHost::wait(double seconds) {
   ScriptEvent e;
   e.kind = ScriptEvent::kWait;
@@ -73,6 +83,10 @@ void HeadlessHost::call(std::function<void()> action) {
 void HeadlessHost::take_snapshot() {
   if (snapped_) return;
   snapped_ = true;
+  keep_screen();
+}
+
+void HeadlessHost::keep_screen() {
   final_text_ = screen_text();
   final_attr_ = screen_attr();
   final_video_ = pc().video;
@@ -89,7 +103,14 @@ void HeadlessHost::wait_input(double seconds) {
     script_.pop_front();
     if (action) action();
   }
-  while (!script_.empty() && script_.front().kind == ScriptEvent::kWait) {
+  while (!script_.empty() &&
+         (script_.front().kind == ScriptEvent::kWait || script_.front().kind == ScriptEvent::kResize)) {
+    if (script_.front().kind == ScriptEvent::kResize) {
+      rows_ = script_.front().row;
+      cols_ = script_.front().col;
+      script_.pop_front();
+      continue;
+    }
     double w = script_.front().seconds;
     if (w > seconds) {
       script_.front().seconds -= seconds;
@@ -106,11 +127,16 @@ void HeadlessHost::wait_input(double seconds) {
     ScriptEvent& e = script_.front();
     if (e.kind == ScriptEvent::kCall) {
       // Run in the next wait, once the keys in front of it are taken.
+    } else if (screen_hidden()) {
+      // Nobody sees the screen: the event is lost (Ctrl+C ends the program).
+      if (e.kind == ScriptEvent::kKey) key_while_hidden(e.key);
+      delivered = true;
     } else if (e.kind == ScriptEvent::kMouse) {
       mouse_report(e.row, e.col, e.buttons < 0 ? pc().mouse.buttons : e.buttons, e.key.shift);
       delivered = true;
     } else if (!key_pending) {
       push_key(e.key);
+      kept_ = false;
       delivered = true;
     }
     if (delivered) {
@@ -122,9 +148,10 @@ void HeadlessHost::wait_input(double seconds) {
       // A button left down by the script is let go first.
       mouse_report(pc().mouse.y / 8 + 1, pc().mouse.x / 8 + 1, 0);
       delivered = true;
-    } else {
+    } else if (!key_pending) {
+      // The program has taken every key and asks for more.
       take_snapshot();
-      if (escape_when_done_ && !key_pending) {
+      if (escape_when_done_) {
         if (++escapes_given_ > 1000)
           throw Stalled("the program did not end on Escape after the keys ran out");
         Key k;
@@ -137,6 +164,14 @@ void HeadlessHost::wait_input(double seconds) {
   if (delivered) {
     idle_waits_ = 0;
     return;
+  }
+  // The last key is still in the buffer: the program waits without reading
+  // it (a pause). The screen now stands in for the final one until the
+  // program has acted on the key and asks for more, for a program that ends
+  // on that key.
+  if (script_.empty() && key_pending && !snapped_ && !kept_) {
+    keep_screen();
+    kept_ = true;  // once: a program that never reads the key waits on and on
   }
   now_ += seconds;
   // Ten virtual hours of waits that give the program nothing while it does

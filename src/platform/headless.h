@@ -13,10 +13,11 @@
 namespace cdfkit::platform {
 
 struct ScriptEvent {
-  enum Kind { kKey, kMouse, kWait, kCall } kind = kKey;
+  enum Kind { kKey, kMouse, kWait, kCall, kResize } kind = kKey;
   Key key;  // kKey; kMouse: key.shift only
   // kMouse: the pointer at a cell with these buttons down (-1: the buttons
   // stay as they are, a motion), and the shift keys held with it (key.shift).
+  // kResize: the rows and columns the host shows from then on.
   int row = 1, col = 1, buttons = 0;
   double seconds = 0;  // kWait
   // kCall: run once the program has taken the keys before it, in its next
@@ -63,13 +64,20 @@ class HeadlessHost : public Host {
   // that a switch to 43 or 50 lines works only when set higher.
   void set_text_rows(int rows) { rows_ = rows; }
   int text_rows_available() override { return rows_; }
+  // In the script: from here on the host shows `rows` x `cols`, as a
+  // terminal resized. While that is smaller than the screen, the screen is
+  // hidden and input is lost as on a terminal too small for it (see
+  // key_while_hidden).
+  void resize(int rows, int cols);
+  bool screen_hidden() const;
   // What happens when the script has run out: Escape keys (the default, so a
   // program always ends) or nothing at all.
   void set_escape_when_done(bool on) { escape_when_done_ = on; }
   bool script_done() const { return script_.empty(); }
   std::size_t script_left() const { return script_.size(); }
   // The screen as it stood when the last scripted event had been taken and
-  // the program asked for more (empty until then).
+  // the program asked for more (empty until then). A key typed during a
+  // pause counts as taken once the program has read it.
   const std::vector<std::string>& final_text() const { return final_text_; }
   const std::vector<std::string>& final_attr() const { return final_attr_; }
   // The video state at that moment (cells, mode, bit-7 setting), for pictures.
@@ -105,11 +113,14 @@ class HeadlessHost : public Host {
 
  private:
   void take_snapshot();
+  void keep_screen();
   std::deque<ScriptEvent> script_;
   bool escape_when_done_ = true;
   bool snapped_ = false;
+  bool kept_ = false;  // the screen is kept for the key now in the buffer
   bool mouse_ = true;
   int rows_ = 25;
+  int cols_ = 80;
   long idle_waits_ = 0;     // waits in a row that delivered nothing
   long escapes_given_ = 0;  // Escapes since the script ran out
   std::vector<std::string> final_text_, final_attr_;

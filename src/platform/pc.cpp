@@ -1,6 +1,7 @@
 #include "platform/pc.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -197,6 +198,10 @@ bool read_key(Key& key) {
 }
 
 void push_key(const Key& key) { pc().keys.push_back(key); }
+
+void key_while_hidden(const Key& key) {
+  if (key.ch == 3) std::raise(SIGINT);
+}
 
 void take_input() { host().take_input(); }
 

@@ -123,6 +123,12 @@ bool key_waiting();
 // Scripted keys of the headless host are not typed ahead: they stay.
 void take_input();
 void push_key(const Key& key);
+// Input that comes while the host cannot show the screen (a terminal
+// smaller than it shows a notice instead) would act on a screen nobody
+// sees: hosts drop it, keys and mouse reports alike, and hand each key
+// here first. Ctrl+C, the way out, interrupts the program (SIGINT) as it
+// does any program in a terminal; every other key is lost.
+void key_while_hidden(const Key& key);
 // The shift-state byte: the state that came with the last key read or mouse
 // report (a terminal reports no key releases), or the real one where the
 // host knows it.

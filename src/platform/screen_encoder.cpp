@@ -1,8 +1,10 @@
 #include "platform/screen_encoder.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/cp437.h"
+#include "platform/vga_palette.h"
 
 namespace cdfkit::platform {
 namespace {
@@ -11,6 +13,46 @@ namespace {
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 std::string num(int n) { return std::to_string(n); }
+
+// The entry of the 256-colour palette (its cube and grey ramp, 16-255, which
+// terminals share) nearest to each VGA colour.
+const std::array<int, 16> kNearest256 = [] {
+  auto level = [](int i) { return i == 0 ? 0 : 55 + 40 * i; };
+  std::array<int, 16> best{};
+  for (std::size_t v = 0; v < 16; ++v) {
+    int r = kVgaPalette[v] >> 16 & 255, g = kVgaPalette[v] >> 8 & 255, b = kVgaPalette[v] & 255;
+    long least = -1;
+    for (int n = 16; n < 256; ++n) {
+      int nr, ng, nb;
+      if (n < 232)
+        nr = level((n - 16) / 36), ng = level((n - 16) / 6 % 6), nb = level((n - 16) % 6);
+      else
+        nr = ng = nb = 8 + 10 * (n - 232);
+      long d = long(nr - r) * (nr - r) + long(ng - g) * (ng - g) + long(nb - b) * (nb - b);
+      if (least < 0 || d < least) least = d, best[v] = n;
+    }
+  }
+  return best;
+}();
+
+// The SGR parameters of a colour (0-15) as foreground (base 30) or
+// background (base 40).
+std::string colour(int c, int base, const EncoderOptions& o) {
+  switch (o.colours) {
+    case ColourMode::kNearest256:
+      return num(base + 8) + ";5;" + num(kNearest256[static_cast<std::size_t>(c)]);
+    case ColourMode::kDirect: {
+      std::uint32_t v = kVgaPalette[static_cast<std::size_t>(c)];
+      // White is the 256-colour cube's last entry, which themes leave alone:
+      // 8 bytes shorter.
+      if (v == 0xFFFFFF) return num(base + 8) + ";5;231";
+      return num(base + 8) + ";2;" + num(v >> 16 & 255) + ";" + num(v >> 8 & 255) + ";" + num(v & 255);
+    }
+    case ColourMode::kTerminal:
+      break;
+  }
+  return num((c < 8 ? base : base + 60) + kAnsi[c & 7]);
+}
 
 std::string csi(const std::string& params, char final) { return "\x1b[" + params + final; }
 
@@ -41,6 +83,7 @@ void ScreenEncoder::invalidate() {
   attr_ = -1;
   cursor_shown_ = -1;
   cursor_block_ = -1;
+  line_drawing_ = -1;
 }
 
 std::string ScreenEncoder::sgr_params(std::uint8_t attr, const EncoderOptions& o) {
@@ -60,11 +103,11 @@ std::string ScreenEncoder::sgr_params(std::uint8_t attr, const EncoderOptions& o
     if (bit7) p += ";5";
     return p;
   }
-  std::string p = num(fg < 8 ? 30 + kAnsi[fg] : 90 + kAnsi[fg - 8]);
+  std::string p = colour(fg, 30, o);
   if (bit7 && o.bright_background && !o.linux_console)
-    p += ";" + num(100 + kAnsi[bg]);
+    p += ";" + colour(bg | 8, 40, o);
   else
-    p += ";" + num(40 + kAnsi[bg]);
+    p += ";" + colour(bg, 40, o);
   // The Linux console shows blink with a bright background in its 16-colour
   // mode, so the one sequence serves both meanings of bit 7 there.
   if (bit7 && !(o.bright_background && !o.linux_console)) p += ";5";
@@ -83,15 +126,31 @@ void ScreenEncoder::set_attr(std::uint8_t attr, const EncoderOptions& o, std::st
     std::string p;
     auto add = [&](int v) { p += (p.empty() ? "" : ";") + num(v); };
     int fg = attr & 15, ofg = old & 15;
-    if (fg != ofg) add(fg < 8 ? 30 + kAnsi[fg] : 90 + kAnsi[fg - 8]);
+    auto add_colour = [&](int c, int base) { p += (p.empty() ? "" : ";") + colour(c, base, o); };
+    if (fg != ofg) add_colour(fg, 30);
     bool bright = o.bright_background && !o.linux_console;
     int bg = attr >> 4 & 7, obg = old >> 4 & 7;
     bool b7 = attr & 0x80, ob7 = old & 0x80;
-    if (bg != obg || (bright && b7 != ob7)) add((bright && b7 ? 100 : 40) + kAnsi[bg]);
+    if (bg != obg || (bright && b7 != ob7)) add_colour(bright && b7 ? bg | 8 : bg, 40);
     if (b7 != ob7 && !bright) add(b7 ? 5 : 25);
     out += csi(p, 'm');
   }
   attr_ = attr;
+}
+
+void ScreenEncoder::glyph_into(std::uint8_t code, const EncoderOptions& o, int& line_drawing,
+                               std::string& out) {
+  if (!o.narrow) {
+    out += cp437::glyph(code);
+    return;
+  }
+  const NarrowCharset& n = *o.narrow;
+  int want = n.line_drawing[code] ? 1 : 0;
+  if (line_drawing != want && !n.enter.empty()) {
+    out += want ? n.enter : n.leave;
+    line_drawing = want;
+  }
+  out += n.byte[code];
 }
 
 std::string ScreenEncoder::move_seq(int row, int col, bool up) const {
@@ -141,14 +200,16 @@ void ScreenEncoder::draw(const std::uint8_t* cells, int rows, int cols, int only
            (only_attr < 0 || (cell >> 8) == only_attr);
   };
   // The unchanged cells between the cursor and (r, c) when they can be sent
-  // again in the attribute in force ("" with ok false otherwise).
-  auto again = [&](int r, int c, bool& ok) {
+  // again in the attribute in force ("" with ok false otherwise); only cells
+  // of the screen, so not when the cursor stands left of it.
+  // `line_drawing` follows the line-drawing set along.
+  auto again = [&](int r, int c, bool& ok, int& line_drawing) {
     std::string s;
-    ok = at_row_ == top_ + r && at_col_ >= 0 && at_col_ < left_ + c && left_ + c - at_col_ <= 4;
+    ok = at_row_ == top_ + r && at_col_ >= left_ && at_col_ < left_ + c && left_ + c - at_col_ <= 4;
     for (int g = at_col_ - left_; ok && g < c; ++g) {
       std::uint16_t gc = cell_at(r, g);
       ok = front_[static_cast<std::size_t>(r * cols + g)] == gc && (gc >> 8) == attr_;
-      s += cp437::glyph(static_cast<std::uint8_t>(gc));
+      glyph_into(static_cast<std::uint8_t>(gc), o, line_drawing, s);
     }
     return s;
   };
@@ -157,11 +218,15 @@ void ScreenEncoder::draw(const std::uint8_t* cells, int rows, int cols, int only
     std::size_t fi = static_cast<std::size_t>(r * cols + c);
     int tr = top_ + r, tc = left_ + c;
     bool ok;
-    std::string resend = again(r, c, ok);
+    int line_drawing = line_drawing_;
+    std::string resend = again(r, c, ok, line_drawing);
     std::string moved = move_seq(tr, tc);
     // A short run of unchanged cells in the attribute in force is cheaper
     // sent again than skipped.
-    body += ok && resend.size() <= moved.size() ? resend : moved;
+    if (ok && resend.size() <= moved.size())
+      body += resend, line_drawing_ = line_drawing;
+    else
+      body += moved;
     at_row_ = tr;
     at_col_ = tc;
     set_attr(static_cast<std::uint8_t>(cell >> 8), o, body);
@@ -179,7 +244,7 @@ void ScreenEncoder::draw(const std::uint8_t* cells, int rows, int cols, int only
         return n;  // erasing leaves the cursor where it was
       }
     }
-    body += cp437::glyph(ch);
+    glyph_into(ch, o, line_drawing_, body);
     front_[fi] = cell;
     // With autowrap off the cursor stays on the last column.
     at_col_ = tc + 1 < term_cols_ ? tc + 1 : -1;
@@ -216,7 +281,8 @@ void ScreenEncoder::draw(const std::uint8_t* cells, int rows, int cols, int only
     for (std::size_t i = 0; i < runs.size(); ++i) {
       if (done[i]) continue;
       bool ok;
-      std::string resend = again(runs[i].r, runs[i].c, ok);
+      int line_drawing = line_drawing_;
+      std::string resend = again(runs[i].r, runs[i].c, ok, line_drawing);
       // Weighed without the moves up: the sides of a frame then go down
       // their column one after the other, rather than one down and one up
       // (a reverse index and a backspace a row, against a line feed and one).
@@ -234,7 +300,8 @@ void ScreenEncoder::encode(const std::uint8_t* cells, int rows, int cols, const 
                            const EncoderOptions& o, std::string& out) {
   if (rows != rows_ || cols != cols_ || o.mono != last_options_.mono ||
       o.bright_background != last_options_.bright_background ||
-      o.linux_console != last_options_.linux_console)
+      o.linux_console != last_options_.linux_console || o.colours != last_options_.colours ||
+      o.narrow != last_options_.narrow)
     full_ = true;
   last_options_ = o;
   std::string body;
@@ -264,18 +331,18 @@ void ScreenEncoder::encode(const std::uint8_t* cells, int rows, int cols, const 
     for (int a : attrs) draw(cells, rows, cols, a, o, body);
   } else {
     std::vector<std::uint32_t> front0 = front_;
-    int row0 = at_row_, col0 = at_col_, attr0 = attr_;
+    int row0 = at_row_, col0 = at_col_, attr0 = attr_, set0 = line_drawing_;
     std::string by_rows;
     draw(cells, rows, cols, -1, o, by_rows);
     std::vector<std::uint32_t> front1 = front_;
-    int row1 = at_row_, col1 = at_col_, attr1 = attr_;
+    int row1 = at_row_, col1 = at_col_, attr1 = attr_, set1 = line_drawing_;
     front_ = std::move(front0);
-    at_row_ = row0, at_col_ = col0, attr_ = attr0;
+    at_row_ = row0, at_col_ = col0, attr_ = attr0, line_drawing_ = set0;
     std::string by_attrs;
     for (int a : attrs) draw(cells, rows, cols, a, o, by_attrs);
     if (by_rows.size() <= by_attrs.size()) {
       front_ = std::move(front1);
-      at_row_ = row1, at_col_ = col1, attr_ = attr1;
+      at_row_ = row1, at_col_ = col1, attr_ = attr1, line_drawing_ = set1;
       body += by_rows;
     } else {
       body += by_attrs;

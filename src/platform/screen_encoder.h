@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_caps.h"
+
 namespace cdfkit::platform {
 
 struct EncoderOptions {
   bool linux_console = false;      // cursor shapes as CSI ?Nc, no 100+ backgrounds
   bool mono = false;               // monochrome adapter: intensity, underline, reverse, blink
   bool bright_background = false;  // attribute bit 7: bright background instead of blink
+  ColourMode colours = ColourMode::kTerminal;
+  // Not null: the terminal's character set is not UTF-8, and every code goes
+  // out as this 7-bit character set has it.
+  const NarrowCharset* narrow = nullptr;
   // Cells go out row by row or one attribute after the other, whichever
   // gives fewer bytes; tests pin one order to check each.
   enum Order { kShortest, kRows, kAttributes } order = kShortest;
@@ -55,6 +61,10 @@ class ScreenEncoder {
   std::string move_seq(int row, int col, bool up = true) const;
   void move_to(int row, int col, std::string& out);
   void set_attr(std::uint8_t attr, const EncoderOptions& options, std::string& out);
+  // Appends the glyph of `code`, switching the line-drawing set in or out
+  // as it needs (`line_drawing` is the state it leaves, as the terminal's).
+  static void glyph_into(std::uint8_t code, const EncoderOptions& options, int& line_drawing,
+                         std::string& out);
 
   int top_ = 0, left_ = 0, term_rows_ = 25, term_cols_ = 80;
   std::vector<std::uint32_t> front_;  // what the terminal shows: character | attribute << 8, or kUnknown
@@ -65,6 +75,7 @@ class ScreenEncoder {
   int attr_ = -1;                  // attribute of the current SGR, -1 unknown
   int cursor_shown_ = -1;          // terminal cursor visibility, -1 unknown
   int cursor_block_ = -1;
+  int line_drawing_ = -1;  // the terminal's line-drawing set in force, -1 unknown
   EncoderOptions last_options_;
 };
 

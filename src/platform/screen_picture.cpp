@@ -2,15 +2,29 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "platform/cp437.h"
+#include "platform/vga_palette.h"
 
 namespace cdfkit::platform {
 namespace {
 
-constexpr std::array<const char*, 16> kVga = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
+// The palette as CSS colours, "#rrggbb".
+const std::array<std::string, 16> kVgaCss = [] {
+  std::array<std::string, 16> css;
+  for (std::size_t i = 0; i < css.size(); ++i) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%06x", static_cast<unsigned>(kVgaPalette[i]));
+    css[i] = buf;
+  }
+  return css;
+}();
+const std::array<const char*, 16> kVga = [] {
+  std::array<const char*, 16> p;
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = kVgaCss[i].c_str();
+  return p;
+}();
 
 // How one attribute looks.
 struct Look {

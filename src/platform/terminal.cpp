@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/dos.h"
+#include "platform/exitundo.h"
 #include "platform/key_decoder.h"
 #include "platform/key_modes.h"
 #include "platform/screen_encoder.h"
@@ -91,6 +93,7 @@ void resume_now() {
 
 void on_fatal(int sig) {
   restore_now();
+  undo_at_exit();  // files protected while a program runs, say
   g.active = 0;
   ::signal(sig, SIG_DFL);
   ::raise(sig);
@@ -169,6 +172,7 @@ struct TerminalHost::Impl {
   bool open = false;
   bool linux_console = false;
   bool quiet = false;
+  TerminalCaps caps;
   ScreenEncoder encoder;
   KeyDecoder decoder;
   std::string input;
@@ -215,24 +219,52 @@ struct TerminalHost::Impl {
     out.clear();
   }
 
+  // A resize signalled since the last look: the new size, and a full redraw.
+  void note_resize() {
+    if (!g.resized) return;
+    g.resized = 0;
+    query_size();
+    g.redraw = 1;
+  }
+
+  // In place of a screen that does not fit: what is wrong and the ways on,
+  // its words wrapped to the terminal's width.
+  void draw_notice() {
+    auto& v = pc().video;
+    const std::string text = "The screen needs a terminal of " + std::to_string(v.cols) + " x " +
+                             std::to_string(v.rows) + "; this one is " + std::to_string(term_cols) + " x " +
+                             std::to_string(term_rows) + ". Please enlarge it, or press Ctrl+C to quit.";
+    std::vector<std::string> lines(1);
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t end = text.find(' ', at);
+      if (end == std::string::npos) end = text.size();
+      std::string word = text.substr(at, end - at);
+      at = end + 1;
+      std::string& line = lines.back();
+      if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > term_cols)
+        lines.emplace_back(std::move(word));
+      else
+        line += (line.empty() ? "" : " ") + word;
+    }
+    // (Out of the line-drawing set first, which the last frame may have left on.)
+    if (!caps.utf8) out += caps.narrow.leave;
+    out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < term_rows; ++i) {
+      std::string line = lines[i];
+      if (static_cast<int>(line.size()) > term_cols) line.resize(static_cast<std::size_t>(term_cols));
+      out += "\x1b[" + std::to_string(i + 1) + ";1H" + line;
+    }
+  }
+
   void present() {
     auto& v = pc().video;
-    if (g.resized) {
-      g.resized = 0;
-      query_size();
-      g.redraw = 1;
-    }
+    note_resize();
     if (g.redraw) {
       g.redraw = 0;
       encoder.invalidate();
       shown_cells.clear();
-      if (too_small) {
-        std::string notice = "The screen needs a terminal of " + std::to_string(v.cols) + " x " +
-                             std::to_string(v.rows) + "; this one is " + std::to_string(term_cols) + " x " +
-                             std::to_string(term_rows) + ". Please enlarge it.";
-        if (static_cast<int>(notice.size()) > term_cols) notice.resize(static_cast<std::size_t>(term_cols));
-        out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + notice;
-      }
+      if (too_small) draw_notice();
     }
     if (too_small) {
       flush();
@@ -258,7 +290,9 @@ struct TerminalHost::Impl {
     cur.block = (v.cursor_end - v.cursor_start + 1) * 2 >= height;
     EncoderOptions o;
     o.linux_console = linux_console;
-    o.mono = v.mode == 7;
+    o.mono = v.mode == 7 || caps.monochrome;
+    o.colours = caps.colour_mode;
+    o.narrow = caps.utf8 ? nullptr : &caps.narrow;
     o.bright_background = v.bright_background;
     // An idle program presents the same screen fifty times a second.
     if (cells == shown_cells && cur.visible == shown_cursor.visible && cur.row == shown_cursor.row &&
@@ -275,12 +309,19 @@ struct TerminalHost::Impl {
   // Decodes what has arrived; true when a key or a mouse change came of it.
   bool drain() {
     bool got = false;
+    note_resize();
     for (;;) {
       InputEvent e;
       std::size_t used = 0;
       auto r = decoder.decode(input, monotonic() - last_byte, e, used);
       if (r != KeyDecoder::kEvent) break;
       input.erase(0, used);
+      if (too_small && (e.kind == InputEvent::kKey || e.kind == InputEvent::kMouse)) {
+        // The notice stands where the screen would be: nothing may act on
+        // what nobody sees.
+        if (e.kind == InputEvent::kKey) key_while_hidden(e.key);
+        continue;
+      }
       if (e.kind == InputEvent::kKey) {
         live_shift(e.key);
         push_key(e.key);
@@ -456,6 +497,11 @@ bool TerminalHost::is_open() const { return impl_->open; }
 
 bool TerminalHost::open(std::string& error) {
   if (impl_->open) return true;
+  return open(detect_terminal_caps(), error);
+}
+
+bool TerminalHost::open(const TerminalCaps& caps, std::string& error) {
+  if (impl_->open) return true;
   if (g.active) {
     error = "the terminal is already in use by another screen";
     return false;
@@ -465,7 +511,7 @@ bool TerminalHost::open(std::string& error) {
     error = "needs a terminal (or --headless)";
     return false;
   }
-  if (!open_on(fd, error)) {
+  if (!open_on(fd, caps, error)) {
     ::close(fd);
     return false;
   }
@@ -474,6 +520,13 @@ bool TerminalHost::open(std::string& error) {
 }
 
 bool TerminalHost::open_on(int fd, std::string& error) {
+  if (impl_->open) return true;
+  return open_on(fd, detect_terminal_caps(), error);
+}
+
+const TerminalCaps& TerminalHost::caps() const { return impl_->caps; }
+
+bool TerminalHost::open_on(int fd, const TerminalCaps& caps, std::string& error) {
   if (impl_->open) return true;
   if (g.active) {
     error = "the terminal is already in use by another screen";
@@ -484,23 +537,26 @@ bool TerminalHost::open_on(int fd, std::string& error) {
     error = "needs a terminal (or --headless)";
     return false;
   }
+  if (!caps.refusal.empty()) {
+    error = caps.refusal;
+    return false;
+  }
   Impl& d = *impl_;
   d.fd = fd;
   d.owns_fd = false;
-  const char* term = std::getenv("TERM");
-  std::string t = term ? term : "";
-  d.linux_console = t.rfind("linux", 0) == 0;
-  d.decoder = KeyDecoder(d.linux_console           ? TermFamily::kLinuxConsole
-                         : t.rfind("rxvt", 0) == 0 ? TermFamily::kRxvt
-                                                   : TermFamily::kGeneric);
+  d.caps = caps;
+  d.linux_console = caps.linux_console;
+  d.decoder = KeyDecoder(d.linux_console ? TermFamily::kLinuxConsole
+                         : caps.rxvt     ? TermFamily::kRxvt
+                                         : TermFamily::kGeneric);
   d.quiet = env_set("CDFKIT_QUIET");
 
   std::string setup, restore;
   if (d.linux_console) {
     // The console knows none of the keyboard or mouse reporting modes (and
     // may take some of them for other sequences): only the screen modes, in
-    // its UTF-8 mode.
-    setup = "\x1b%G\x1b[?1049h\x1b[H\x1b[2J\x1b[?7l\x1b[?25l";
+    // its UTF-8 mode where the locale has UTF-8.
+    setup = std::string(caps.utf8 ? "\x1b%G" : "") + "\x1b[?1049h\x1b[H\x1b[2J\x1b[?7l\x1b[?25l";
     restore = "\x1b[0m\x1b[?0c\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
   } else {
     setup =
@@ -515,6 +571,25 @@ bool TerminalHost::open_on(int fd, std::string& error) {
     restore =
         "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[0 q"
         "\x1b[?7h\x1b[?25h\x1b[?1049l";
+    // Sequences the terminal's entry does not claim are left out: no mouse
+    // reporting where it knows no mouse; without an alternate screen the
+    // screen is cleared on the way out instead.
+    auto replace = [](std::string& in, const std::string& from, const std::string& to) {
+      if (auto at = in.find(from); at != std::string::npos) in.replace(at, from.size(), to);
+    };
+    if (!caps.mouse) {
+      replace(setup, "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h", "");
+      replace(restore, "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l", "");
+    }
+    if (!caps.alternate_screen) {
+      replace(setup, "\x1b[?1049h", "");
+      replace(restore, "\x1b[?1049l", "\x1b[H\x1b[2J");
+    }
+  }
+  if (!caps.utf8) {
+    // The line-drawing set made available, and left on the way out.
+    setup += caps.narrow.setup;
+    restore = caps.narrow.leave + restore;
   }
 
   g.fd = fd;
@@ -526,7 +601,7 @@ bool TerminalHost::open_on(int fd, std::string& error) {
   d.base_setup = setup;
   d.base_restore = restore;
   const char* xterm_version = std::getenv("XTERM_VERSION");
-  d.term = t;
+  d.term = caps.term;
   d.xterm_version = xterm_version ? xterm_version : "";
   d.answers = TerminalAnswers{};
   d.key_modes = KeyModes{};
@@ -615,7 +690,7 @@ void TerminalHost::beep(int, double) {
   d.flush();
 }
 
-bool TerminalHost::has_mouse() { return impl_->open && !impl_->linux_console; }
+bool TerminalHost::has_mouse() { return impl_->open && impl_->caps.mouse; }
 
 int TerminalHost::run_command(const std::string& command) {
   Impl& d = *impl_;
@@ -659,8 +734,20 @@ void TerminalHost::screen_resized() {
 std::size_t TerminalHost::bytes_written() const { return impl_->written; }
 
 bool start_terminal(TerminalHost& terminal, std::string& error, std::string* warning) {
+  std::string caps_warning;
+  TerminalCaps caps = detect_terminal_caps(&caps_warning);
+  if (!start_terminal(terminal, caps, error, warning)) return false;
+  if (warning && !caps_warning.empty()) *warning += (warning->empty() ? "" : "; ") + caps_warning;
+  return true;
+}
+
+bool start_terminal(TerminalHost& terminal, const TerminalCaps& caps, std::string& error,
+                    std::string* warning) {
   std::uint8_t adapter = detect_adapter(warning);
-  if (!terminal.open(error)) return false;
+  if (!terminal.open(caps, error)) return false;
+  // A terminal without colours shows the monochrome display, as NO_COLOR
+  // asks for, unless an adapter is chosen by name.
+  if (caps.monochrome && !env_set("CDFKIT_ADAPTER")) adapter = kAdapterMono;
   terminal.set_adapter(adapter);
   set_host(&terminal);
   reset_pc();

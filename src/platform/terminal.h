@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "platform/terminal_caps.h"
 
 namespace cdfkit::platform {
 
@@ -19,11 +20,18 @@ class TerminalHost : public Host {
   TerminalHost& operator=(const TerminalHost&) = delete;
 
   // Takes over the terminal: raw mode, alternate screen, mouse and key
-  // reporting. False with a message when there is no terminal to talk to.
+  // reporting, as far as `caps` (by default what the environment and
+  // terminfo say, see detect_terminal_caps) has them. False with a message,
+  // and nothing written, when there is no terminal to talk to or it cannot
+  // show the screen.
   bool open(std::string& error);
+  bool open(const TerminalCaps& caps, std::string& error);
   // The same on a terminal already open (a pseudo-terminal in tests and
   // measurements); the descriptor stays the caller's.
   bool open_on(int fd, std::string& error);
+  bool open_on(int fd, const TerminalCaps& caps, std::string& error);
+  // What the terminal was found to show (valid once open).
+  const TerminalCaps& caps() const;
   // Gives the terminal back as it was. Safe to call twice.
   void close();
   bool is_open() const;
@@ -55,9 +63,14 @@ class TerminalHost : public Host {
 
 // What a program's start does: takes over the terminal, installs the adapter
 // the environment asks for (see detect_adapter; a warning about a bad
-// CDFKIT_ADAPTER goes to `warning`), makes the terminal the host and switches
-// the machine on. False with a message when there is no terminal.
+// CDFKIT_ADAPTER goes to `warning`, as do those of the terminal settings)
+// or the monochrome one on a terminal with fewer than 8 colours, makes the
+// terminal the host and switches the machine on. False with a message when
+// there is no terminal or it cannot show the screen.
 bool start_terminal(TerminalHost& terminal, std::string& error, std::string* warning = nullptr);
+// The same with the terminal's capabilities found beforehand.
+bool start_terminal(TerminalHost& terminal, const TerminalCaps& caps, std::string& error,
+                    std::string* warning = nullptr);
 // Gives the terminal back and leaves the machine without a host.
 void stop_terminal(TerminalHost& terminal);
 

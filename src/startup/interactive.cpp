@@ -156,9 +156,11 @@ int run_interactive(const InteractiveOptions& o, const std::function<int()>& bod
   if (o.headless) return run_headless(o, body, adapter);
 
   TerminalHost t;
-  std::string error;
+  std::string error, caps_warning;
+  TerminalCaps caps = detect_terminal_caps(&caps_warning);
+  if (!caps_warning.empty()) std::fprintf(stderr, "%s: %s\n", o.program.c_str(), caps_warning.c_str());
   Host* previous = pc().host;
-  if (!start_terminal(t, error)) {
+  if (!start_terminal(t, caps, error)) {
     std::fprintf(stderr, "%s: %s\n", o.program.c_str(), error.c_str());
     return 2;
   }

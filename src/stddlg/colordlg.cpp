@@ -220,6 +220,19 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
     progerror("Invalid dialog box module name: COLORDLG");
     return 0;
   }
+  // The dialog draws and runs these items itself: the run loop must hand
+  // them over.
+  static constexpr struct {
+    i16 item;
+    const char* role;
+  } kDriven[] = {
+      {kList, "the set list"}, {kSample, "a sample"}, {kGrid, "the colour grid"}, {kSample2, "a sample"}};
+  for (const auto& d : kDriven) {
+    if (items(d.item).type != ITEM_EXTERNAL) {
+      progerror("COLORDLG: item " + ltrim(numstr(d.item)) + " is not " + d.role + " (EXTERNAL)");
+      return 0;
+    }
+  }
 
   const i16 c = colour;
   auto& table = screenstate().colortable;
@@ -277,9 +290,11 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       // Without a grid the key that came here moves on.
       if (got != 0) state.key = got;
       const bool leaving = got == 27 || got == 10 || got == 2 || got == 3;
+      // The other frames follow the dialog frames however the grid was
+      // left: a change kept is kept everywhere it shows.
+      if (s == 8) copyset(8, 11), copyset(8, 13);
+      if (s == 17) copyset(17, 20), copyset(17, 22);
       if (dialogset(s) && !leaving) {
-        if (s == 8) copyset(8, 11), copyset(8, 13);
-        if (s == 17) copyset(17, 20), copyset(17, 22);
         // Laid out and drawn again, in its new colours.
         for (long i = items.ubound(); i >= 0; --i) winclose(items(i).win.number);
         items(0).state = PHASE_MEASURE;

@@ -282,6 +282,23 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
     progerror("Invalid dialog box module name: FILESELECT");
     return 0;
   }
+  // The dialog drives these items itself; found elsewhere it would wait at
+  // an item it does not know for ever.
+  static constexpr struct {
+    i16 item;
+    u8 type;
+    const char* role;
+  } kNeeded[] = {
+      {kSelectName, ITEM_EDIT, "the name field (EDIT)"},
+      {kSelectNameStop, ITEM_EXTERNAL, "the name field's hand-over (EXTERNAL)"},
+      {kSelectList, ITEM_PICKLIST, "the file list (PICKLIST)"},
+  };
+  for (const auto& need : kNeeded) {
+    if (s.items(need.item).type != need.type) {
+      progerror("FILESELECT: item " + ltrim(numstr(need.item)) + " is not " + need.role);
+      return 0;
+    }
+  }
   if (s.values.ubound() < n) s.values.redim_preserve(0, n);
   // The run loop hands the list to this dialog, which lists files itself.
   s.items(kSelectList).type = ITEM_EXTERNAL;
@@ -379,7 +396,10 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
           file = directory + edittext;
           gotodir(directory);
         }
-      } else {
+      } else if (phase != PHASE_DRAW) {
+        // The typed text lists the descriptions: the list takes the focus.
+        // While the dialog is drawn it draws on, the list among the rest,
+        // and then starts in the name field as it does without descriptions.
         s.items(0).state = 0;
         state.key = 13;
         state.current |= 0x80;

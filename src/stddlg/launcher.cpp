@@ -2,6 +2,7 @@
 
 #include "cdf/cdfstore.h"
 #include "platform/dos.h"
+#include "platform/exitundo.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -112,10 +113,24 @@ void runprogram(const bstr& protect, i16 line, bstr& directory, bstr& command) {
   }
   directory = quoted(shell(line), 1, kQuote);
   command = quoted(shell(line), 2, kQuote);
+  if (command.empty()) {
+    // A line without its quoted command: the interpreter would start with
+    // nothing to run.
+    progerror("No program in SHELL line" + numstr(line));
+    return;
+  }
+  shellprogram(protect, directory, command);
+}
 
+}  // namespace
+
+void shellprogram(const bstr& protect, const bstr& directory, const bstr& command) {
   // The attributes go back as they were: a file that was read-only before
   // stays so.
   const int attr = protect.empty() ? -1 : platform::get_attr(protect);
+  // Given back on every way out, a signal that ends the program included.
+  std::string host;
+  const int undo = attr >= 0 && platform::host_path(protect, host) ? platform::remember_mode(host) : -1;
   if (attr >= 0) platform::set_attr(protect, attr | platform::kAttrReadOnly);
 
   bstr drive;
@@ -140,9 +155,8 @@ void runprogram(const bstr& protect, i16 line, bstr& directory, bstr& command) {
   }
 
   if (attr >= 0) platform::set_attr(protect, attr);
+  platform::forget_mode(undo);
 }
-
-}  // namespace
 
 i16 programfits(const bstr& itemtext, const bstr& directory, const bstr& command) {
   return flag(!itemtext.empty() && !command.empty() && fitsitem(itemtext) && fitsquotes(directory) &&

@@ -30,6 +30,11 @@ namespace cdfkit {
 void menushell(bstr& protect, bstr& menumodule, i16& anchor, bstr& itemtext, bstr& directory, bstr& command,
                i16& first, i16& second);
 
+// Runs `command` in `directory` as menushell runs a program of "SHELL" (the
+// same steps, without reading the module): for a caller that showed the
+// user the command it runs.
+void shellprogram(const bstr& protect, const bstr& directory, const bstr& command);
+
 // TRUE when menushell adds a program with these texts (see above).
 i16 programfits(const bstr& itemtext, const bstr& directory, const bstr& command);
 

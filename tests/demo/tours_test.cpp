@@ -11,6 +11,7 @@
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
 #include "demo/demo.h"
+#include "dialog/engine.h"
 #include "menu/menuline.h"
 #include "platform/headless.h"
 #include "platform/keyscript.h"
@@ -382,7 +383,8 @@ TEST_F(Tours, TheShowcaseUsesEveryWordAndItsTextsFitTheirPanels) {
       for (long i = 1; i <= lines.ubound(); ++i) {
         bstr line = lines(i);
         convertmarkup(line, 16);
-        EXPECT_LE(visiblelength(line), 35) << name << " line " << i;
+        // One blank at least between the text and the frame.
+        EXPECT_LE(visiblelength(line), 34) << name << " line " << i;
       }
     }
   // The listings: the module lines as the viewer shows them in the
@@ -435,6 +437,105 @@ TEST(FeatureList, HeaderLinesOnly) {
       " \x1b\x1b";
   EXPECT_EQ(featurelist(text), "\r\nOne\r\nTwo");
   EXPECT_EQ(featurelist("nothing\r\n"), "");
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// Ctrl+N typed during step 11's one-second pause goes to step 12, as in a
+// terminal; the screen at the end is step 12's.
+TEST_F(Tours, CtrlNTypedDuringStep11sPauseReachesStep12) {
+  ASSERT_EQ(run(std::string(kDialogTour) + repeat("C-n", 11) + " C-m Esc"), 0);
+  EXPECT_EQ(step(before(14)), 12);
+  EXPECT_TRUE(shows(before(15), "Choose a demonstration"));
+  platform::HeadlessHost probe;
+  platform::set_host(&probe);
+  std::vector<platform::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::parse_keys("x " + std::string(kDialogTour) + repeat("C-n", 11), events, error));
+  probe.add(events);
+  reset_toolkitstate();
+  reset_demostate();
+  EXPECT_THROW(dwxdemo(), platform::HeadlessHost::Stalled);
+  EXPECT_EQ(step(probe.final_text()), 12) << join(probe.final_text());
+  platform::set_host(&steps);
+}
+
+// In a terminal too small for the screen, Enter in the feature browser's
+// list opens no topic behind the notice; once the terminal is large again,
+// the keys act.
+TEST_F(Tours, KeysInATerminalTooSmallDoNothing) {
+  std::vector<platform::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::parse_keys("x " + std::string(kBrowser), events, error));
+  steps.add(events);
+  steps.resize(20, 60);
+  steps.key(13);
+  steps.key(0, 80);  // Down
+  steps.resize(25, 80);
+  steps.key(27);
+  steps.key(27);
+  ASSERT_EQ(dwxdemo(), 0);
+  EXPECT_TRUE(shows(before(4), "Choose a feature"));
+  EXPECT_TRUE(shows(before(5), "Choose a demonstration")) << "the first Escape left the list\n"
+                                                          << join(before(5));
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// Back from a topic, the list stands on an empty window: nothing of the
+// topic's text is left beside it.
+TEST_F(Tours, TheFeatureBrowsersListComesBackWithoutTheTopicsText) {
+  ASSERT_EQ(run(std::string(kBrowser) + " Down Down Enter Esc Esc Esc"), 0);
+  ASSERT_TRUE(shows(before(7), "The keyboard"));
+  EXPECT_TRUE(shows(before(8), "Choose a feature"));
+  EXPECT_FALSE(shows(before(8), "The keyboard")) << join(before(8));
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+bool blankbeforeframe(const Screen& s, const std::string& text) {
+  for (const auto& line : s) {
+    const std::size_t at = line.find(text);
+    if (at != std::string::npos) return line.compare(at + text.size(), 1, " ") == 0;
+  }
+  return false;
+}
+
+// Framed texts of the shipped modules keep a blank before the right frame,
+// as they keep one after the left.
+TEST_F(Tours, BoxTextsKeepABlankBeforeTheRightFrame) {
+  cdfopen("DWXDEMO.CDF");
+  steps.key(27);
+  DialogItems items(0, 0);
+  items(0).win.style = 0x060A;
+  StrArray values, variables(0, 2);
+  variables(1) = "2+*3";
+  variables(2) = "bad";
+  rundialogv(items, "SYNTAXERR", values, variables, 7);
+  ASSERT_FALSE(steps.asked.empty());
+  EXPECT_TRUE(blankbeforeframe(steps.asked.back(), "The expression cannot be worked out:"))
+      << join(steps.asked.back());
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// The edit field of a table row keeps a blank after the row's caption.
+TEST_F(Tours, TheTablesEditRowsKeepTheirFieldOffTheCaption) {
+  ASSERT_EQ(run(std::string(kDialogTour) + repeat("C-n", 10) + " wait:2 C-n Enter Esc Esc C-m Esc"), 0);
+  EXPECT_TRUE(shows(before(15), "│ Name Ada ")) << join(before(15));
+  EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ CYAN,BLACK,Second" "$("$cdf" export "$tmp/m.cdf" - | sed -n 2,4p)"
 run colors "$tmp/m.cdf"
 check "no display list rc" 2 "$rc"
 check "no display list message" "cdf colors: $tmp/m.cdf has no module 'Colorlist'" "$err"
+# A dialog module whose items are not where the dialog drives them.
+printf '%s\r\n' "${E}${E}Mine" "BLACK,WHITE,First" "$E$E" "${E}${E}COLORDLG" '"Colours"' "${E}MESSAGE" '"x"' \
+  "${E}MESSAGE" '"y"' "${E}TEXT" '"z"' "${E}EXTERNAL" "${E}EXTERNAL" "${E}EXTERNAL" "${E}EXTERNAL" "$E$E" >"$tmp/bad.cdf"
+run colors "$tmp/bad.cdf" Mine --keys "Enter"
+check "dialog items out of place rc" 2 "$rc"
+check "dialog items out of place message" "cdf colors: COLORDLG: item 3 is not the set list (EXTERNAL)" "$err"
 run colors "$tmp/none.cdf"
 check "missing file rc" 2 "$rc"
 [[ ! -e $tmp/none.cdf ]] || fail "missing file created"

@@ -119,4 +119,13 @@ else
   fail "tmux is not installed (scripts/deps installs it)"
 fi
 
+# What --help says of clicks outside every menu, and of Down on the bar: a
+# click there is ignored while the bar waits; in a pull-down it closes one
+# level, as Escape; Down on the bar opens nothing.
+cp "$tmp/orig.cdf" "$tmp/m.cdf"
+run menu --once m.cdf MAIN --keys "click:20,40 Enter Enter"
+check "click outside on the bar ignored" '1 "Open"' "${out%$'\n'}"
+run menu --once m.cdf MAIN --keys "Enter click:20,40 Down Enter Enter"
+check "click outside a pull-down closes it; Down on the bar opens nothing" '1 "Open"' "${out%$'\n'}"
+
 finish "cdf menu"

@@ -52,13 +52,25 @@ cd "$tmp/work" || exit 1
 cp "$build/DWXDEMO.CDF" "$tmp/d.cdf"
 dos=$(tr 'a-z/' 'A-Z\\' <<<"C:$work")
 printf '%s\r\n' "$E$E$dos\\.TXT" '"Quarterly report"REPORT' '"Gone"GONE' '"My notes"notes' "$E$E" >>"$tmp/d.cdf"
-run select '*.TXT' --ext txt --cdf "$tmp/d.cdf" --keys "Down Enter"
+# The Enter that lists the descriptions moves the focus to the list.
+run select '*.TXT' --ext txt --cdf "$tmp/d.cdf" --keys "Enter Down Enter"
 check "description chosen" "$work/report.txt"$'\n'"Quarterly report" "${out%$'\n'}"
 grep -aq '"Gone"GONE' "$tmp/d.cdf" && fail "stale description removed"
 grep -aq '"My notes"notes' "$tmp/d.cdf" || fail "description of an existing file kept"
-screen=$("$cdf" select '*.TXT' --ext txt --cdf "$tmp/d.cdf" --keys "Space" --screen)
+run select '*.TXT' --ext txt --cdf "$tmp/d.cdf" --keys "Tab Down Enter"
+check "Tab, Down, Enter chooses the second" "$work/report.txt"$'\n'"Quarterly report" "${out%$'\n'}"
+screen=$("$cdf" select '*.TXT' --ext txt --cdf "$tmp/d.cdf" --keys "Tab Space" --screen)
 [[ $screen == *"NOTES.TXT"*"REPORT.TXT"* && $screen == *"File names are shown"* ]] ||
   fail "Space shows the names" "$screen"
+
+# A file selection whose items are not where it needs them is reported and
+# ends, instead of going round for ever.
+printf '%s\r\n' "$E${E}FILESELECT" '"Select"' "${E}MESSAGE" '"one"' "${E}MESSAGE" '"two"' "${E}TEXT" '"|V"' \
+  "${E}EDIT" '"Name: "' "${E}EXTERNAL" "${E}PICKLIST" "${E}EXIT" "$E$E" >"$tmp/broken.cdf"
+out=$(timeout 10 "$cdf" select --cdf "$tmp/broken.cdf" --keys "Esc" 2>"$tmp/err"; echo "rc=$?")
+check "broken FILESELECT exit" 2 "${out##*rc=}"
+[[ $(<"$tmp/err") == *"FILESELECT: item 2 is not the name field (EDIT)"* ]] ||
+  fail "broken FILESELECT reported" "$(<"$tmp/err")"
 
 # In a real terminal: a pattern typed, the file chosen, the terminal restored.
 if command -v tmux >/dev/null; then

@@ -51,6 +51,39 @@ check "headless run rc, whatever the program's status" 0 "$rc"
 check "headless: the program read an empty input" "got" "$(<work/got)"
 check "protect file mode after" 640 "$(stat -c %a data.txt)"
 
+# What runs is what the box showed: a program that rewrites the file
+# meanwhile does not change the next one; a command too long for the box
+# shows its end.
+"$cdf" shell add m.cdf PROGS 1 Rewrite "$tmp/work" \
+  "sed 's/touch second/touch evil/' ../m.cdf >../m.new; cat ../m.new >../m.cdf" >/dev/null
+"$cdf" shell add m.cdf PROGS 1 Second "$tmp/work" 'touch second' >/dev/null
+long="ls -d .$(printf '%120s' ''); touch cut"
+"$cdf" shell add m.cdf PROGS 1 Long "$tmp/work" "$long" >/dev/null
+run shell run m.cdf --keys "Down Down Enter Down Enter Esc"
+check "programs chosen in turn rc" 0 "$rc"
+[[ -e work/second && ! -e work/evil ]] || fail "the command shown ran, not the one written meanwhile" "$(ls work)"
+grep -aq 'touch evil' m.cdf || fail "the first program rewrote the file"
+screen=$("$cdf" shell run m.cdf --keys "Down" --screen)
+[[ $screen == *"ls -d ."*"»"*"; touch cut"* ]] || fail "a cut command shows its beginning, the mark and its end" "$screen"
+run shell run m.cdf 5 --headless
+[[ -e work/cut ]] || fail "the long command ran whole"
+
+# Ended while a program runs: the protect file gets its mode back.
+"$cdf" shell add m.cdf PROGS 1 Wait "$tmp/work" 'echo $$ >waiting; exec sleep 30' >/dev/null
+for sig in TERM HUP; do
+  rm -f work/waiting
+  "$cdf" shell run m.cdf 6 --protect data.txt --headless &
+  pid=$!
+  wait_file work/waiting || fail "the waiting program started ($sig)"
+  check "protected while it runs ($sig)" 440 "$(stat -c %a data.txt)"
+  kill -"$sig" "$pid"
+  { wait "$pid"; } 2>/dev/null
+  ended=$?
+  check "ended by SIG$sig" $((128 + $(kill -l "$sig"))) "$ended"
+  kill "$(<work/waiting)" 2>/dev/null
+  check "protect file mode after SIG$sig" 640 "$(stat -c %a data.txt)"
+done
+
 # --- in a terminal ------------------------------------------------------------
 command -v tmux >/dev/null || { echo "tmux is not installed (scripts/deps installs it)"; exit 1; }
 sock="cdfkit-shell-$$"
@@ -89,5 +122,16 @@ check "terminal rc" 0 "$(<rc)"
 cmp -s before after || fail "stty settings given back"
 check "terminal stderr" "cdf shell: cannot enter the directory 'C:\\NO\\SUCH\\DIR'; not run" "$(<stderr)"
 [[ -e ran ]] && fail "a program whose directory is missing is not started (terminal)"
+
+# The terminal closed while a program runs: the protect file gets its mode
+# back as the terminal's own settings do.
+rm -f work/waiting
+tm new-session -d -s u -x 80 -y 25 "'$cdf' shell run '$tmp/m.cdf' 6 --protect '$tmp/data.txt'"
+wait_file work/waiting || fail "the waiting program started in the terminal"
+check "protected while it runs (terminal)" 440 "$(stat -c %a data.txt)"
+tm kill-session -t u
+for _ in $(seq 100); do [[ $(stat -c %a data.txt) == 640 ]] && break; sleep 0.05; done
+kill "$(<work/waiting)" 2>/dev/null
+check "protect file mode after the terminal closed" 640 "$(stat -c %a data.txt)"
 
 finish "cdf shell: all checks passed"

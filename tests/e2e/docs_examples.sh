@@ -3,8 +3,9 @@
 # in the readable form of cdf export) imports, passes cdf check, and each of
 # its dialog modules compiles, is sized and placed without a report; a block
 # written ```cdf menu=NAME... builds those modules as menus without a report;
-# every ```cpp block compiles against the library and, when it has a main,
-# links with it.
+# every header api.md names is installed, and every ```cpp block compiles
+# against the library as installed (its headers and libraries only) and,
+# when it has a main, links with it.
 source "$(dirname "$0")/lib.sh"
 
 # extract FILE: writes the blocks to $tmp/ex/N.cdf.txt and N.cpp, and N.menus
@@ -60,15 +61,23 @@ for txt in "$tmp"/ex/*.cdf.txt; do
 done
 ((ncdf > 0)) || fail "no cdf examples found"
 
-# The C++ snippets, with the compiler and the libraries of this build.
+# The C++ snippets, with the compiler of this build, against this build
+# installed into a scratch prefix: a snippet that needs a header the install
+# leaves out fails here.
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
-flags=(-std=c++20 -Wall -Wextra -Werror -I"$src/src")
+prefix=$tmp/prefix
+err=$(cmake --install "$build" --prefix "$prefix" 2>&1) || fail "cmake --install" "$err"
+# Every header the API manual names is installed.
+for h in $(grep -o '[a-z]*/[a-z_0-9]*\.h' "$src/docs/api.md" | sort -u); do
+  [[ -f $prefix/include/cdfkit/$h ]] || fail "$h: named in api.md, not installed (cmake/headers.txt)"
+done
+pc=$(find "$prefix" -name cdfkit.pc | head -1)
+# shellcheck disable=SC2207
+flags=(-std=c++20 -Wall -Wextra -Werror $(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags cdfkit))
 # A sanitized build's libraries need the sanitizers' runtime to link.
 grep -q '^CDFKIT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && flags+=(-fsanitize=address,undefined)
-libs=()
-for layer in startup stddlg dialog menu viewer fields cdf screen util platform; do
-  [[ -f $build/libcdfkit_$layer.a ]] && libs+=("$build/libcdfkit_$layer.a")
-done
+# shellcheck disable=SC2207
+libs=($(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --libs cdfkit))
 ncpp=0
 for cpp in "$tmp"/ex/*.cpp; do
   [[ -e $cpp ]] || continue

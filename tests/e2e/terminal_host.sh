@@ -48,9 +48,13 @@ grep -Eq '^ {10}(╔|♦)(═)+ cdf keys.(═)+╗ *$' <<<"$(sed -n 3p <<<"$line
 [[ $(modes) == "1 0 1 0" ]] || fail "modes while running: $(modes)"
 tm resize-window -t t -x 60 -y 20
 wait_for "needs a terminal of 80 x 25; this one is 60 x 20" || fail "notice in a small terminal" "$(pane)"
+# A key typed while the notice shows acts on nothing.
+tm send-keys -t t C-a
+sleep 0.3
 tm resize-window -t t -x 80 -y 25
 wait_for "^(╔|♦)(═)+ cdf keys" || fail "full redraw once large enough" "$(pane)"
 grep -q "needs a terminal" <<<"$(pane)" && fail "notice gone after the redraw" "$(pane)"
+grep -q 'Ctrl+A' <<<"$(pane)" && fail "a key typed behind the notice reached the program" "$(pane)"
 
 # --- suspend and continue ------------------------------------------------
 kill -TSTP "$pid"
@@ -80,6 +84,16 @@ for sig in TERM INT HUP QUIT ABRT SEGV; do
   [[ $(modes) == "0 1 0 1" ]] || fail "$sig: modes restored (got $(modes))"
   cmp -s "$work/before" "$work/after" || fail "$sig: stty settings restored"
 done
+
+# Ctrl+C behind the notice ends the program as an interrupt does.
+start 25 80
+tm resize-window -t t -x 60 -y 20
+wait_for "Ctrl\+C to quit" || fail "the notice tells the way out" "$(pane)"
+tm send-keys -t t C-c
+wait_file "$work/rc" || fail "Ctrl+C behind the notice: the program did not end"
+[[ $(cat "$work/rc" 2>/dev/null) == 130 ]] || fail "Ctrl+C behind the notice: rc $(cat "$work/rc" 2>/dev/null)"
+[[ $(modes) == "0 1 0 1" ]] || fail "Ctrl+C behind the notice: modes restored (got $(modes))"
+cmp -s "$work/before" "$work/after" || fail "Ctrl+C behind the notice: stty settings restored"
 
 # Normal end: two Escapes.
 start 25 80

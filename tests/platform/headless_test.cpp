@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include "platform/keyscript.h"
 
 namespace cdfkit::platform {
@@ -161,6 +164,61 @@ TEST_F(Headless, AdapterAndModeFromTheHost) {
   EXPECT_EQ(pc().video.mode, 7);
   EXPECT_EQ(adapter_from_name("EGA"), kAdapterEga);
   EXPECT_EQ(adapter_from_name("tandy"), -1);
+}
+
+}  // namespace
+}  // namespace cdfkit::platform
+
+namespace cdfkit::platform {
+namespace {
+
+// A key typed during a pause stays in the buffer for the program's next read,
+// and the screen printed at the end is the one after the program acted on it,
+// not the one of the pause.
+TEST_F(Headless, AKeyTypedDuringAPauseIsKeptAndTheFinalScreenComesAfterIt) {
+  host.key('n');
+  print("pause");
+  for (int i = 0; i < 3; ++i) host.wait_input(0.5);  // a pause, as a delayed text makes one
+  EXPECT_TRUE(key_waiting());
+  EXPECT_EQ(host.final_text()[0].substr(0, 5), "pause") << "for now: the key is not acted on yet";
+  EXPECT_EQ(next_key().ch, 'n');
+  locate(1, 1);
+  print("after");
+  EXPECT_EQ(next_key().ch, 27);
+  ASSERT_FALSE(host.final_text().empty());
+  EXPECT_EQ(host.final_text()[0].substr(0, 5), "after");
+}
+
+// A screen larger than what the host shows is hidden: keys and clicks are
+// lost until it is shown again.
+TEST_F(Headless, InputWhileTheScreenIsHiddenIsLost) {
+  host.key('a');
+  host.resize(20, 60);
+  host.key(13);
+  host.click(5, 5);
+  host.key('b');
+  host.resize(25, 79);  // one column short is still too small
+  host.key('c');
+  host.resize(25, 80);
+  host.key('d');
+  EXPECT_EQ(next_key().ch, 'a');
+  EXPECT_EQ(next_key().ch, 'd');
+  EXPECT_EQ(pc().mouse.press_count[0], 0);
+  EXPECT_FALSE(host.screen_hidden());
+}
+
+TEST_F(Headless, CtrlCWhileTheScreenIsHiddenInterruptsTheProgram) {
+  host.resize(20, 60);
+  Key ctrl_c;
+  ctrl_c.ch = 3;
+  ctrl_c.shift = kCtrl;
+  host.key(ctrl_c);
+  EXPECT_EXIT(
+      {
+        next_key();
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(SIGINT), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "platform/cp437.h"
@@ -13,13 +14,17 @@ namespace {
 // SGR colours, erase, UTF-8 text; autowrap off), to check that what it shows
 // is the screen.
 struct MiniTerm {
+  // Colours: SGR numbers 30-37 etc., or kRgb | 0xRRGGBB, or kIndexed | n.
+  static constexpr int kRgb = 1 << 24, kIndexed = 1 << 25;
   struct Cell {
     char32_t ch = ' ';
     int fg = 39, bg = 49;
     bool blink = false;
+    bool line_drawing = false;  // drawn from the line-drawing set
   };
   int rows, cols, r = 0, c = 0, fg = 39, bg = 49;
   bool blink = false, cursor = true;
+  bool g0_lines = false, g1_lines = false, shifted = false;  // ESC ( 0, ESC ) 0, SO
   std::vector<Cell> grid;
   std::string junk;  // sequences it did not understand
 
@@ -33,6 +38,15 @@ struct MiniTerm {
       if (b == 0x1b && i + 1 < s.size() && s[i + 1] == 'M') {  // reverse index
         if (r == 0) junk += "scroll";
         r = std::max(0, r - 1), i += 2;
+        continue;
+      }
+      if (b == 0x1b && i + 2 < s.size() && (s[i + 1] == '(' || s[i + 1] == ')')) {  // character sets
+        (s[i + 1] == '(' ? g0_lines : g1_lines) = s[i + 2] == '0';
+        i += 3;
+        continue;
+      }
+      if (b == 0x0e || b == 0x0f) {  // SO, SI
+        shifted = b == 0x0e, ++i;
         continue;
       }
       if (b == 0x1b && i + 1 < s.size() && s[i + 1] == '[') {
@@ -83,8 +97,15 @@ struct MiniTerm {
             for (auto& cell : grid) cell = Cell{};
             break;
           case 'm':
-            for (int v : p) {
-              if (v <= 0)
+            for (std::size_t k = 0; k < p.size(); ++k) {
+              int v = p[k];
+              if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
+                (v == 38 ? fg : bg) = kIndexed | p[k + 2], k += 2;
+              } else if ((v == 38 || v == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+                (v == 38 ? fg : bg) =
+                    kRgb | std::max(0, p[k + 2]) << 16 | std::max(0, p[k + 3]) << 8 | std::max(0, p[k + 4]);
+                k += 4;
+              } else if (v <= 0)
                 fg = 39, bg = 49, blink = false;
               else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97))
                 fg = v;
@@ -111,7 +132,7 @@ struct MiniTerm {
         junk += "ctl", ++i;
       else {
         char32_t cp = cp437::decode_utf8(s, i);
-        at(r, c) = Cell{cp, fg, bg, blink};
+        at(r, c) = Cell{cp, fg, bg, blink, shifted ? g1_lines : g0_lines};
         if (c < cols - 1) ++c;
       }
     }
@@ -338,6 +359,213 @@ TEST(ScreenEncoder, LargeFramesAreSynchronizedSmallOnesAreNot) {
   s.put(3, 3, 'q', 7);
   enc.encode(s.mem.data(), 25, 80, CursorView{}, EncoderOptions{}, out);
   EXPECT_EQ(out.find("2026"), std::string::npos);
+}
+
+// A terminal a column or a few wider than the screen, the screen on its top
+// row: the cursor starts left of the screen, and cells are never looked up
+// left of its first column (AddressSanitizer caught reads before the cells
+// when the terminal cursor stood left of the screen).
+TEST(ScreenEncoder, TerminalAFewColumnsWiderThanTheScreen) {
+  std::mt19937 rng(9);
+  for (int left = 1; left <= 4; ++left) {
+    SCOPED_TRACE("left " + std::to_string(left));
+    Screen s;
+    ScreenEncoder enc;
+    enc.set_geometry(0, left, 25, 80 + 2 * left);
+    MiniTerm t(25, 80 + 2 * left);
+    for (int frame = 0; frame < 50; ++frame) {
+      for (int i = static_cast<int>(rng() % 20); i > 0; --i)
+        s.put(1 + static_cast<int>(rng() % 25), 1 + static_cast<int>(rng() % 4),
+              static_cast<std::uint8_t>(rng() % 2 ? ' ' : 'A' + rng() % 26), rng() % 2 ? 0x1F : 0x70);
+      std::string out;
+      enc.encode(s.mem.data(), 25, 80, CursorView{}, EncoderOptions{}, out);
+      t.feed(out);
+      expect_shows(t, s, 0, left);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cdfkit::platform
+
+namespace cdfkit::platform {
+namespace {
+
+// What the terminal should hold for a code and an attribute under `o`.
+struct Expected {
+  char32_t ch;
+  bool line_drawing;
+  int fg, bg;
+};
+Expected expected_cell(std::uint8_t ch, std::uint8_t a, const EncoderOptions& o) {
+  // The nearest 256-colour entries of the sixteen VGA colours, worked out by hand.
+  static constexpr int kNearest[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                       240, 63, 83, 87, 203, 207, 227, 231};
+  static constexpr std::uint32_t kRgbOf[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  auto colour = [&](int c, int base) {
+    if (o.colours == ColourMode::kNearest256) return MiniTerm::kIndexed | kNearest[c];
+    if (o.colours == ColourMode::kDirect)
+      return kRgbOf[c] == 0xFFFFFF ? MiniTerm::kIndexed | 231 : MiniTerm::kRgb | static_cast<int>(kRgbOf[c]);
+    return (c < 8 ? base : base + 60) + kPcToAnsi[c & 7];
+  };
+  Expected e{ch == 0 ? U' ' : cp437::to_unicode(ch), false, colour(a & 15, 30), colour(a >> 4 & 7, 40)};
+  if (o.narrow)
+    e.ch = static_cast<unsigned char>(o.narrow->byte[ch]), e.line_drawing = o.narrow->line_drawing[ch];
+  return e;
+}
+
+void expect_shows_as(MiniTerm& t, const Screen& s, const EncoderOptions& o) {
+  EXPECT_EQ(t.junk, "");
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) {
+      auto i = static_cast<std::size_t>((r * 80 + c) * 2);
+      Expected e = expected_cell(s.mem[i], s.mem[i + 1], o);
+      auto& cell = t.at(r, c);
+      ASSERT_EQ(cell.ch, e.ch) << r << "," << c;
+      ASSERT_EQ(cell.line_drawing, e.line_drawing) << r << "," << c;
+      ASSERT_EQ(cell.fg, e.fg) << r << "," << c;
+      ASSERT_EQ(cell.bg, e.bg) << r << "," << c;
+    }
+}
+
+// The character set of a terminal whose locale is not UTF-8: the VT100's
+// line-drawing set by ESC ( 0, or (as GNU screen's entry has it) by SO once
+// ESC ) 0 has made it the second set.
+NarrowCharset narrow_set(bool shift_out) {
+  TerminalFacts f;
+  f.term_set = true;
+  f.term = shift_out ? "screen" : "vt100";
+  f.codeset = "ANSI_X3.4-1968";
+  if (shift_out) {
+    f.terminfo = TerminalFacts::kFound;
+    f.cup = true;
+    f.acsc = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+    f.smacs = "\x0e", f.rmacs = "\x0f", f.enacs = "\x1b(B\x1b)0";
+  }
+  return decide_terminal_caps(f).narrow;
+}
+
+TEST(ScreenEncoderCaps, ColoursOfEachPaletteMode) {
+  struct Case {
+    ColourMode mode;
+    std::uint8_t attr;
+    bool bright_background;
+    const char* sgr;
+  } cases[] = {
+      {ColourMode::kTerminal, 0x1E, false, "93;44"},
+      {ColourMode::kDirect, 0x1E, false, "38;2;255;255;85;48;2;0;0;170"},
+      {ColourMode::kDirect, 0x0F, false, "38;5;231;48;2;0;0;0"},  // white as the cube's white: shorter
+      {ColourMode::kDirect, 0xF1, true, "38;2;0;0;170;48;5;231"},
+      {ColourMode::kDirect, 0xF1, false, "38;2;0;0;170;48;2;170;170;170;5"},
+      {ColourMode::kNearest256, 0x1E, false, "38;5;227;48;5;19"},
+      {ColourMode::kNearest256, 0x78, false, "38;5;240;48;5;248"},
+  };
+  for (const Case& c : cases) {
+    EncoderOptions o;
+    o.colours = c.mode;
+    o.bright_background = c.bright_background;
+    EXPECT_EQ(ScreenEncoder::sgr_params(c.attr, o), c.sgr) << int(c.attr);
+  }
+  EncoderOptions mono;
+  mono.mono = true;
+  mono.colours = ColourMode::kDirect;
+  EXPECT_EQ(ScreenEncoder::sgr_params(0x70, mono), "0;7");  // the monochrome display has no palette
+}
+
+TEST(ScreenEncoderCaps, OnlyTheChangedColourIsSentAgain) {
+  EncoderOptions o;
+  o.colours = ColourMode::kDirect;
+  ScreenEncoder enc;
+  Screen s;
+  std::string out;
+  enc.encode(s.mem.data(), 25, 80, {}, o, out);
+  s.put(1, 1, 'a', 0x1E);
+  s.put(1, 2, 'b', 0x1C);  // the foreground changes, the background stays
+  out.clear();
+  enc.encode(s.mem.data(), 25, 80, {}, o, out);
+  EXPECT_NE(out.find("a\x1b[38;2;255;85;85mb"), std::string::npos) << testing::PrintToString(out);
+}
+
+TEST(ScreenEncoderCaps, NarrowCharsetSendsNoByteAbove127) {
+  for (bool shift_out : {false, true}) {
+    NarrowCharset n = narrow_set(shift_out);
+    EncoderOptions o;
+    o.narrow = &n;
+    Screen s;
+    for (int i = 0; i < 256; ++i)
+      s.put(1 + i / 64, 1 + i % 64, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i));
+    ScreenEncoder enc;
+    std::string out;
+    enc.encode(s.mem.data(), 25, 80, {}, o, out);
+    EXPECT_TRUE(
+        std::all_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    MiniTerm t(25, 80);
+    t.feed(n.setup + out);
+    expect_shows_as(t, s, o);
+  }
+}
+
+TEST(ScreenEncoderCaps, FramesGoThroughTheLineDrawingSet) {
+  NarrowCharset n = narrow_set(false);
+  EncoderOptions o;
+  o.narrow = &n;
+  ScreenEncoder enc;
+  Screen s;
+  std::string out;
+  enc.encode(s.mem.data(), 25, 80, {}, o, out);
+  // A double frame's corner and lines, two letters, an accented one, a block.
+  const std::uint8_t row[] = {0xC9, 0xCD, 0xCD, 0xBB, 'A', 'b', 0x82, 0xDB, 0xB3};
+  for (int i = 0; i < 9; ++i) s.put(2, 2 + i, row[i], 7);
+  out.clear();
+  enc.encode(s.mem.data(), 25, 80, {}, o, out);
+  // The VT100 set has no solid block: '#' stands in for it.
+  EXPECT_NE(out.find("\x1b(0lqqk\x1b(BAbe#\x1b(0x"), std::string::npos) << testing::PrintToString(out);
+}
+
+TEST(ScreenEncoderCaps, RandomChangesInEveryCapabilitySet) {
+  NarrowCharset vt100 = narrow_set(false), screen = narrow_set(true);
+  struct Set {
+    ColourMode colours;
+    const NarrowCharset* narrow;
+  } sets[] = {{ColourMode::kDirect, nullptr},
+              {ColourMode::kNearest256, nullptr},
+              {ColourMode::kTerminal, &vt100},
+              {ColourMode::kDirect, &screen}};
+  std::mt19937 rng(11);
+  for (const Set& set : sets) {
+    EncoderOptions o;
+    o.colours = set.colours;
+    o.narrow = set.narrow;
+    Screen s;
+    ScreenEncoder enc;
+    MiniTerm t(25, 80);
+    if (set.narrow) t.feed(set.narrow->setup);
+    for (int frame = 0; frame < 150; ++frame) {
+      int n = static_cast<int>(rng() % 30);
+      for (int i = 0; i < n; ++i) {
+        int r = 1 + static_cast<int>(rng() % 25), c = 1 + static_cast<int>(rng() % 80);
+        int len = 1 + static_cast<int>(rng() % 12);
+        // Frames and text side by side, so that the line-drawing set goes in
+        // and out within a row, and the resent gaps cross it.
+        auto ch = static_cast<std::uint8_t>(rng() % 2 ? 0xB3 + rng() % 40 : rng() % 256);
+        auto a = static_cast<std::uint8_t>(rng() % 3 ? (rng() % 2 ? 0x1F : 0x70) : rng() % 128);
+        for (int k = 0; k < len && c + k <= 80; ++k)
+          s.put(r, c + k, rng() % 4 ? static_cast<std::uint8_t>(ch + k % 3) : ' ', a);
+      }
+      std::string out;
+      enc.encode(s.mem.data(), 25, 80, CursorView{}, o, out);
+      auto seven_bit = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+      if (set.narrow) {
+        ASSERT_TRUE(std::all_of(out.begin(), out.end(), seven_bit));
+      }
+      t.feed(out);
+      expect_shows_as(t, s, o);
+      if (HasFatalFailure()) return;
+    }
+  }
 }
 
 }  // namespace

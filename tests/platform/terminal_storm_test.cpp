@@ -21,7 +21,7 @@ bool has(const std::string& s, const std::string& what) { return s.find(what) !=
 // A terminal host on a fresh pseudo-terminal, given back at the end.
 struct Session {
   Session(int rows, int cols) {
-    ok = pty.open(rows, cols) && host.open_on(pty.slave_fd(), error);
+    ok = pty.open(rows, cols) && host.open_on(pty.slave_fd(), TerminalCaps{}, error);
     set_host(&host);
     reset_pc();
     pty.drain();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/exitundo.h"
 #include "platform/pty.h"
 
 namespace cdfkit::platform {
@@ -18,10 +20,10 @@ namespace {
 
 class Terminal : public ::testing::Test {
  protected:
-  void open(int rows, int cols) {
+  void open(int rows, int cols, const TerminalCaps& caps = {}) {
     ASSERT_TRUE(pty.open(rows, cols));
     std::string err;
-    ASSERT_TRUE(host.open_on(pty.slave_fd(), err)) << err;
+    ASSERT_TRUE(host.open_on(pty.slave_fd(), caps, err)) << err;
     set_host(&host);
     reset_pc();
   }
@@ -267,14 +269,11 @@ TEST_F(Terminal, MoreTextRowsWhereTheTerminalIsTallEnough) {
 }
 
 TEST_F(Terminal, LinuxConsoleGetsOnlyWhatItUnderstands) {
-  const char* term = std::getenv("TERM");
-  std::string saved = term ? term : "";
-  setenv("TERM", "linux", 1);
-  open(25, 80);
-  if (saved.empty())
-    unsetenv("TERM");
-  else
-    setenv("TERM", saved.c_str(), 1);
+  TerminalFacts console;
+  console.term_set = true;
+  console.term = "linux";
+  console.codeset = "UTF-8";
+  open(25, 80, decide_terminal_caps(console));
   std::string setup = pty.drain();
   EXPECT_TRUE(has(setup, "\x1b%G"));  // UTF-8 mode
   EXPECT_FALSE(has(setup, "\x1b[>"));
@@ -432,6 +431,149 @@ TEST_F(Terminal, AClickCarriesItsOwnShiftKeys) {
   host.wait_input(0.5);
   EXPECT_EQ(pc().mouse.buttons, 0);
   EXPECT_EQ(shift_state(), kCtrl);
+}
+
+TEST_F(Terminal, FatalSignalsGiveProtectedFilesTheirModeBack) {
+  // The terminal's own handlers in place, a file read-only for a while (as
+  // the launcher's protect file while a program runs).
+  char name[] = "/tmp/cdfkit-protect-XXXXXX";
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  const std::string path = name;
+  open(25, 80);
+  pty.drain();
+  for (int sig : {SIGTERM, SIGHUP}) {
+    ::chmod(path.c_str(), 0640);
+    EXPECT_EXIT(
+        {
+          remember_mode(path);
+          ::chmod(path.c_str(), 0440);
+          std::raise(sig);
+        },
+        testing::KilledBySignal(sig), "")
+        << sig;
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << sig;
+    EXPECT_TRUE(has(pty.drain(), "\x1b[?1049l")) << sig;
+  }
+  ::unlink(path.c_str());
+}
+
+}  // namespace
+}  // namespace cdfkit::platform
+
+namespace cdfkit::platform {
+namespace {
+
+TEST(TerminalRefusal, ATerminalWithoutCursorAddressingIsLeftAlone) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.open(25, 80));
+  termios before{}, after{};
+  ASSERT_EQ(::tcgetattr(pty.slave_fd(), &before), 0);
+  TerminalFacts dumb;
+  dumb.term_set = true;
+  dumb.term = "dumb";
+  TerminalHost host;
+  std::string err;
+  EXPECT_FALSE(host.open_on(pty.slave_fd(), decide_terminal_caps(dumb), err));
+  EXPECT_NE(err.find("TERM=dumb"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  EXPECT_FALSE(host.is_open());
+  EXPECT_EQ(pty.drain(), "");
+  ASSERT_EQ(::tcgetattr(pty.slave_fd(), &after), 0);
+  EXPECT_EQ(before.c_lflag, after.c_lflag);  // still in line mode
+}
+
+TEST_F(Terminal, Vt100InAnAsciiLocaleGetsWhatItHas) {
+  TerminalFacts vt100;
+  vt100.term_set = true;
+  vt100.term = "vt100";
+  vt100.terminfo = TerminalFacts::kFound;
+  vt100.cup = true;
+  vt100.acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  vt100.smacs = "\x0e$<2>";
+  vt100.rmacs = "\x0f";
+  vt100.enacs = "\x1b(B\x1b)0";
+  vt100.codeset = "ANSI_X3.4-1968";
+  open(25, 80, decide_terminal_caps(vt100));
+  std::string all = pty.drain();
+  EXPECT_FALSE(has(all, "\x1b[?1049h"));  // no alternate screen
+  EXPECT_FALSE(has(all, "\x1b[?1000h"));  // no mouse
+  EXPECT_TRUE(has(all, "\x1b)0"));        // the line-drawing set made the second one
+  EXPECT_FALSE(host.has_mouse());
+  locate(1, 1);
+  set_text_attr(0x1E);
+  print("\xC9\xCD\xBB caf\x82 \xB0\xDB");
+  host.present();
+  std::string frame = pty.drain();
+  EXPECT_TRUE(has(frame,
+                  "\x0elqk\x0f cafe \x0e"
+                  "a"))
+      << testing::PrintToString(frame);
+  EXPECT_FALSE(has(frame, "\x1b[0;93")) << "monochrome: no colours";
+  all += frame;
+  // The notice of a terminal too small comes out of the line-drawing set
+  // the last frame left on.
+  print("\xC4");
+  host.present();
+  all += pty.drain();
+  pty.resize(20, 60);
+  host.screen_resized();
+  host.present();
+  std::string notice = pty.drain();
+  EXPECT_LT(notice.find('\x0f'), notice.find("needs a terminal")) << testing::PrintToString(notice);
+  all += notice;
+  host.close();
+  std::string restore = pty.drain();
+  EXPECT_EQ(restore.find('\x0f'), 0u) << "the line-drawing set left first";
+  EXPECT_TRUE(has(restore, "\x1b[H\x1b[2J"));  // the screen cleared, as there is no alternate one
+  EXPECT_FALSE(has(restore, "\x1b[?1049l"));
+  all += restore;
+  EXPECT_TRUE(
+      std::all_of(all.begin(), all.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+}
+
+}  // namespace
+}  // namespace cdfkit::platform
+
+namespace cdfkit::platform {
+namespace {
+
+// While the notice stands in for the screen, keys and clicks do not reach the
+// program; once the terminal is large enough they do again.
+TEST_F(Terminal, InputWhileTooSmallIsLost) {
+  open(20, 60);
+  Regs r;
+  int33(r);
+  host.present();
+  std::string out = pty.drain();
+  EXPECT_TRUE(has(out, "this one is 60 x 20.")) << testing::PrintToString(out);
+  EXPECT_TRUE(has(out, "\x1b[2;1HPlease enlarge it, or press Ctrl+C to quit."))
+      << "the notice wrapped to the terminal's width: " << testing::PrintToString(out);
+  pty.send("\r\x1b[<0;21;8M\x1b[<0;21;8ma");
+  for (int i = 0; i < 20; ++i) host.wait_input(0.01);
+  EXPECT_FALSE(key_waiting());
+  EXPECT_EQ(pc().mouse.press_count[0], 0);
+  pty.resize(25, 80);
+  std::raise(SIGWINCH);
+  pty.send("b");
+  EXPECT_EQ(next_key().ch, 'b');
+}
+
+TEST_F(Terminal, CtrlCWhileTooSmallEndsTheProgramAndGivesTheTerminalBack) {
+  open(20, 60);
+  host.present();
+  pty.drain();
+  EXPECT_EXIT(
+      {
+        pty.send("\x03");
+        for (int i = 0; i < 100; ++i) host.wait_input(0.02);
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(SIGINT), "");
+  EXPECT_TRUE(has(pty.drain(), "\x1b[?1049l"));
 }
 
 }  // namespace

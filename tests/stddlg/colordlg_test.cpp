@@ -265,5 +265,46 @@ TEST_F(ColorDialog, GridTakesAClickOnACharacterNotOnItsSpace) {
   EXPECT_EQ(at(3 + 7, 10 + 2 * 14 + 1), 0x7E);
 }
 
+TEST_F(ColorDialog, EveryReturnOfTheGridCopiesTheDialogFrameSet) {
+  // Set 8 changed, the grid left with each of its keys: sets 11 and 13
+  // follow, in the table and in the module.
+  for (i16 leave : {13, 9, 27, 10}) {
+    SCOPED_TRACE(leave);
+    cdfclose();
+    path = dir.write("T.CDF", kList + dialog);
+    cdfopen(path);
+    host = platform::HeadlessHost();
+    for (int i = 0; i < 6; ++i) host.key(0, 80);  // "Dialog frames", set 8
+    host.key(9);
+    host.key(0, 75);  // bright white to yellow
+    host.key(static_cast<u8>(leave));
+    const i16 key = run();
+    EXPECT_EQ(key, leave == 10 ? 10 : 27);
+    for (int s : {8, 11, 13}) {
+      EXPECT_EQ(fore(s), 14) << "set " << s;
+      EXPECT_EQ(back(s), 3) << "set " << s;
+    }
+    StrArray l = lines();
+    EXPECT_EQ(l(8), "YELLOW,CYAN,Dialog frames");
+    EXPECT_EQ(l(11), "YELLOW,CYAN,internal frames");
+    EXPECT_EQ(l(13), "YELLOW,CYAN,INTERNAL list frames");
+  }
+}
+
+TEST_F(ColorDialog, AModuleWithoutItsItemsInPlaceIsReportedAndEnds) {
+  const std::size_t items = dialog.find("\r\n\x1b") + 2;  // behind the title
+  const std::string messages = "\x1bMESSAGE\r\n\"one\"\r\n\x1bMESSAGE\r\n\"two\"\r\n";
+  const std::string moved = dialog.substr(0, items) + messages + dialog.substr(items);
+  cdfclose();
+  path = dir.write("T.CDF", kList + moved);
+  cdfopen(path);
+  host.key(9);
+  host.key(13);
+  EXPECT_EQ(run(), 0);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), "COLORDLG: item 3 is not the set list (EXTERNAL)");
+  EXPECT_EQ(testing::read_host_file(path), kList + moved);
+}
+
 }  // namespace
 }  // namespace cdfkit

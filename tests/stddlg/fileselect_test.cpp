@@ -251,6 +251,7 @@ TEST_F(FileSelect, DescriptionModeSpaceSwitchesAndStaleLinesGo) {
   // deleted file goes, the lines behind an empty line stay.
   describe("\"Quarterly report\"report\r\n\"Gone away\"GONE\r\n\"My notes\"NOTES\r\n\r\n\"Kept\"LATER\r\n");
   host.set_escape_when_done(false);
+  host.key(9);      // to the list (the dialog opens in the name field)
   host.key(0, 80);  // Down: to "Quarterly report" (sorted: My notes first)
   host.key(' ');    // file names
   host.key(' ');    // descriptions again
@@ -265,6 +266,7 @@ TEST_F(FileSelect, DescriptionModeSpaceSwitchesAndStaleLinesGo) {
 TEST_F(FileSelect, SpaceShowsNamesWithTheirHint) {
   extension = ".TXT";
   describe("\"My notes\"NOTES\r\n");
+  host.key(9);  // to the list
   host.key(' ');
   EXPECT_EQ(run("*.TXT"), 27);
   // The screen while the keys ran out: names, and the hint for them.
@@ -358,6 +360,81 @@ TEST_F(FileSelect, FileNewTypedNameNeverTruncates) {
   file.clear();
   EXPECT_EQ(filenew(at, file, extension, create, colour), 27);
   EXPECT_TRUE(shown(host.final_text(), "That directory does not exist."));
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+TEST_F(FileSelect, DescriptionModeEnterInTheNameFieldGoesToTheList) {
+  // Sorted: "My notes" (NOTES), "Quarterly report" (REPORT).
+  struct Case {
+    const char* what;
+    std::vector<std::pair<i16, i16>> keys;  // character, scan
+    i16 ends;
+    const char* chosen;
+  } cases[] = {
+      {"Enter lists, Escape leaves the list", {{13, 28}, {27, 1}}, 27, ""},
+      {"Enter lists, Down, Enter", {{13, 28}, {0, 80}, {13, 28}}, 0, "REPORT.TXT\rQuarterly report"},
+      {"Enter lists, Enter", {{13, 28}, {13, 28}}, 0, "NOTES.TXT\rMy notes"},
+      {"Tab, Down, Enter", {{9, 15}, {0, 80}, {13, 28}}, 0, "REPORT.TXT\rQuarterly report"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(gotodir(work), 0);
+    reset_dialogengine();
+    extension = ".TXT";
+    file.clear();
+    if (described() == "(none)") describe("\"Quarterly report\"report\r\n\"My notes\"NOTES\r\n");
+    for (auto [ch, scan] : c.keys) host.key(static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan));
+    EXPECT_EQ(run("*.TXT"), c.ends);
+    EXPECT_EQ(file, c.ends == 27 ? bstr() : work + c.chosen);
+    ASSERT_TRUE(host.script_done()) << "ended before its keys";
+  }
+}
+
+TEST_F(FileSelect, AModuleWithoutItsItemsInPlaceIsReportedAndEnds) {
+  const std::string tail =
+      "\x1B"
+      "EXIT\r\n\x1B\x1B\r\n";
+  struct Case {
+    const char* what;
+    std::string items;
+    const char* report;
+  } cases[] = {
+      {"two messages in front",
+       "\x1BMESSAGE\r\n\"one\"\r\n\x1BMESSAGE\r\n\"two\"\r\n\x1BTEXT\r\n\"|V\"\r\n\x1B"
+       "EDIT\r\n\"Name: \"\r\n"
+       "\x1B"
+       "EXTERNAL\r\n\x1BPICKLIST\r\nrow 6 col 3 wide 60 high 12\r\n",
+       "FILESELECT: item 2 is not the name field (EDIT)"},
+      {"no hand-over behind the field",
+       "\x1BTEXT\r\n\"|V\"\r\n\x1B"
+       "EDIT\r\n\"Name: \"\r\n\x1BTEXT\r\n\"x\"\r\n\x1BPICKLIST\r\nrow 6 col 3 wide 60 high 12\r\n",
+       "FILESELECT: item 3 is not the name field's hand-over (EXTERNAL)"},
+      {"an edit field for the list",
+       "\x1BTEXT\r\n\"|V\"\r\n\x1B"
+       "EDIT\r\n\"Name: \"\r\n\x1B"
+       "EXTERNAL\r\n\x1B"
+       "EDIT\r\n\"x\"\r\n",
+       "FILESELECT: item 4 is not the file list (PICKLIST)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_cdfstate();
+    reports.clear();
+    cdfopen(tree.write("BROKEN.CDF",
+                       "\x1B\x1B"
+                       "FILESELECT\r\n\"Select\"\r\nwide 66 high 19\r\n" +
+                           c.items + tail));
+    file = "UNCHANGED";
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(file, "UNCHANGED");
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), c.report);
+  }
 }
 
 }  // namespace

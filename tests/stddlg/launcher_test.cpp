@@ -224,5 +224,18 @@ TEST_F(Launcher, AMissingShellLineIsReportedAndRunsNothing) {
   EXPECT_TRUE(host.programs().empty());
 }
 
+TEST_F(Launcher, AShellLineWithoutItsCommandRunsNothing) {
+  // Unquoted, or the directory alone: the interpreter is not started empty,
+  // and the protect file is not touched.
+  dir.write("DATA.TXT", "x");
+  ::chmod(dir.file("DATA.TXT").c_str(), 0640);
+  open(module("SHELL", {"ls -l", "\"C:\\\\\""}));
+  run(1, "DATA.TXT");
+  run(2, "DATA.TXT");
+  EXPECT_EQ(reports, (std::vector<bstr>{"No program in SHELL line 1", "No program in SHELL line 2"}));
+  EXPECT_TRUE(host.programs().empty());
+  EXPECT_EQ(mode(dir.file("DATA.TXT")), 0640u);
+}
+
 }  // namespace
 }  // namespace cdfkit

@@ -118,7 +118,7 @@ TEST_F(WatchTest, AnEditWhileTheDialogWaitsShowsTheNewVersion) {
     } else if (stage == 1 && h.shows("colour is not a valid property word")) {
       // File line 3, column 7; the version is not run, only checked again.
       saw_faults = h.shows("3:7: Line No: 2. colour") && h.shows("Save the file to check it again") &&
-                   !h.shows("Enter runs it now");
+                   !h.shows("Enter runs it now") && h.shows("─DLG: 1 fault─");
       dir.write("W.CDF", kVersionTwo);
       stage = 2;
     } else if (stage == 2 && h.shows("Version two")) {
@@ -126,7 +126,7 @@ TEST_F(WatchTest, AnEditWhileTheDialogWaitsShowsTheNewVersion) {
       h.text("Ann");
       h.key(13);  // to the exit item, which ends the dialog
       stage = 3;
-    } else if (stage == 3 && h.shows("The dialog ended with key 0")) {
+    } else if (stage == 3 && h.shows("The dialog ended with key 0") && h.shows("─DLG─")) {
       h.key(27);  // leaves the watch
       stage = 4;
     }

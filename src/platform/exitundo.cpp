@@ -1,0 +1,100 @@
+#include "platform/exitundo.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace cdfkit::platform {
+namespace {
+
+// Only the handlers read this while it changes: a slot's path and mode are
+// written before it is marked in use, and it is unmarked before it is reused.
+struct Slot {
+  volatile sig_atomic_t used = 0;
+  mode_t mode = 0;
+  char path[PATH_MAX] = {};
+};
+constexpr int kSlots = 8;
+Slot slots[kSlots];
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// The signals whose default disposition was replaced here (none while the
+// list is empty, or while the terminal's handlers are in place).
+volatile sig_atomic_t installed[sizeof kEndingSignals / sizeof kEndingSignals[0]] = {};
+
+void on_ending(int sig) {
+  undo_at_exit();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+bool anything() {
+  for (const Slot& s : slots)
+    if (s.used) return true;
+  return false;
+}
+
+// A signal whose default would end the program without undoing gets the
+// handler; one the program handles (or ignores) already is left alone.
+void guard_signals() {
+  for (std::size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
+    if (installed[i]) continue;
+    struct sigaction old {};
+    if (::sigaction(kEndingSignals[i], nullptr, &old) != 0 || old.sa_handler != SIG_DFL ||
+        (old.sa_flags & SA_SIGINFO))
+      continue;
+    struct sigaction sa {};
+    sa.sa_handler = on_ending;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(kEndingSignals[i], &sa, nullptr);
+    installed[i] = 1;
+  }
+}
+
+void unguard_signals() {
+  for (std::size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
+    if (!installed[i]) continue;
+    struct sigaction now {};
+    // Only our own handler goes: one installed since then stays.
+    if (::sigaction(kEndingSignals[i], nullptr, &now) == 0 && now.sa_handler == on_ending)
+      ::signal(kEndingSignals[i], SIG_DFL);
+    installed[i] = 0;
+  }
+}
+
+void at_exit() { undo_at_exit(); }
+
+}  // namespace
+
+int remember_mode(const std::string& host_path) {
+  struct stat st {};
+  if (host_path.empty() || host_path.size() >= PATH_MAX || ::stat(host_path.c_str(), &st) != 0) return -1;
+  static const bool registered = std::atexit(at_exit) == 0;
+  (void)registered;
+  for (int i = 0; i < kSlots; ++i) {
+    Slot& s = slots[i];
+    if (s.used) continue;
+    std::memcpy(s.path, host_path.c_str(), host_path.size() + 1);
+    s.mode = st.st_mode & 07777;
+    s.used = 1;
+    guard_signals();
+    return i;
+  }
+  return -1;
+}
+
+void forget_mode(int slot) {
+  if (slot < 0 || slot >= kSlots) return;
+  slots[slot].used = 0;
+  if (!anything()) unguard_signals();
+}
+
+void undo_at_exit() {
+  for (Slot& s : slots)
+    if (s.used) ::chmod(s.path, s.mode);
+}
+
+}  // namespace cdfkit::platform

@@ -1,0 +1,22 @@
+// Things to put back on every way out of the program: the permissions of
+// files the program takes away for a while (a file protected while another
+// program runs). The list is kept in fixed storage, so that the handlers of
+// the signals that end the program can walk it too; the terminal's handlers
+// do, and while the list holds anything and no handler of the program's own
+// is in place, the list installs one for the ending signals itself.
+#pragma once
+
+#include <string>
+
+namespace cdfkit::platform {
+
+// Remembers the permissions `host_path` has now, to be given back if the
+// program ends before forget_mode(slot). Returns the slot, or -1 when the
+// file cannot be looked at or the list is full (nothing is remembered then).
+int remember_mode(const std::string& host_path);
+// The permissions were given back in the ordinary way: nothing to undo.
+void forget_mode(int slot);
+// Gives every remembered file its permissions back. Async-signal-safe.
+void undo_at_exit();
+
+}  // namespace cdfkit::platform

@@ -1,0 +1,451 @@
+// The terminal host's output replayed into libvterm, a terminal emulator of
+// its own: the demonstration runs on scripted keys and a virtual clock, every
+// frame goes through the terminal host into a pseudo-terminal, and after each
+// one every cell libvterm shows — character, colours, attributes — and its
+// cursor must be the emulated screen's. Once for the demonstration walked
+// through, once for a seeded storm of keys and terminal resizes, each under
+// every terminal setting of the table below.
+//
+// A setting is a TERM, a locale and a COLORTERM, put into the environment
+// before the host takes the terminal; what the cells are compared with
+// follows from it (the characters and the colour form the host promises for
+// it). Built only where libvterm is installed (Debian: libvterm-dev).
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "cdf/cdfstore.h"
+#include "cdf/dialogitem.h"
+#include "demo/demo.h"
+#include "fields/editfield.h"
+#include "menu/menustate.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/keyscript.h"
+#include "platform/pty.h"
+#include "platform/terminal.h"
+#include "screen/progerror.h"
+#include "screen/screen.h"
+#include "support/tempdir.h"
+#include "util/globals.h"
+
+namespace cdfkit {
+namespace {
+
+struct Setting {
+  const char* name;
+  const char* term;
+  const char* lang;       // LANG and LC_ALL
+  const char* colorterm;  // nullptr: not set
+  // A locale whose character set is UTF-8: every code-page-437 character as
+  // its own glyph. Otherwise the terminal gets no byte above 127, text
+  // characters as themselves and stand-ins for the rest.
+  bool utf8() const {
+    std::string l = lang;
+    for (char& ch : l) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return l.find("utf-8") != std::string::npos || l.find("utf8") != std::string::npos;
+  }
+};
+
+// What the host is checked under. The host draws UTF-8 in these locales and
+// the 16 colours as palette entries (SGR 30-37, 90-97, 40-47, 100-107), blink
+// as SGR 5; the Linux console without bright backgrounds (bit 7 as blink).
+// Colours given as 24-bit values are taken as the VGA palette's.
+const Setting kSettings[] = {
+    {"xterm_256color", "xterm-256color", "C.UTF-8", nullptr},
+    {"linux", "linux", "C.UTF-8", nullptr},
+};
+
+void PrintTo(const Setting& s, std::ostream* os) { *os << s.name; }
+
+// The environment a setting asks for, given back as it was at the end.
+class Environment {
+ public:
+  explicit Environment(const Setting& s) {
+    set("TERM", s.term);
+    set("LANG", s.lang);
+    set("LC_ALL", s.lang);
+    set("COLORTERM", s.colorterm);
+    for (const char* v : {"NO_COLOR", "CDFKIT_ADAPTER", "CDFKIT_UTF8", "CDFKIT_PALETTE"}) set(v, nullptr);
+  }
+  ~Environment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
+    }
+  }
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
+
+ private:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The VGA colour number (0-15) a libvterm colour stands for: a palette entry
+// of the 16, or the VGA palette's own value given as 24-bit colour; -1 for
+// anything else (the terminal's default colours, other palette entries).
+int vga_colour(const VTermColor& c) {
+  static constexpr int kFromAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&c)) {
+    const int i = c.indexed.idx;
+    return i < 8 ? kFromAnsi[i] : i < 16 ? 8 + kFromAnsi[i - 8] : -1;
+  }
+  static constexpr std::uint32_t kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  const std::uint32_t rgb = static_cast<std::uint32_t>(c.rgb.red) << 16 | c.rgb.green << 8 | c.rgb.blue;
+  for (int i = 0; i < 16; ++i)
+    if (kVga[i] == rgb) return i;
+  return -1;
+}
+
+// libvterm at the size of the pseudo-terminal, with the alternate screen, and
+// the cursor's visibility as the terminal last set it.
+class Emulator {
+ public:
+  // What libvterm answers (device attributes and the like) goes back to the
+  // host through `reply`.
+  Emulator(int rows, int cols, bool utf8, std::function<void(const char*, std::size_t)> reply)
+      : vt_(vterm_new(rows, cols)), reply_(std::move(reply)) {
+    vterm_set_utf8(vt_, utf8 ? 1 : 0);
+    vterm_output_set_callback(
+        vt_, [](const char* s, std::size_t n, void* user) { static_cast<Emulator*>(user)->reply_(s, n); },
+        this);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
+      if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Emulator*>(user)->cursor_visible_ = val->boolean;
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vt_); }
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  void resize(int rows, int cols) { vterm_set_size(vt_, rows, cols); }
+  VTermScreenCell cell(int row, int col) const {  // 0-based
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
+    return c;
+  }
+  std::string row_text(int row, int cols) const {
+    std::string s;
+    for (int c = 0; c < cols; ++c) {
+      const std::uint32_t ch = cell(row, c).chars[0];
+      s += cp437::encode_utf8(ch ? ch : ' ');
+    }
+    return s;
+  }
+  VTermPos cursor() const {
+    VTermPos p{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    return p;
+  }
+  bool cursor_visible() const { return cursor_visible_; }
+
+ private:
+  VTerm* vt_;
+  std::function<void(const char*, std::size_t)> reply_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  bool cursor_visible_ = true;
+};
+
+// The headless host for keys, clock and tones; every time the program waits
+// for input, the terminal host presents the screen on the pseudo-terminal,
+// libvterm takes the bytes and the frame is compared. Between frames the
+// terminal may be resized (`resize_every`: on average every so many frames).
+class MirrorHost : public platform::HeadlessHost {
+ public:
+  MirrorHost(platform::TerminalHost& terminal, platform::PseudoTerminal& pty, Emulator& vt, int rows,
+             int cols)
+      : terminal_(terminal), pty_(pty), vt_(vt), rows_(rows), cols_(cols) {}
+
+  void wait_input(double seconds) override {
+    if (resize_every > 0 && std::uniform_int_distribution<>(1, resize_every)(rng_) == 1) {
+      rows_ = std::uniform_int_distribution<>(10, 60)(rng_);
+      cols_ = std::uniform_int_distribution<>(40, 160)(rng_);
+      pty_.resize(rows_, cols_);
+      vt_.resize(rows_, cols_);
+      std::raise(SIGWINCH);
+      ++resizes;
+    }
+    present();
+    HeadlessHost::wait_input(seconds);
+  }
+  void present() override {
+    terminal_.present();
+    // The whole frame, as the host counts what it wrote: the pseudo-terminal
+    // hands the bytes on a moment after they were written.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      const std::string bytes = pty_.drain();
+      vt_.feed(bytes);
+      fed_ += bytes.size();
+      if (!utf8 && std::any_of(bytes.begin(), bytes.end(), [](char b) { return b & 0x80; }))
+        high_bytes = true;
+      if (fed_ < terminal_.bytes_written()) ::poll(nullptr, 0, 1);
+    } while (fed_ < terminal_.bytes_written() && std::chrono::steady_clock::now() < until);
+    ASSERT_EQ(fed_, terminal_.bytes_written()) << "frame " << frames + 1 << " did not arrive whole";
+    compare();
+  }
+  bool has_mouse() override { return terminal_.has_mouse(); }
+  int text_rows_available() override { return terminal_.text_rows_available(); }
+  void screen_resized() override { terminal_.screen_resized(); }
+
+  int resize_every = 0;
+  long frames = 0, resizes = 0, mismatched_frames = 0;
+  bool linux_console = false, utf8 = true;
+  bool high_bytes = false;  // a byte above 127 sent where the locale is not UTF-8
+
+ private:
+  // Every cell of the emulated screen against libvterm's, where the host
+  // puts the screen (in the middle of the terminal); the first differences
+  // of a frame are reported with the frame's number.
+  void compare() {
+    ++frames;
+    const auto& v = platform::pc().video;
+    if (rows_ < v.rows || cols_ < v.cols) {
+      // Too small: a notice in the top row, nothing else.
+      const std::string want = "The screen needs a terminal";
+      const std::string top = vt_.row_text(0, cols_);
+      EXPECT_EQ(top.substr(0, std::min<std::size_t>(want.size(), static_cast<std::size_t>(cols_))),
+                want.substr(0, static_cast<std::size_t>(cols_)))
+          << "frame " << frames << " on " << cols_ << " x " << rows_;
+      return;
+    }
+    const int top = (rows_ - v.rows) / 2, left = (cols_ - v.cols) / 2;
+    std::ostringstream diffs;
+    int shown = 0;
+    auto differ = [&](int r, int c, const std::string& what) {
+      if (shown++ < 8) diffs << "  row " << r + 1 << " col " << c + 1 << ": " << what << "\n";
+    };
+    for (int r = 0; r < v.rows; ++r) {
+      for (int c = 0; c < v.cols; ++c) {
+        const std::size_t at = static_cast<std::size_t>(r * v.cols + c) * 2;
+        const std::uint8_t ch = v.memory[at], attr = v.memory[at + 1];
+        const VTermScreenCell got = vt_.cell(top + r, left + c);
+        const char32_t want_ch = ch == 0 ? U' ' : cp437::to_unicode(ch);
+        const char32_t got_ch = got.chars[0] ? got.chars[0] : U' ';
+        // Without UTF-8 only the text characters are the same everywhere.
+        if (got_ch != want_ch && (utf8 || want_ch < 127))
+          differ(r, c,
+                 "character " + cp437::encode_utf8(got_ch) + " instead of " + cp437::encode_utf8(want_ch));
+        // Bit 7 is a bright background only where the host can show one.
+        const bool bright = v.bright_background && !linux_console;
+        const int fg = attr & 15, bg = bright ? attr >> 4 : attr >> 4 & 7;
+        const bool blink = (attr & 0x80) && !bright;
+        if (vga_colour(got.fg) != fg || vga_colour(got.bg) != bg)
+          differ(r, c,
+                 "colours " + std::to_string(vga_colour(got.fg)) + " on " +
+                     std::to_string(vga_colour(got.bg)) + " instead of " + std::to_string(fg) + " on " +
+                     std::to_string(bg));
+        const auto& a = got.attrs;
+        if (a.blink != blink || a.bold || a.underline || a.italic || a.reverse || a.strike)
+          differ(r, c,
+                 "attributes (blink " + std::to_string(a.blink) + ", bold " + std::to_string(a.bold) +
+                     ", underline " + std::to_string(a.underline) + ", reverse " + std::to_string(a.reverse) +
+                     ") where blink is " + std::to_string(blink));
+      }
+    }
+    // Around the screen the terminal stays blank.
+    for (int r = 0; r < rows_; ++r)
+      for (int c = 0; c < cols_; ++c) {
+        if (r >= top && r < top + v.rows && c >= left && c < left + v.cols) continue;
+        const std::uint32_t got = vt_.cell(r, c).chars[0];
+        if (got != 0 && got != ' ')
+          differ(r - top, c - left, "outside the screen: " + cp437::encode_utf8(got));
+      }
+    const bool cursor = v.cursor_visible && !(v.cursor_start & 0x20);
+    if (vt_.cursor_visible() != cursor) differ(v.cursor_row, v.cursor_col, "cursor visibility");
+    if (cursor && (vt_.cursor().row != top + v.cursor_row || vt_.cursor().col != left + v.cursor_col))
+      differ(v.cursor_row, v.cursor_col,
+             "cursor at row " + std::to_string(vt_.cursor().row - top + 1) + " col " +
+                 std::to_string(vt_.cursor().col - left + 1));
+    if (shown > 0) {
+      // The first frames that differ tell; the count says the rest.
+      if (++mismatched_frames <= 5)
+        ADD_FAILURE() << "frame " << frames << " on " << cols_ << " x " << rows_ << ": " << shown
+                      << " differences\n"
+                      << diffs.str();
+    }
+  }
+
+  platform::TerminalHost& terminal_;
+  platform::PseudoTerminal& pty_;
+  Emulator& vt_;
+  int rows_, cols_;
+  std::mt19937 rng_{7};
+  std::size_t fed_ = 0;
+};
+
+class TerminalVterm : public ::testing::TestWithParam<Setting> {
+ protected:
+  void SetUp() override {
+    for (const char* f : {"DWXDEMO.CDF", "MONOCOL.CDF", "FEATURES.CDF"})
+      std::filesystem::copy_file(std::string(CDFKIT_BUILD_DIR) + "/" + f, work.file(f));
+    oldcwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    platform::reset_dos();
+    set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
+  }
+  void TearDown() override {
+    set_progerror_sink(nullptr);
+    platform::set_host(nullptr);
+    reset_cdfstate();
+    std::filesystem::current_path(oldcwd_);
+    platform::reset_dos();
+  }
+
+  // Runs the demonstration on `keys` (as for --keys), started again while
+  // keys are left, on an 80 x 25 terminal under `setting`, resized every
+  // `resize_every` frames on average (0: never). Returns the host's figures.
+  struct Figures {
+    long frames, resizes, mismatched_frames;
+    int runs;
+  };
+  Figures run(const Setting& setting, const std::vector<platform::ScriptEvent>& events, int resize_every) {
+    Environment env(setting);
+    platform::PseudoTerminal pty;
+    EXPECT_TRUE(pty.open(25, 80));
+    platform::TerminalHost terminal;
+    std::string error;
+    EXPECT_TRUE(terminal.open_on(pty.slave_fd(), error)) << error;
+    // Answers to what the host asks at its start; bounded, as nobody reads
+    // them here once the program runs.
+    std::size_t replied = 0;
+    Emulator vt(25, 80, setting.utf8(), [&](const char* s, std::size_t n) {
+      if ((replied += n) <= 1024) pty.send({s, n});
+    });
+    MirrorHost host(terminal, pty, vt, 25, 80);
+    host.linux_console = std::string(setting.term) == "linux";
+    host.utf8 = setting.utf8();
+    host.resize_every = resize_every;
+    host.add(events);
+    platform::set_host(&host);
+    int runs = 0;
+    while (!host.script_done() && host.mismatched_frames == 0) {
+      // A fresh start of the program, as its process would have it.
+      platform::reset_pc();
+      reset_screenstate();
+      reset_cdfstate();
+      reset_toolkitstate();
+      reset_demostate();
+      reset_menustate();
+      reset_fieldstate();
+      reset_dialogengine();
+      ++runs;
+      try {
+        EXPECT_EQ(dwxdemo(), 0) << "run " << runs;
+      } catch (const platform::HeadlessHost::Stalled& e) {
+        ADD_FAILURE() << "run " << runs << ": " << e.what();
+        break;
+      }
+    }
+    platform::set_host(nullptr);
+    terminal.close();
+    EXPECT_FALSE(host.high_bytes) << "a byte above 127 reached a terminal whose locale is " << setting.lang;
+    std::printf("%s: %d runs, %ld frames compared, %ld resizes\n", setting.name, runs, host.frames,
+                host.resizes);
+    return {host.frames, host.resizes, host.mismatched_frames, runs};
+  }
+
+  static std::vector<platform::ScriptEvent> keys(const std::string& script) {
+    std::vector<platform::ScriptEvent> events;
+    std::string error;
+    EXPECT_TRUE(platform::parse_keys(script, events, error)) << error;
+    return events;
+  }
+
+  testing::TempDir work;
+  std::vector<bstr> reports;
+
+ private:
+  std::filesystem::path oldcwd_;
+};
+
+std::string repeat(const std::string& keys, int n) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += " " + keys;
+  return all;
+}
+
+TEST_P(TerminalVterm, TheDemonstrationWalkedThroughShowsTheSameCells) {
+  // Each demonstration from the program's start: the menu tour with a
+  // choice and an option written back, the dialog-box tour's twelve steps
+  // and its end page, the feature browser with one feature shown.
+  const std::string script = "x Enter Enter Down Enter wait:3" + repeat("C-n", 5) + " C-m Esc" +  //
+                             " x Right Enter" + repeat("C-n", 11) + " C-n Enter Esc" +            //
+                             " x Right Right Enter Down Down Enter Esc Esc Esc";
+  const Figures f = run(GetParam(), keys(script), 0);
+  EXPECT_EQ(f.mismatched_frames, 0);
+  EXPECT_GE(f.runs, 3);
+  EXPECT_GT(f.frames, 30);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST_P(TerminalVterm, AStormOfKeysAndResizesShowsTheSameCells) {
+  static const char* const kNamed[] = {
+      "Tab",  "S-Tab",   "Enter", "Up",     "Down",  "Left", "Right",  "Home",    "End", "PgUp",
+      "PgDn", "Ins",     "Del",   "BSpace", "Space", "F1",   "F2",     "F5",      "F10", "C-n",
+      "C-p",  "C-Enter", "M-f",   "M-e",    "M-o",   "M-x",  "C-Left", "C-Right", "Esc",
+  };
+  std::mt19937 rng(11);
+  std::vector<platform::ScriptEvent> events;
+  for (int i = 0; i < 800; ++i) {
+    platform::ScriptEvent e;
+    const int r = std::uniform_int_distribution<>(0, 99)(rng);
+    if (r < 40) {
+      e.key.ch = static_cast<std::uint8_t>(std::uniform_int_distribution<>(32, 126)(rng));
+    } else if (r < 95) {
+      std::string error;
+      platform::parse_key_name(kNamed[std::uniform_int_distribution<>(0, std::size(kNamed) - 1)(rng)], e.key,
+                               error);
+    } else {
+      e.kind = platform::ScriptEvent::kWait;
+      e.seconds = 0.5 * std::uniform_int_distribution<>(1, 8)(rng);
+    }
+    events.push_back(e);
+  }
+  // The way out from anywhere (see the soak).
+  for (const auto& e : keys(repeat("x C-m Esc", 5))) events.push_back(e);
+  const Figures f = run(GetParam(), events, 6);
+  EXPECT_EQ(f.mismatched_frames, 0);
+  EXPECT_GT(f.resizes, 50);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, TerminalVterm, ::testing::ValuesIn(kSettings),
+                         [](const ::testing::TestParamInfo<Setting>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace cdfkit
