@@ -11,8 +11,8 @@
 namespace cdfkit::tools {
 
 // Whether the shell's texts are UTF-8: CDFKIT_UTF8=1 or 0 says so, else the
-// character set of the locale (LC_ALL, LC_CTYPE, LANG) decides, as the
-// terminal host decides what to send the terminal. Decided once.
+// character set of the locale decides: the terminal host's decision
+// (TerminalCaps::utf8). Decided once.
 bool shell_utf8();
 
 // An argument as code page 437 text: in a UTF-8 shell each character turned
@@ -21,7 +21,7 @@ bool shell_utf8();
 bool argument_text(const std::string& arg, bstr& out, std::string& error);
 
 // A text for printing, with nothing a terminal would act on: the control
-// bytes as C escapes (\r \n \t \e \0 \xHH), the code page's characters
+// bytes as C escapes (\r \n \e \0 \xHH), the code page's characters
 // 128-255 in UTF-8 in a UTF-8 shell, else as \xHH; a backslash stays as it
 // is.
 std::string printed_text(const bstr& s);
