@@ -72,6 +72,10 @@ for c in "${cases[@]}"; do
   runp run "$tmp/ask.cdf" ASK --no-store --keys "$keys" --status "$item" --print "$item"
   check "--status $item after $keys" "$want" "$rc"
 done
+# A pick list: its entry's number from 0, and its text.
+printf '%s\r\n' "${E}${E}LIST" "${E}PICKLIST" '""' 'row 1 col 2 high 3' "${E}EXIT" "$E$E" >"$tmp/list.cdf"
+runp run "$tmp/list.cdf" LIST --value '1=\r\napple\r\nbanana\r\nbread' --keys "Down Enter" --status 1 --print 1
+check "pick list --status and --print" "1 banana" "$rc $out"
 if "$cdf" run "$tmp/ask.cdf" ASK --no-store --keys "Tab C-Enter" --status 3 >/dev/null; then :; else
   fail "if cdf run ... --status: the first choice is true"
 fi
@@ -130,6 +134,8 @@ for cmd in "run $tmp/bad.txt ASK" "check $tmp/bad.txt" "show $tmp/bad.txt ASK"; 
   check "$cmd: unreadable text form" "2 cdf ${argv[0]}: $tmp/bad.txt:3:4: character U+20AC \"€\" has no code page 437 glyph" \
     "$rc $err"
 done
+runp run --watch "$tmp/ask.cdf.txt" ASK --value 1=Zoë --keys "C-Enter Esc" --print 1 --status 2 --no-store
+check "--watch on the text form (the box stored set)" "0 Zoë" "$rc $out"
 # A read-only text form, and cdf export of one.
 cp "$tmp/ask.cdf.txt" "$tmp/ro.txt"
 chmod a-w "$tmp/ro.txt"
