@@ -294,6 +294,7 @@ i16 run_dialog(RunResult& r, const bstr& name, StrArray& variables, const RunOpt
 // list behind it), the choice of a menu, "yes" or "no" for a check box;
 // nothing for the items that take no input.
 bstr answer_text(const RunResult& r, long k) {
+  if (k < 1 || !r.items.in_range(k)) return {};
   const DialogItem& it = r.items(k);
   const bstr entry = r.values.in_range(k) ? r.values(k) : bstr();
   switch (it.type) {
@@ -324,6 +325,7 @@ bool answers(u8 type) { return type != kItemText && type != kItemMessage && type
 // box and 1 for a clear one, 0 for an entry that holds text and 1 for an
 // empty one.
 int answer_status(const RunResult& r, long k) {
+  if (k < 1 || !r.items.in_range(k)) return 255;  // the dialog did not run
   const DialogItem& it = r.items(k);
   switch (it.type) {
     case kItemMenu:
@@ -527,9 +529,10 @@ int run_run(const std::vector<std::string>& argv) {
         "                   menu's choice, \"yes\" or \"no\" for a check box, nothing\n"
         "                   for a text, message or exit item. Repeated, one line each\n"
         "                   in the order given.\n"
-        "  --json           print one JSON object instead: {\"key\": N, \"items\": [{\"number\":\n"
-        "                   K, \"type\": \"edit\", \"value\": N, \"text\": ANSWER, \"entry\":\n"
-        "                   ENTRY}, ...]}, ANSWER as --print gives it, always UTF-8.\n"
+        "  --json           print one JSON object instead, always UTF-8:\n"
+        "                   {\"key\": N, \"items\": [{\"number\": K, \"type\": \"edit\",\n"
+        "                   \"value\": N, \"text\": ANSWER, \"entry\": ENTRY}, ...]},\n"
+        "                   ANSWER as --print gives it, ENTRY the whole values entry.\n"
         "  --status K       the exit code is item K's answer: 0 for the first choice\n"
         "                   of a menu or pick list, 1 for the second, ... (253 at most,\n"
         "                   254 for none), 0 for a set check box and 1 for a clear one,\n"
