@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cdf/cdfstore.h"
+#include "cdf/itemkinds.h"
 #include "dialog/messages.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
@@ -17,9 +18,9 @@ namespace cdfkit::tools {
 namespace {
 
 constexpr const char* kUsage = "cdf colors FILE [LIST] [--headless] [--keys KEYS] [--screen[=attr|svg|html]]";
-constexpr i16 kColour = 7;      // the dialog colour sets
-constexpr i16 kDesktop = 1;     // the screen behind the dialog
-constexpr i16 kStyle = 0x060A;  // centred, raised frame
+constexpr i16 kColour = 7;   // the dialog colour sets
+constexpr i16 kDesktop = 1;  // the screen behind the dialog
+constexpr i16 kStyle = kCentredDialog;
 constexpr i16 kCellChar = 254;  // a small square in every grid cell
 
 int run_colors(const std::vector<std::string>& argv) {

@@ -8,6 +8,8 @@
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
 #include "cdf/dconst.h"
+#include "cdf/itemkinds.h"
+#include "cdf/itemwords.h"
 #include "dialog/engine.h"
 #include "dialog/messages.h"
 #include "dialog/multientry.h"
@@ -31,21 +33,9 @@ namespace {
 constexpr const char* kUsage =
     "cdf run [--watch | --table] FILE MODULE [--value K=TEXT]... [--var TEXT]... [--print K]... [--json] "
     "[--status K] [--no-store] [--headless] [--keys KEYS] [--screen[=attr|svg|html]]";
-constexpr i16 kColour = 7;      // the dialog colour sets
-constexpr i16 kDesktop = 1;     // the screen behind the dialog
-constexpr i16 kStyle = 0x060A;  // centred, raised frame: as the demonstration runs its dialogs
-
-// The item kinds (DialogItem::type) and the "store" bit of an item's state
-// that the printing tells apart.
-enum : u8 {
-  kItemText = 1,
-  kItemMenu = 2,
-  kItemPicklist = 4,
-  kItemCheckbox = 5,
-  kItemMessage = 7,
-  kItemExit = 10
-};
-constexpr u16 kStateStore = 0x0002;
+constexpr i16 kColour = 7;              // the dialog colour sets
+constexpr i16 kDesktop = 1;             // the screen behind the dialog
+constexpr i16 kStyle = kCentredDialog;  // as the demonstration runs its dialogs
 
 // TEXT with its escapes \r \n \e \xHH \\ turned into bytes; false for an
 // escape that is none of these.
@@ -342,12 +332,8 @@ int answer_status(const RunResult& r, long k) {
 
 // The item type's name, as the module spells its command word.
 std::string type_name(u8 type) {
-  static const StrArray words = [] {
-    StrArray t;
-    keywordlist(t);
-    return t;
-  }();
-  return type >= 1 && type <= 10 ? lcase(words(type)) : std::to_string(type);
+  const bstr word = commandword(type);
+  return word.empty() ? std::to_string(type) : lcase(word);
 }
 
 void print_results(const RunOptions& run, const RunResult& r) {

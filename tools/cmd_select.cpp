@@ -4,6 +4,7 @@
 
 #include "cdf/cdfstore.h"
 #include "cdf/dconst.h"
+#include "cdf/itemkinds.h"
 #include "dialog/messages.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
@@ -21,9 +22,9 @@ namespace {
 
 constexpr const char* kUsage =
     "cdf select [SPEC] [--ext EXT] [--cdf FILE] [--headless] [--keys KEYS] [--screen[=attr|svg|html]]";
-constexpr i16 kColour = 7;      // the dialog colour sets
-constexpr i16 kDesktop = 1;     // the screen behind the dialog
-constexpr i16 kStyle = 0x060A;  // centred, raised frame
+constexpr i16 kColour = 7;   // the dialog colour sets
+constexpr i16 kDesktop = 1;  // the screen behind the dialog
+constexpr i16 kStyle = kCentredDialog;
 constexpr i16 kStandardSlot = MAXCDF;
 
 int run_select(const std::vector<std::string>& argv) {

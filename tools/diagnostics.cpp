@@ -52,48 +52,6 @@ long line_at(const bstr& text, long pos) {
   return 1 + static_cast<long>(std::count(text.begin(), text.begin() + upto, '\n'));
 }
 
-namespace {
-
-bool separator(unsigned char c) {
-  return c == ' ' || c == ',' || c == '.' || c == '"' || (c >= '0' && c <= '9');
-}
-
-}  // namespace
-
-long word_column(const bstr& line, const bstr& word, int nth) {
-  // The compiler never sees the comment (an apostrophe outside quotes) nor
-  // the words of the first quoted text, which it blanks.
-  std::size_t end = line.size(), qopen = bstr::npos, qclose = bstr::npos;
-  bool inside = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"') {
-      inside = !inside;
-      if (qopen == bstr::npos)
-        qopen = i;
-      else if (qclose == bstr::npos)
-        qclose = i;
-    } else if (line[i] == '\'' && !inside) {
-      end = i;
-      break;
-    }
-  }
-  std::vector<long> found;
-  if (!word.empty()) {
-    for (std::size_t at = line.find(word); at != bstr::npos && at < end; at = line.find(word, at + 1)) {
-      const std::size_t after = at + word.size();
-      const bool starts =
-          at == 0 || separator(static_cast<unsigned char>(line[at - 1])) || line[at - 1] == 27;
-      const bool ends = after >= end || separator(static_cast<unsigned char>(line[after]));
-      const bool quoted = qopen != bstr::npos && qclose != bstr::npos && at > qopen && at < qclose;
-      if (starts && ends && !quoted) found.push_back(static_cast<long>(at) + 1);
-    }
-  }
-  if (!found.empty())
-    return found[static_cast<std::size_t>(std::clamp<long>(nth, 1, static_cast<long>(found.size())) - 1)];
-  const std::size_t first = line.find_first_not_of(' ');
-  return first == bstr::npos ? 1 : static_cast<long>(first) + 1;
-}
-
 void print_diagnostic(FILE* out, const Diagnostic& d) {
   if (d.line > 0)
     std::fprintf(out, "%s:%ld:%ld: error: %s\n", d.file.c_str(), d.line, std::max(d.column, 1L),

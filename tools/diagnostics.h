@@ -42,13 +42,6 @@ std::vector<bstr> file_lines(const bstr& text);
 // The file line (from 1) of the byte at `pos` (from 1) of `text`.
 long line_at(const bstr& text, long pos);
 
-// The column of the `nth` (from 1) occurrence of `word` as a whole word of a
-// dialog module line: between the characters that separate words (blank,
-// comma, period, digits, double quote, start and end of the line), outside
-// the line's first quoted text and its comment. Falls back to the earlier
-// occurrences, then to the first non-blank column (1 for an empty line).
-long word_column(const bstr& line, const bstr& word, int nth);
-
 // One report in the text form.
 void print_diagnostic(FILE* out, const Diagnostic& d);
 // All reports as a JSON array, one object a line.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
@@ -11,53 +10,6 @@
 
 namespace cdfkit::tools {
 namespace {
-
-// The word a "Line No:" report is about, and whether it stood on a command
-// line (where the word is all that follows the ESC).
-bool reported_word(const bstr& message, bstr& word, bool& command) {
-  static const char* const kEndings[] = {
-      " is not a valid command word", " is a property word on a command line",
-      " is not a valid property word", " is a command word on a property line"};
-  const std::size_t dot = message.find(". ");
-  if (dot == bstr::npos) return false;
-  for (int i = 0; i < 4; ++i) {
-    const bstr ending = kEndings[i];
-    if (message.size() >= dot + 2 + ending.size() &&
-        message.compare(message.size() - ending.size(), ending.size(), ending) == 0) {
-      word = message.substr(dot + 2, message.size() - ending.size() - dot - 2);
-      command = i < 2;
-      return true;
-    }
-  }
-  return false;
-}
-
-// The words the compiler reads on property line `line` of a module, each
-// with its column (from 1), in the order it reads them: the quoted texts
-// blanked as it blanks them, one after another, so that the words of a
-// quoted text it reads (one right behind the first) are there and the
-// others are not.
-std::vector<std::pair<bstr, long>> read_words(const bstr& line) {
-  std::vector<std::pair<bstr, long>> words;
-  const std::size_t indent = line.find_first_not_of(' ');
-  if (indent == bstr::npos || line[indent] == 27) return words;
-  StrArray table;
-  const i16 size = keywordlist(table);
-  const bstr quote = "\"";
-  bstr rest = line.substr(indent), word;
-  i16 pos = 1;
-  for (;;) {
-    const bstr t = quoted(rest, 1, quote);
-    if (!t.empty()) {
-      const bstr whole = quote + t + quote;
-      for (std::size_t p = rest.find(whole); p != bstr::npos; p = rest.find(whole, p + whole.size()))
-        rest.replace(p, whole.size(), bstr(whole.size(), ' '));
-    }
-    if (nexttoken(rest, table, size, pos, word) == 256 || pos == 1) break;
-    words.emplace_back(word, static_cast<long>(indent) + pos - 1 - static_cast<long>(word.size()));
-  }
-  return words;
-}
 
 // The module line (from 1) of the first text line of each item the compiler
 // makes from `lines`: its label's first part, 0 when it has none. The lines
@@ -109,7 +61,7 @@ void check_list_modules(const std::string& file, const FileLines& f, const bstr&
                         long first, Compiled& c, FILE* out) {
   const std::vector<long> at = label_lines(lines);
   for (long k = 1; k <= c.items.ubound(); ++k) {
-    if (c.items(k).type != 4 || !c.labels.in_range(k)) continue;
+    if (c.items(k).type != kItemPicklist || !c.labels.in_range(k)) continue;
     bstr list = c.labels(k);
     while (!list.empty() && list.back() == '\r') list.pop_back();
     if (list.empty()) continue;
@@ -142,37 +94,24 @@ Compiled compile_module(const std::string& file, const FileLines& f, const bstr&
   DialogState state;
   if (module) state.startpos = module->startpos;
   const std::vector<bstr>& raw = f.raw;
-  std::map<std::pair<long, bstr>, int> seen;  // reports of a word on a line so far
-  set_progerror_sink([&](const bstr& m) {
+  auto add = [&](Diagnostic d) {
     ++c.reports;
-    Diagnostic d;
     d.file = file;
     d.module = shown(name);
-    d.message = shown(m);
-    const long first = f.line_at(state.startpos);  // the module's first line
-    if (m.rfind("Line No:", 0) == 0) {
-      // Only the digits up to the period: the word behind them may look
-      // like the rest of a number ("Line No: 2. E5 is ...").
-      d.module_line = std::strtol(m.c_str() + 8, nullptr, 10);
-      d.line = first + d.module_line - 1;
-      bstr word;
-      bool command = false;
-      const bstr line = d.line >= 1 && d.line <= static_cast<long>(raw.size()) ? raw[d.line - 1] : bstr();
-      if (reported_word(m, word, command) && command) {
-        const std::size_t esc = line.find('\x1b');
-        d.column = esc == bstr::npos ? 1 : static_cast<long>(esc) + 2;
-      } else {
-        // The n-th report of a word on a line is about the n-th time the
-        // compiler read it there.
-        const int nth = ++seen[{d.line, word}];
-        int found = 0;
-        const StrArray& read = module && module->found ? module->lines : lines;
-        if (read.in_range(d.module_line))
-          for (const auto& [w, column] : read_words(read(d.module_line)))
-            if (w == word && ++found == nth) d.column = column;
-        if (d.column == 0) d.column = word_column(line, word, nth);
-      }
-    } else if (m.rfind("Invalid Listname: ", 0) == 0) {
+    if (out) print_diagnostic(out, d);
+    c.diagnostics.push_back(d);
+  };
+  // About the module as a whole: its header line.
+  auto atheader = [&](Diagnostic& d) {
+    d.line = std::max(1L, f.line_at(state.startpos) - 1);
+    const bstr& header = d.line <= static_cast<long>(raw.size()) ? raw[d.line - 1] : bstr();
+    const std::size_t at = header.find_first_not_of(' ');
+    d.column = at == bstr::npos ? 1 : static_cast<long>(at) + 1;
+  };
+  const CompileReports report = [&](const CompileReport& r) {
+    Diagnostic d;
+    d.message = shown(r.text());
+    if (r.fault == CompileFault::kModuleNotFound) {
       // Not found; a module whose header is there but no end line is
       // reported at its header.
       const bstr header = bstr("\x1b\x1b") + name;
@@ -188,27 +127,33 @@ Compiled compile_module(const std::string& file, const FileLines& f, const bstr&
           d.column = static_cast<long>(at) + 1;
         }
       }
+    } else if (r.line > 0) {
+      d.module_line = r.line;
+      d.line = f.line_at(state.startpos) + r.line - 1;
+      d.column = r.column;
     } else {
-      // About the module as a whole: its header line.
-      d.line = std::max(1L, first - 1);
-      const bstr& header = d.line <= static_cast<long>(raw.size()) ? raw[d.line - 1] : bstr();
-      d.column = header.find_first_not_of(' ') == bstr::npos
-                     ? 1
-                     : static_cast<long>(header.find_first_not_of(' ')) + 1;
+      atheader(d);
     }
-    if (out) print_diagnostic(out, d);
-    c.diagnostics.push_back(d);
+    add(d);
+  };
+  // Whatever else is reported while the module is read.
+  set_progerror_sink([&](const bstr& m) {
+    Diagnostic d;
+    d.message = shown(m);
+    atheader(d);
+    add(d);
   });
   if (module && module->found) {
     // loaddialog's steps behind its lookup.
-    const i16 count = compilemodule(module->lines, c.items, c.labels, c.values);
+    const i16 count = compilemodule(module->lines, c.items, c.labels, c.values, report);
     reset_dialogengine();
-    if (count == 0) progerror("Invalid dialog box module name: " + name);
+    if (count == 0) report({CompileFault::kNoItems, 0, 0, name});
     c.found = true;
   } else if (module) {
-    progerror("Invalid Listname: " + name);
+    report({CompileFault::kModuleNotFound, 0, 0, name});
   } else {
-    c.found = loaddialog(c.items, name, lines, comments, c.labels, c.values, state, kCompileColour) == TRUE;
+    c.found =
+        loaddialog(c.items, name, lines, comments, c.labels, c.values, state, kCompileColour, report) == TRUE;
   }
   set_progerror_sink(nullptr);
   if (c.found)

@@ -1,6 +1,7 @@
 #include "cdf/compiler.h"
 
 #include <array>
+#include <utility>
 
 #include "cdf/cdfstore.h"
 #include "screen/progerror.h"
@@ -16,9 +17,6 @@ const bstr quotemark = "\"";
 // Words end at a blank, a comma, a period, a digit or a double quote; so the
 // number behind a word is passed over when the next word is searched.
 const bstr worddelims = " ,.01234567890\"";
-
-// Item types of the command words.
-constexpr u8 TEXTITEM = 1, EDITITEM = 3, MESSAGEITEM = 7;
 
 // The first double-quoted text that begins at or after `from` (1-based);
 // empty when it is not closed.
@@ -66,18 +64,75 @@ void setvalue(StrArray& values, long k, const bstr& v) {
   if (values.in_range(k)) values(k) = v;
 }
 
+// Property word `w`, which ended just before `pos` on module line `i`
+// (`line`), applied to item k.
+void applyword(const ItemWord& w, const bstr& line, long i, i16 pos, long k, DialogItem& item,
+               StrArray& values, i16& usemessages) {
+  // The number behind the word, read only when the item has no data type
+  // yet: only the first data-type word of an item reads its format number.
+  auto untypednumber = [&] { return item.value == 0 ? wordnumber(line, pos) : i16{0}; };
+  switch (w.sets) {
+    case WordSets::kNothing:
+    case WordSets::kKind:
+      break;
+    case WordSets::kStyle:
+      item.win.style = static_cast<i16>(w.bits);
+      break;
+    case WordSets::kStyleBits:
+      item.win.style = static_cast<i16>(item.win.style | w.bits);
+      break;
+    case WordSets::kValue:
+      item.value = w.bits;
+      break;
+    case WordSets::kValueType:
+      item.value = static_cast<u16>(w.bits + untypednumber());
+      break;
+    case WordSets::kOpts:
+      item.opts |= w.bits;
+      break;
+    case WordSets::kState:
+      item.state |= w.bits;
+      break;
+    case WordSets::kDelay:
+      if (kindin(w.kinds, item.type)) {
+        setvalue(values, k, numstr(wordnumber(line, pos)));
+        item.state |= w.bits;
+      }
+      break;
+    case WordSets::kStore:
+      item.state |= w.bits;
+      item.line = static_cast<u16>(i);
+      if (item.type == kItemEdit)
+        setvalue(values, k, quotedfrom(line, pos - 1));
+      else
+        item.value = static_cast<u16>(item.value + untypednumber());
+      break;
+    case WordSets::kMessageItem:
+      item.msgitem = wrap8(++usemessages);
+      break;
+    case WordSets::kWindow:
+      item.win.*w.field = wrap8(wordnumber(line, pos));
+      break;
+    case WordSets::kPlace:
+      item.place = static_cast<u8>(item.place | w.bits);
+      break;
+  }
+}
+
 }  // namespace
 
 i16 keywordlist(StrArray& table) {
-  const bstr words = bstr("text,menu,edit,picklist,checkbox,multientry,message,result,external,exit,") +
-                     "plain,box,sink,raise,varrow, *, *," +
-                     "integer,currency,logical,decimal,scroll,clear,date,sysclock,time," +
-                     "password,overstrike,format,calc," + "delay,store,beep,usemessage,norestore, *, *, *," +
-                     "view,sortup,sortdown,learn,recent,insert,copy,cut,paste,delverify," + "delete," +
-                     "row,col,wide,high,centerrow,centercol,nextrow,nextcol," + "samerow,samecol";
-  i16 count = 0;
-  parse(words, table, count, ",");
-  return count;
+  if (table.ubound() < KEYWORDS) table.redim(0, KEYWORDS);
+  for (i16 n = 1; n <= KEYWORDS; ++n) table(n) = bstr(itemword(n).word);
+  return KEYWORDS;
+}
+
+bstr commandword(u8 kind) {
+  if (kind < 1 || kind > kCommandWords) return bstr();
+  bstr w(itemword(kind).word);
+  for (char& c : w)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return w;
 }
 
 i16 wordnumber(const bstr& line, i16 pos) {
@@ -133,281 +188,268 @@ i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, 
 }
 
 bool makesitem(const bstr& line) {
+  bstr command = ltrim(line);
+  if (command.empty() || command[0] != ESC) return false;
+  ScannedWord w;
+  WordScanner scan(command);
+  return scan.next(w) && w.code <= kCommandWords;
+}
+
+// ---------------------------------------------------------------------------
+// The word scanner.
+
+const StrArray& wordtable() {
   static const StrArray table = [] {
     StrArray t;
     keywordlist(t);
     return t;
   }();
-  bstr command = ltrim(line), word;
-  if (command.empty() || command[0] != ESC) return false;
-  blankquoted(command);
-  i16 at = 1;
-  return nexttoken(command, table, static_cast<i16>(table.ubound()), at, word) <= 10;
+  return table;
+}
+
+bool isworddelim(char c) { return is_delim(c); }
+
+WordScanner::WordScanner(bstr line) : rest_(std::move(line)) {}
+
+bstr WordScanner::takelabel() { return std::exchange(label_, bstr()); }
+
+bool WordScanner::next(ScannedWord& w) {
+  if (done_) return false;
+  // b. The first quoted text still in the rest: a label part when the line
+  // begins with it; blanked out of the rest either way, keeping the positions
+  // of the line.
+  const bool opensquoted = !rest_.empty() && rest_[0] == '"';
+  const bstr t = blankquoted(rest_);
+  if (!t.empty() && opensquoted) label_ = t;
+  // c.
+  const StrArray& table = wordtable();
+  w.code = nexttoken(rest_, table, KEYWORDS, pos_, w.word);
+  w.pos = pos_;
+  if (w.code < 256) {
+    w.column = 2;  // behind the ESC
+    done_ = true;
+    return true;
+  }
+  if (w.code == 256) {
+    done_ = true;
+    return false;
+  }
+  w.column = static_cast<i16>(pos_ - 1 - static_cast<i16>(w.word.size()));
+  return true;
+}
+
+std::size_t afterword(const bstr& line, std::string_view word) {
+  const std::size_t indent = line.find_first_not_of(' ');
+  if (indent == bstr::npos) return bstr::npos;
+  WordScanner scan(line.substr(indent));
+  ScannedWord w;
+  while (scan.next(w))
+    if (w.code >= 256 && w.word == word) return indent + static_cast<std::size_t>(w.column - 1) + word.size();
+  return bstr::npos;
+}
+
+// ---------------------------------------------------------------------------
+// Reports.
+
+bstr CompileReport::text() const {
+  const bstr at = "Line No:" + numstr(line) + ". ";
+  switch (fault) {
+    case CompileFault::kNotCommandWord:
+      return at + word + " is not a valid command word";
+    case CompileFault::kPropertyOnCommandLine:
+      return at + word + " is a property word on a command line";
+    case CompileFault::kNotPropertyWord:
+      return at + word + " is not a valid property word";
+    case CompileFault::kCommandOnPropertyLine:
+      return at + word + " is a command word on a property line";
+    case CompileFault::kTooManyItems:
+      return at + "Too many items: a dialog holds at most" + numstr(kMaxDialogItems);
+    case CompileFault::kValuesTooSmall:
+      return "a$() upper bound should be:" + numstr(count);
+    case CompileFault::kModuleNotFound:
+      return "Invalid Listname: " + word;
+    case CompileFault::kNoItems:
+      return "Invalid dialog box module name: " + word;
+  }
+  return bstr();
+}
+
+void showreport(const CompileReport& r) { progerror(r.text()); }
+
+// ---------------------------------------------------------------------------
+// The compiler.
+
+namespace {
+
+// One compilation: the caller's arrays, the lines as read, and where the
+// reading stands.
+struct CompileRun {
+  const StrArray& modulelines;  // as read, with their indentation
+  DialogItems& items;
+  StrArray& labels;
+  StrArray& values;
+  const CompileReports& report;
+  StrArray lines;  // without leading blanks
+  long n = 0;      // the lines compiled
+  long m = 0;      // the items they make
+  long k = 0;      // the current item
+  i16 usemessages = 0;
+
+  void fault(CompileFault f, long line, const ScannedWord* w = nullptr) {
+    CompileReport r;
+    r.fault = f;
+    r.line = line;
+    if (w) {
+      r.word = w->word;
+      r.column = static_cast<long>(modulelines(line).size() - lines(line).size()) + w->column;
+    } else if (line > 0) {
+      r.column = static_cast<long>(modulelines(line).size() - lines(line).size()) + 1;
+    }
+    report(r);
+  }
+};
+
+// 2. Leading blanks do not count; the caller's lines stay as read, with
+// their indentation, since they are written back into the file for "store".
+// m counts the command lines that make an item: a command line whose word
+// is rejected makes none, so the arrays hold only the items that are made.
+void countitems(CompileRun& run) {
+  run.n = run.modulelines.ubound();
+  run.lines.redim(0, run.n);
+  for (long i = 1; i <= run.n; ++i) {
+    run.lines(i) = ltrim(run.modulelines(i));
+    if (!makesitem(run.lines(i))) continue;
+    // The run loop keeps the item to go on at in 7 bits (the eighth marks a
+    // first run): an item beyond them would send the dialog round its
+    // measure phase for ever. The items behind are not compiled.
+    if (run.m == kMaxDialogItems) {
+      run.fault(CompileFault::kTooManyItems, i);
+      run.n = i - 1;
+      return;
+    }
+    ++run.m;
+  }
+}
+
+// 3. The values array: the caller's initial values, sized when it is empty.
+void sizevalues(CompileRun& run) {
+  if (run.values.ubound() < 1) {
+    run.values.redim(0, run.m);
+  } else if (run.values.ubound() < run.m) {
+    CompileReport r;
+    r.fault = CompileFault::kValuesTooSmall;
+    r.count = run.m;
+    run.report(r);
+  }
+}
+
+// 4. - 5. Labels afresh; the items re-dimensioned when their number
+// changed, keeping what callers preset in element 0.
+void sizeitemarrays(CompileRun& run) {
+  run.labels.redim(0, run.m);
+  DialogItems& items = run.items;
+  if (items.ubound() == run.m) return;
+  const DialogItem head = items(items.lbound());
+  items.redim(0, run.m);
+  items(0).win.row = head.win.row;
+  items(0).win.col = head.win.col;
+  items(0).win.style = head.win.style;
+  items(0).opts = head.opts;
+  items(0).state = head.state;
+}
+
+// d. A command line: a new item, or a report.
+void commandline(CompileRun& run, long i, const ScannedWord& w) {
+  if (w.code > KEYWORDS) return run.fault(CompileFault::kNotCommandWord, i, &w);
+  if (w.code > kCommandWords) return run.fault(CompileFault::kPropertyOnCommandLine, i, &w);
+  const long k = ++run.k;
+  DialogItem& item = run.items(k);
+  item.type = static_cast<u8>(itemword(w.code).bits);
+  item.opts = 0;
+  item.place = 0;
+  // Text and message items show the parts their value selects; two NULs
+  // stand for "none chosen".
+  StrArray& values = run.values;
+  if ((item.type == kItemText || item.type == kItemMessage) && values.in_range(k) && values(k).size() < 2)
+    values(k) += bstr(2 - values(k).size(), '\0');
+}
+
+// e. A word on a property or text line: applied to the current item, or a
+// report. Numbers and quoted values come from the line itself, whose quoted
+// texts are still there.
+void propertyword(CompileRun& run, long i, const ScannedWord& w) {
+  const i16 x = static_cast<i16>(w.code - 256);
+  if (x > KEYWORDS) return run.fault(CompileFault::kNotPropertyWord, i, &w);
+  if (x <= kCommandWords) return run.fault(CompileFault::kCommandOnPropertyLine, i, &w);
+  applyword(itemword(x), run.lines(i), i, w.pos, run.k, run.items(run.k), run.values, run.usemessages);
+}
+
+// 8. Line i, one word at a time (a - g); its first quoted text is a label
+// part of the current item when the line begins with it.
+void compileline(CompileRun& run, long i) {
+  WordScanner scan(run.lines(i));
+  ScannedWord w;
+  auto takelabel = [&] {
+    const bstr t = scan.takelabel();
+    if (!t.empty()) run.labels(run.k) += t + CR;
+  };
+  while (scan.next(w)) {
+    takelabel();
+    if (w.code < 256)
+      commandline(run, i, w);
+    else
+      propertyword(run, i, w);
+  }
+  takelabel();
+}
+
+}  // namespace
+
+i16 compilemodule(const StrArray& modulelines, DialogItems& items, StrArray& labels, StrArray& values,
+                  const CompileReports& report) {
+  CompileRun run{modulelines, items, labels, values, report, {}};
+  countitems(run);
+  sizevalues(run);
+  sizeitemarrays(run);
+  for (long i = 1; i <= run.n; ++i) compileline(run, i);
+  return static_cast<i16>(run.k);
 }
 
 i16 compilemodule(const StrArray& modulelines, DialogItems& items, StrArray& labels, StrArray& values) {
-  // 2. Leading blanks do not count. The caller's lines stay as read, with
-  // their indentation, since they are written back into the file for "store".
-  // A command line whose word is rejected makes no item, so the arrays hold
-  // only the items that are made: no element stands behind the last one.
-  StrArray table;
-  const i16 tablesize = keywordlist(table);
-  long n = modulelines.ubound();
-  StrArray lines(0, n);
-  long m = 0;
-  for (long i = 1; i <= n; ++i) {
-    lines(i) = ltrim(modulelines(i));
-    if (!makesitem(lines(i))) continue;
-    // The run loop keeps the item to go on at in 7 bits (the eighth marks
-    // a first run): an item beyond them would send the dialog round its
-    // measure phase for ever. The items behind are not compiled.
-    if (m == kMaxDialogItems) {
-      progerror("Line No:" + numstr(i) + ". Too many items: a dialog holds at most" +
-                numstr(kMaxDialogItems));
-      n = i - 1;
-      break;
-    }
-    ++m;
-  }
-
-  // 3. - 5. The arrays for m items.
-  if (values.ubound() < 1)
-    values.redim(0, m);
-  else if (values.ubound() < m)
-    progerror("a$() upper bound should be:" + numstr(m));
-  labels.redim(0, m);
-  if (items.ubound() != m) {
-    const DialogItem head = items(items.lbound());
-    items.redim(0, m);
-    items(0).win.row = head.win.row;
-    items(0).win.col = head.win.col;
-    items(0).win.style = head.win.style;
-    items(0).opts = head.opts;
-    items(0).state = head.state;
-  }
-
-  // 6. - 7.
-  long k = 0, i = 1;
-  i16 usemessages = 0, pos = 1;
-  bstr rest, word;
-
-  // 8. One word at a time.
-  while (i <= n) {
-    const bstr& line = lines(i);
-    if (rest.empty()) rest = line;
-
-    // b. The first quoted text: a label part when the line begins with it;
-    // blanked out of the rest either way, keeping the positions of the line.
-    const bool opensquoted = !rest.empty() && rest[0] == '"';
-    const bstr t = blankquoted(rest);
-    if (!t.empty() && opensquoted) labels(k) += t + CR;
-
-    // c.
-    const i16 code = nexttoken(rest, table, tablesize, pos, word);
-    bstr error;
-    if (code < 256) {
-      // d. A command line.
-      if (code > tablesize) {
-        error = word + " is not a valid command word";
-      } else if (code > 10) {
-        error = word + " is a property word on a command line";
-      } else {
-        ++k;
-        DialogItem& item = items(k);
-        item.type = static_cast<u8>(code);
-        item.opts = 0;
-        item.place = 0;
-        if ((code == TEXTITEM || code == MESSAGEITEM) && values.in_range(k) && values(k).size() < 2)
-          values(k) += bstr(2 - values(k).size(), '\0');
-      }
-    } else if (const i16 x = static_cast<i16>(code - 256); x > tablesize) {
-      error = word + " is not a valid property word";
-    } else if (x > 0 && x <= 10) {
-      error = word + " is a command word on a property line";
-    } else if (x > 0) {
-      // e. A property word; numbers and quoted values come from the line
-      // itself, whose quoted texts are still there.
-      DialogItem& item = items(k);
-      // The format number of a data type is read only for the first one.
-      auto typed = [&](u16 base) {
-        const i16 f = item.value == 0 ? wordnumber(line, pos) : 0;
-        item.value = static_cast<u16>(base + f);
-      };
-      switch (x) {
-        case 11:
-          item.win.style = 0x0001;
-          break;
-        case 12:
-          item.win.style = 0x0002;
-          break;
-        case 13:
-          item.win.style = 0x0012;
-          break;
-        case 14:
-          item.win.style = 0x000A;
-          break;
-        case 15:
-          item.win.style = static_cast<i16>(item.win.style | 0x0100);
-          break;
-        case 18:
-          item.value = 0x0020;
-          break;
-        case 19:
-          typed(0x0100);
-          break;
-        case 20:
-          item.value = 0x0400;
-          break;
-        case 21:
-          typed(0x0080);
-          break;
-        case 22:
-          item.opts |= 0x0002;
-          break;
-        case 23:
-          item.opts |= 0x0004;
-          break;
-        case 24:
-          typed(0x0040);
-          break;
-        case 25:
-          item.opts |= 0x0080;
-          break;
-        case 26:
-          typed(0x0200);
-          break;
-        case 27:
-          item.opts |= 0x0040;
-          break;
-        case 28:
-          item.opts |= 0x0001;
-          break;
-        case 29:
-          item.opts |= 0x0800;
-          break;
-        case 30:
-          item.opts |= 0x0100;
-          break;
-        case 31:
-          if (item.type == TEXTITEM) {
-            setvalue(values, k, numstr(wordnumber(line, pos)));
-            item.state |= 0x0004;
-          }
-          break;
-        case 32:
-          item.state |= 0x0002;
-          item.line = static_cast<u16>(i);
-          if (item.type == EDITITEM)
-            setvalue(values, k, quotedfrom(line, pos - 1));
-          else
-            item.value = static_cast<u16>(item.value + (item.value == 0 ? wordnumber(line, pos) : 0));
-          break;
-        case 33:
-          item.state |= 0x0008;
-          break;
-        case 34:
-          item.msgitem = wrap8(++usemessages);
-          break;
-        case 35:
-          item.state |= 0x2000;
-          break;
-        case 39:
-          item.opts |= 0x0200;
-          break;
-        case 40:
-          item.opts |= 0x0001;
-          break;
-        case 41:
-          item.opts |= 0x0003;
-          break;
-        case 42:
-          item.opts |= 0x0004;
-          break;
-        case 43:
-          item.opts |= 0x0006;
-          break;
-        case 44:
-          item.opts |= 0x0008;
-          break;
-        case 45:
-          item.opts |= 0x0010;
-          break;
-        case 46:
-          item.opts |= 0x0030;
-          break;
-        case 47:
-          item.opts |= 0x0040;
-          break;
-        case 48:
-          item.opts |= 0x0080;
-          break;
-        case 49:
-          item.opts |= 0x0100;
-          break;
-        case 50:
-          item.win.row = wrap8(wordnumber(line, pos));
-          break;
-        case 51:
-          item.win.col = wrap8(wordnumber(line, pos));
-          break;
-        case 52:
-          item.win.wide = wrap8(wordnumber(line, pos));
-          break;
-        case 53:
-          item.win.high = wrap8(wordnumber(line, pos));
-          break;
-        case 54:
-          item.place |= 0x01;
-          break;
-        case 55:
-          item.place |= 0x02;
-          break;
-        case 56:
-          item.place |= 0x04;
-          break;
-        case 57:
-          item.place |= 0x08;
-          break;
-        case 58:
-          item.place |= 0x10;
-          break;
-        case 59:
-          item.place |= 0x20;
-          break;
-        default:
-          break;  // the placeholders cannot be written
-      }
-    }
-
-    // f.
-    if (!error.empty()) progerror("Line No:" + numstr(i) + ". " + error);
-    // g. The line is used up, or it was a command line.
-    if (pos == 1) {
-      ++i;
-      rest.clear();
-    }
-  }
-  return static_cast<i16>(k);
+  return compilemodule(modulelines, items, labels, values, showreport);
 }
 
 i16 loaddialog(DialogItems& items, const bstr& name, StrArray& lines, StrArray& comments, StrArray& labels,
-               StrArray& values, DialogState& state, i16 colour) {
+               StrArray& values, DialogState& state, i16 colour, const CompileReports& report) {
   (void)colour;
   lines.redim(0, 0);
   comments.redim(0, 0);
   labels.redim(0, 0);
   screenstate().hitarea = 0;  // no requested item
-  items(items.lbound()).state = PHASE_MEASURE;
-  state.current = 0x80;
+  items(items.lbound()).state = kPhaseMeasure;
+  state.current = kFirstRun;
   state.module = name;
   if (!readmodule(name, lines, comments, state.startpos, state.endpos)) {
-    progerror("Invalid Listname: " + name);
+    CompileReport r;
+    r.fault = CompileFault::kModuleNotFound;
+    r.word = name;
+    report(r);
     return FALSE;
   }
-  const i16 count = compilemodule(lines, items, labels, values);
+  const i16 count = compilemodule(lines, items, labels, values, report);
   reset_dialogengine();
-  if (count == 0) progerror("Invalid dialog box module name: " + name);
+  if (count == 0) {
+    CompileReport r;
+    r.fault = CompileFault::kNoItems;
+    r.word = name;
+    report(r);
+  }
   return TRUE;
+}
+
+i16 loaddialog(DialogItems& items, const bstr& name, StrArray& lines, StrArray& comments, StrArray& labels,
+               StrArray& values, DialogState& state, i16 colour) {
+  return loaddialog(items, name, lines, comments, labels, values, state, colour, showreport);
 }
 
 }  // namespace cdfkit

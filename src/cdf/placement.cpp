@@ -5,13 +5,6 @@
 namespace cdfkit {
 namespace {
 
-constexpr u8 EXTERNALITEM = 9;
-// Frame bits of a style word; bit 0x0002 (box, sink, raise) draws a frame.
-constexpr i16 FRAMEBITS = 0x7F;
-constexpr i16 FRAMED = 0x0002;
-constexpr u8 ROWBITS = PLACE_CENTERROW | PLACE_NEXTROW | PLACE_SAMEROW;
-constexpr u8 COLBITS = PLACE_CENTERCOL | PLACE_NEXTCOL | PLACE_SAMECOL;
-
 // Positions and sizes are 8-bit; a sum beyond them stays at the edge rather
 // than wrapping round to a small number.
 u8 clamp8(int v) { return static_cast<u8>(std::clamp(v, 0, 255)); }
@@ -23,8 +16,8 @@ struct Axis {
   u8 WindowRec::*pos;
   u8 WindowRec::*size;
 };
-constexpr Axis ROWS{PLACE_SAMEROW, PLACE_NEXTROW, ROWBITS, &WindowRec::row, &WindowRec::high};
-constexpr Axis COLS{PLACE_SAMECOL, PLACE_NEXTCOL, COLBITS, &WindowRec::col, &WindowRec::wide};
+constexpr Axis kRows{kPlaceSameRow, kPlaceNextRow, kPlaceRowBits, &WindowRec::row, &WindowRec::high};
+constexpr Axis kCols{kPlaceSameCol, kPlaceNextCol, kPlaceColBits, &WindowRec::col, &WindowRec::wide};
 
 // Steps 2 to 4 of the first pass for one axis: the automatic position, the
 // next row or column, and the running position `cur` and size `cursize`.
@@ -32,7 +25,7 @@ void placeaxis(DialogItems& items, long i, const Axis& a, i16 fprev, i16 f, int&
   DialogItem& it = items(i);
   const DialogItem& prev = items(i - 1);
   u8& pos = it.win.*a.pos;
-  if (it.type < EXTERNALITEM && i > 1 && pos == 0) {
+  if (it.type < kItemExternal && i > 1 && pos == 0) {
     if (it.place & a.samebit) {
       pos = clamp8(cur);
     } else if ((it.place & a.bits) == 0 && (prev.place & a.bits) != 0) {
@@ -44,7 +37,7 @@ void placeaxis(DialogItems& items, long i, const Axis& a, i16 fprev, i16 f, int&
     }
   }
   if (it.place & a.nextbit) pos = clamp8(cur + cursize + fprev + f);
-  if (it.type == EXTERNALITEM && i > 1 && pos == 0) {
+  if (it.type == kItemExternal && i > 1 && pos == 0) {
     // An external item without a position leaves the running position where
     // the item before it put it.
     cur = prev.win.*a.pos;
@@ -83,9 +76,9 @@ i16 centreitems(DialogItems& items, i16 n) {
   };
   for (long i = 1; i <= n; ++i) {
     DialogItem& it = items(i);
-    if (it.place & PLACE_CENTERROW)
+    if (it.place & kPlaceCenterRow)
       centre(it.win.row, d.high, it.win.high);
-    else if (it.place & PLACE_CENTERCOL)
+    else if (it.place & kPlaceCenterCol)
       centre(it.win.col, d.wide, it.win.wide);
   }
   return changed;
@@ -95,17 +88,17 @@ i16 centreitems(DialogItems& items, i16 n) {
 
 i16 inheritframe(DialogItems& items, long i, i16& laststyle) {
   DialogItem& it = items(i);
-  if ((it.win.style & FRAMEBITS) == 0) {
-    if (it.type >= 1 && it.type <= 8) {
+  if ((it.win.style & kStyleFrameBits) == 0) {
+    if (it.type >= kItemText && it.type <= kItemResult) {
       // The item's own bits outside the frame ("varrow" alone) stay.
-      it.win.style = static_cast<i16>(laststyle | (it.win.style & ~FRAMEBITS));
-    } else if (it.type == EXTERNALITEM) {
+      it.win.style = static_cast<i16>(laststyle | (it.win.style & ~kStyleFrameBits));
+    } else if (it.type == kItemExternal) {
       laststyle = items(i - 1).win.style;
     }
   } else {
     laststyle = it.win.style;
   }
-  return (laststyle & FRAMED) ? 1 : 0;
+  return (laststyle & kStyleFramed) ? 1 : 0;
 }
 
 void placeitems(DialogItems& items, i16 n) {
@@ -115,8 +108,8 @@ void placeitems(DialogItems& items, i16 n) {
   int currow = 0, curhigh = 0, curcol = 0, curwide = 0;
   for (long i = 1; i <= n; ++i) {
     f(i) = inheritframe(items, i, laststyle);
-    placeaxis(items, i, ROWS, f(i - 1), f(i), currow, curhigh);
-    placeaxis(items, i, COLS, f(i - 1), f(i), curcol, curwide);
+    placeaxis(items, i, kRows, f(i - 1), f(i), currow, curhigh);
+    placeaxis(items, i, kCols, f(i - 1), f(i), curcol, curwide);
   }
   // Centring can only move items within a window that grows, and the window
   // is bounded, so the repeat comes to an end.

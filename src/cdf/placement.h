@@ -10,10 +10,6 @@
 
 namespace cdfkit {
 
-// Placement bits of `DialogItem::place`.
-constexpr u8 PLACE_CENTERROW = 0x01, PLACE_CENTERCOL = 0x02, PLACE_NEXTROW = 0x04, PLACE_NEXTCOL = 0x08,
-             PLACE_SAMEROW = 0x10, PLACE_SAMECOL = 0x20;
-
 // Frame inheritance for item i (1..): an item without frame bits takes the
 // last frame style seen (an external item instead passes the previous item's
 // style on); an item with frame bits sets it. `laststyle` carries the last

@@ -15,12 +15,6 @@ constexpr char CR = 13;
 constexpr char ESC = 27;
 const bstr CRLF = "\r\n";
 
-constexpr u8 TEXTITEM = 1, MENUITEM = 2, EDITITEM = 3, PICKLISTITEM = 4, CHECKBOXITEM = 5, MESSAGEITEM = 7,
-             RESULTITEM = 8;
-constexpr u16 DATETYPE = 0x0040, TIMETYPE = 0x0200;
-// "learn" and "recent": the last entry of the list is its usage line.
-constexpr u16 LEARNBIT = 0x0004;
-
 u8 clamp8(long v) { return static_cast<u8>(std::clamp(v, 0L, 255L)); }
 
 // Screen width of a label line: the in-line markup sequences (ESC NUL and a
@@ -109,7 +103,7 @@ i16 listsplit(const bstr& text, StrArray& entries) {
 
 void picklistsize(const StrArray& entries, u8& high, u8& wide, u16 opts) {
   const long k = entrycount(entries);
-  if (high == 0) high = clamp8((opts & LEARNBIT) ? k - 1 : k);
+  if (high == 0) high = clamp8((opts & kListLearn) ? k - 1 : k);
   if (high <= 1) {
     high = 10;
   } else {
@@ -136,15 +130,15 @@ void sizeitems(DialogItems& items, i16 n, StrArray& labels, StrArray& values) {
     const long L = static_cast<long>(t.size());
     // 3.
     switch (it.type) {
-      case TEXTITEM:
-      case MESSAGEITEM: {
+      case kItemText:
+      case kItemMessage: {
         long rows = 0, cols = 0;
         measuretext(labelpart(t, it.value), rows, cols);
         w.wide = clamp8(std::max<long>(w.wide, cols));
         w.high = clamp8(std::max<long>(w.high, rows));
         break;
       }
-      case MENUITEM: {
+      case kItemMenu: {
         // The choices are the label's comma-separated parts; one column for
         // every comma lets the bar keep a blank between two choices. The bar
         // is never narrower than its choices themselves, which a single
@@ -154,29 +148,29 @@ void sizeitems(DialogItems& items, i16 n, StrArray& labels, StrArray& values) {
         w.high = 1;
         break;
       }
-      case EDITITEM:
-      case RESULTITEM: {
+      case kItemEdit:
+      case kItemResult: {
         // The field's width comes from the editor's layout, which is the
         // width the field is edited in.
         long fw = 1;
-        const u16 kind = static_cast<u16>(it.value & ~15);
-        const i16 format = static_cast<i16>(it.value & 15);
-        if (kind == DATETYPE)
+        const u16 kind = static_cast<u16>(it.value & ~kValueFormat);
+        const i16 format = static_cast<i16>(it.value & kValueFormat);
+        if (kind == kValueDate)
           fw = datefieldwidth(format);
-        else if (kind == TIMETYPE)
+        else if (kind == kValueTime)
           fw = timefieldwidth(format);
         if (L != 0) fw += f;
         w.wide = clamp8(std::max<long>(w.wide, L + fw));
         w.high = 1;
         break;
       }
-      case PICKLISTITEM: {
+      case kItemPicklist: {
         StrArray list;
         listentries(t, entry(values, i), list);
         picklistsize(list, w.high, w.wide, it.opts);
         break;
       }
-      case CHECKBOXITEM:
+      case kItemCheckbox:
         w.wide = clamp8(4 + L);
         w.high = 3;
         break;

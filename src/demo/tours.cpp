@@ -25,7 +25,7 @@ namespace {
 
 constexpr i16 kCommentStyle = 0x0042;  // frame joined to the main frame
 constexpr i16 kPanelStyle = 0x0142;    // the same with scroll markers
-constexpr i16 kDialogStyle = 0x060A;   // centred, raised frame
+constexpr i16 kDialogStyle = kCentredDialog;
 constexpr i16 kBrowserStyle = 0x0112;  // sunken frame with scroll markers
 constexpr u8 kCommentWide = 36;
 

@@ -18,9 +18,6 @@
 namespace cdfkit {
 namespace {
 
-constexpr i16 STYLE_OPENED = 0x0080;
-constexpr i16 STYLE_HADTURN = 0x2000;
-
 // A "|V" marker that a variable text replaced.
 struct Substitution {
   i16 item;
@@ -28,8 +25,8 @@ struct Substitution {
 };
 
 bool takesinput(u8 type) {
-  return type == ITEM_MENU || type == ITEM_EDIT || type == ITEM_PICKLIST || type == ITEM_CHECKBOX ||
-         type == ITEM_EXTERNAL;
+  return type == kItemMenu || type == kItemEdit || type == kItemPicklist || type == kItemCheckbox ||
+         type == kItemExternal;
 }
 
 void removechar(bstr& s, char c) {
@@ -115,7 +112,7 @@ void setmouseareas(const DialogItems& items) {
   areas.redim(0, n);
   for (long k = 0; k <= n; ++k) {
     const u8 type = items(k).type;
-    if (k != 0 && (type < ITEM_MENU || type > ITEM_MESSAGE) && type != ITEM_EXTERNAL) continue;
+    if (k != 0 && (type < kItemMenu || type > kItemMessage) && type != kItemExternal) continue;
     itemwindow(items, static_cast<i16>(k), areas(k));
     if (areas(k).style & kStyleVarrow) areas(k).wide = wrap8(areas(k).wide + 1);
   }
@@ -136,7 +133,7 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
   // above the first command line ("beep", "store", "norestore") set bits in
   // it that would leave the run in no phase at all, walking the items for
   // ever.
-  items(0).state &= PHASE_MEASURE | PHASE_DRAW;
+  items(0).state &= kPhaseMeasure | kPhaseDraw;
   int inputs = 0;
   for (i16 k = 1; k <= n; ++k)
     if (takesinput(items(k).type)) ++inputs;
@@ -148,13 +145,13 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
   // without reading a key: a dialog with nothing else to stop at would go
   // round its items for ever, so it waits to be dismissed instead.
   auto nolist = [&](i16 k) {
-    return items(k).type == ITEM_PICKLIST &&
+    return items(k).type == kItemPicklist &&
            withouttrailingcr(labels.in_range(k) ? labels(k) : bstr()).empty() &&
            instr(values.in_range(k) ? values(k) : bstr(), "\r\n") == 0;
   };
   bool hasinput = false;
   for (i16 k = 1; k <= n; ++k)
-    if ((takesinput(items(k).type) && !nolist(k)) || items(k).type == ITEM_EXIT) hasinput = true;
+    if ((takesinput(items(k).type) && !nolist(k)) || items(k).type == kItemExit) hasinput = true;
 
   for (long v = variables.lbound(); v <= variables.ubound(); ++v) convertmarkup(variables(v), colour);
   std::vector<Substitution> substituted;
@@ -186,18 +183,18 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
   auto finish = [&] {
     state.current = 0;
     const DialogItem& last = items(k >= 0 && k <= n ? k : 0);
-    if (!((last.state & STATE_NORESTORE) && last.type != ITEM_EXIT)) closeitemwindows(items);
+    if (!((last.state & kStateNoRestore) && last.type != kItemExit)) closeitemwindows(items);
     screen.hitarea = 0;
     screen.mouseareas.redim(0, 0);
     platform::show_cursor(false);
   };
 
 restart:
-  if (state.current & 0x80) {
+  if (state.current & kFirstRun) {
     sizeitems(items, n, labels, values);
-    state.current &= 0x7F;
+    state.current &= kCurrentItem;
   }
-  if (items(0).state == PHASE_MEASURE) {
+  if (items(0).state == kPhaseMeasure) {
     // Item 0's text line is the dialog's title, shown in its frame; the
     // window widens to hold it.
     if (labels.in_range(0) && !withouttrailingcr(labels(0)).empty())
@@ -210,14 +207,14 @@ restart:
     // here as well would leave a window behind that nothing closes).
     closeitemwindows(items);
     state.current = 0;
-    items(0).state = PHASE_MEASURE;
+    items(0).state = kPhaseMeasure;
     state.key = 0;
   }
   k = state.current;
   setmouseareas(items);
   if (items(0).state == 0) {
     for (i16 i = n; i >= 1; --i) {
-      if (!(items(i).state & STATE_NEVERRUN)) continue;
+      if (!(items(i).state & kStateNeverRun)) continue;
       const std::size_t p = engine.painted.find(static_cast<char>(i));
       if (p == bstr::npos) {
         engine.painted += static_cast<char>(i);
@@ -241,7 +238,7 @@ restart:
         state.key = 0;
         screen.hitarea = 0;
       } else if (r != 0) {
-        phase = PHASE_DRAW;
+        phase = kPhaseDraw;
         if (k >= n) k = 0;
       }
     }
@@ -266,7 +263,7 @@ restart:
         case 10:
         case 2:
         case 3:
-          if (k + 1 <= n && items(k + 1).type == ITEM_EXTERNAL) {
+          if (k + 1 <= n && items(k + 1).type == kItemExternal) {
             ++k;
           } else {
             finish();
@@ -280,14 +277,14 @@ restart:
     }
     // 3. Wrap-around.
     if (k > n) {
-      if (phase == PHASE_MEASURE) {
-        phase = PHASE_DRAW;
-        items(0).win.style = static_cast<i16>(items(0).win.style | STYLE_OPENED);
+      if (phase == kPhaseMeasure) {
+        phase = kPhaseDraw;
+        items(0).win.style = static_cast<i16>(items(0).win.style | kStyleOpened);
         placeitems(items, n);
         winopen(items(0).win, colour);
         setmouseareas(items);
         k = 0;
-      } else if (phase == PHASE_DRAW) {
+      } else if (phase == kPhaseDraw) {
         if (items(0).opts != 0 || !hasinput) {
           state.key = waitdismiss();
           finish();
@@ -307,7 +304,7 @@ restart:
     DialogItem& item = items(k);
     // 4.
     const bstr label = withouttrailingcr(labels.in_range(k) ? labels(k) : bstr());
-    item.win.style = static_cast<i16>(item.win.style | STYLE_HADTURN);
+    item.win.style = static_cast<i16>(item.win.style | kStyleHadTurn);
     // 5. The message that goes with the item.
     if (phase == 0 && item.msgitem != 0 && item.msgitem <= n) {
       const i16 m = item.msgitem;
@@ -326,21 +323,21 @@ restart:
       showtext(mw, labels(m), 1, 0, 0, std::max<i16>(1, mw.wide), colour);
     }
     // 6.
-    if (item.state & STATE_NEVERRUN) continue;
+    if (item.state & kStateNeverRun) continue;
     WindowRec win;
     itemwindow(items, k, win);
-    const u16 flag = phase == PHASE_MEASURE ? PHASE_SIZE : phase;
-    if (phase == 0 && (item.state & STATE_BEEP) && item.type != ITEM_EDIT) softbeep();
+    const u16 flag = phase == kPhaseMeasure ? kMeasureOnly : phase;
+    if (phase == 0 && (item.state & kStateBeep) && item.type != kItemEdit) softbeep();
 
     // The items the run loop handles itself.
-    if (phase == 0 && item.type == ITEM_EXIT && state.key != 9 && state.key != SCAN_SHIFTTAB) {
+    if (phase == 0 && item.type == kItemExit && state.key != 9 && state.key != SCAN_SHIFTTAB) {
       state.key = 0;
       finish();
       return;
     }
     // An external item is the caller's in every phase: it measures, draws
     // and runs it itself, then calls the loop again to go on.
-    if (item.type == ITEM_EXTERNAL) {
+    if (item.type == kItemExternal) {
       state.current = static_cast<u8>(k);
       state.relitem = static_cast<u8>(k);
       item.win.row = wrap8(item.win.row + items(0).win.row - 1);
@@ -362,14 +359,14 @@ restart:
     items(k).win.number = win.number;
     if (restartasked) {
       closeitemwindows(items);
-      items(0).state = PHASE_MEASURE;
+      items(0).state = kPhaseMeasure;
       state.key = 0;
-      state.current = 0x80;
+      state.current = kFirstRun;
       restartitem = k;
       goto restart;
     }
     if (key != 0) state.key = key;
-    if (state.key != KEY_CLICKED && items(0).state == 0 && (items(k).state & STATE_DELAY) &&
+    if (state.key != KEY_CLICKED && items(0).state == 0 && (items(k).state & kStateDelay) &&
         values.in_range(k))
       waitseconds(values(k));
   }
@@ -379,25 +376,6 @@ restart:
 
 namespace {
 
-bool isworddelim(char c) { return c == ' ' || c == ',' || c == '.' || c == '"' || (c >= '0' && c <= '9'); }
-
-// Position (0-based) just behind the word "store" outside quoted texts, or
-// npos when the line has none.
-std::size_t afterstoreword(const bstr& line) {
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"') {
-      quoted = !quoted;
-      continue;
-    }
-    if (quoted || line.compare(i, 5, "store") != 0) continue;
-    const bool startok = i == 0 || isworddelim(line[i - 1]) || line[i - 1] == '\t';
-    const bool endok = i + 5 == line.size() || isworddelim(line[i + 5]);
-    if (startok && endok) return i + 5;
-  }
-  return bstr::npos;
-}
-
 // The stored text of an edit item goes between double quotes on one line;
 // one that cannot be written so is not stored.
 bool storable(const bstr& text) { return text.find_first_of("\"\r\n") == bstr::npos; }
@@ -406,21 +384,20 @@ bool storable(const bstr& text) { return text.find_first_of("\"\r\n") == bstr::n
 
 void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrArray& values,
                   DialogState& state) {
-  constexpr u16 PASSWORD = 0x0040;
   // What the file holds: the module stands there as it was read (or last
   // stored), wherever other write-backs have moved it meanwhile.
   const StrArray read = lines;
   bool changed = false;
   for (long k = 1; k <= items.ubound(); ++k) {
     const DialogItem& item = items(k);
-    if (!(item.state & STATE_STORE) || !lines.in_range(item.line) || item.line == 0) continue;
+    if (!(item.state & kStateStore) || !lines.in_range(item.line) || item.line == 0) continue;
     bstr& line = lines(item.line);
-    const std::size_t p = afterstoreword(line);
+    const std::size_t p = afterword(line, "store");  // where the compiler read the word
     if (p == bstr::npos) continue;
     bstr next = line;
-    if (item.type == ITEM_EDIT) {
+    if (item.type == kItemEdit) {
       // A password is never written into the file.
-      if (item.opts & PASSWORD) continue;
+      if (item.opts & kEditPassword) continue;
       const bstr entry = values.in_range(k) ? values(k) : bstr();
       const bstr text = entry.substr(0, entry.find('\r'));
       if (!storable(text)) {

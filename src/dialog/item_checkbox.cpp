@@ -11,8 +11,6 @@ namespace cdfkit {
 namespace {
 
 constexpr u8 MARK = 251;
-constexpr i16 STYLE_SUNKEN = 0x0012;
-constexpr i16 STYLE_RAISED = 0x000A;
 
 void drawbox(const WindowRec& win, bool set, i16 c) {
   // The box's frame takes the outer cells of the 3 by 3 square; its one
@@ -22,7 +20,7 @@ void drawbox(const WindowRec& win, bool set, i16 c) {
   box.col = wrap8(win.col + 1);
   box.wide = 1;
   box.high = 1;
-  box.style = set ? STYLE_SUNKEN : STYLE_RAISED;
+  box.style = set ? kStyleSink : kStyleRaise;
   windecorate(box, c);
   setcolorset(wrap16(c + 2));
   printcharat(win.row + 1, win.col + 1, set ? MARK : ' ');
@@ -34,7 +32,7 @@ void drawbox(const WindowRec& win, bool set, i16 c) {
 }  // namespace
 
 i16 checkboxitem(ItemCall& call) {
-  if (call.phase == PHASE_SIZE) return 0;
+  if (call.phase == kMeasureOnly) return 0;
   DialogItem& item = call.item();
   const i16 c = call.colour;
   windecorate(call.win, c);
@@ -42,7 +40,7 @@ i16 checkboxitem(ItemCall& call) {
   printmarked(call.label, bstr(), bstr(), c);
   u8 state = static_cast<u8>(item.value & 0xFF);
   drawbox(call.win, state != 0, c);
-  if (call.phase == PHASE_DRAW) return 0;
+  if (call.phase == kPhaseDraw) return 0;
 
   platform::show_cursor(true);
   for (;;) {

@@ -17,19 +17,7 @@
 namespace cdfkit {
 namespace {
 
-enum : u16 {
-  TYPE_INTEGER = 0x0020,
-  TYPE_DATE = 0x0040,
-  TYPE_DECIMAL = 0x0080,
-  TYPE_CURRENCY = 0x0100,
-  TYPE_TIME = 0x0200,
-  TYPE_LOGICAL = 0x0400,
-};
-constexpr u16 OPT_BEEP = 0x0010;
-constexpr u16 OPT_KEEPCURSOR = 0x0020;
-constexpr u16 OPT_CALC = 0x0100;
 constexpr i16 MESSAGE_BADDATE = 2, MESSAGE_BADTIME = 3;
-constexpr i16 NOTICE_STYLE = 0x000A;  // framed as the dialogs are, over which it stands
 
 bstr hashes(long n) { return repeat_char(std::max(0L, n), '#'); }
 
@@ -62,13 +50,13 @@ Retyped retyped;
 // it still does not read.
 i16 editretyped(ItemCall& call, WindowRec& win, bstr& text, u16 type, i16 format, i16 mode, i16 colour) {
   bstr field = retyped.field;
-  const bstr mask = type == TYPE_DATE ? datemask(format, bstr()) : timemask(format);
+  const bstr mask = type == kValueDate ? datemask(format, bstr()) : timemask(format);
   const i16 key = editfield(win, field, mask, call.exitkeys, mode, colour);
   if (key == 27 || key == 1 || key == 2) return key;
   bstr typed = field;
   for (char& ch : typed)
     if (ch == '\0') ch = ' ';
-  if (type == TYPE_DATE) {
+  if (type == kValueDate) {
     const i16 layout = static_cast<i16>((format & 7) <= 4 ? format & 7 : 0);
     for (char& ch : typed)
       if (ch == kDatePlaceholder) ch = ' ';
@@ -90,7 +78,7 @@ i16 editretyped(ItemCall& call, WindowRec& win, bstr& text, u16 type, i16 format
 // expression to go on editing.
 bool syntaxerror(bstr& text, i16 colour) {
   DialogItems items;
-  items(0).win.style = 0x060A;
+  items(0).win.style = kCentredDialog;
   StrArray values, variables(0, 2);
   variables(1) = fieldof(text, 1, "\r");
   variables(2) = fieldof(text, 2, "\r");
@@ -112,12 +100,12 @@ i16 edititem(ItemCall& call) {
   WindowRec& win = call.win;
   // 1. The label, and the field behind it.
   if (!call.label.empty()) {
-    if (call.phase != PHASE_SIZE) {
+    if (call.phase != kMeasureOnly) {
       platform::show_cursor(false);
       platform::locate(win.row, win.col);
       printmarked(call.label, bstr(), bstr(), c);
     }
-    const long length = visiblelength(call.label) + ((win.style & 0x0002) ? 1 : 0);
+    const long length = visiblelength(call.label) + ((win.style & kStyleFramed) ? 1 : 0);
     win.col = wrap8(win.col + length);
     win.wide = wrap8(std::max(0L, win.wide - length));
   }
@@ -125,30 +113,30 @@ i16 edititem(ItemCall& call) {
   bstr& entry = call.value();
   bstr text = fieldof(entry, 1, "\r");
   bstr mask = entry.find('\r') == bstr::npos ? bstr() : entry.substr(entry.find('\r') + 1);
-  if (item.state & STATE_BEEP) item.opts |= OPT_BEEP;
+  if (item.state & kStateBeep) item.opts |= kEditBeep;
   // 4.
-  const u16 type = item.value & 0xFFF0;
-  const i16 format = static_cast<i16>(item.value & 0x000F);
+  const u16 type = item.value & ~kValueFormat;
+  const i16 format = static_cast<i16>(item.value & kValueFormat);
   i16 mode = static_cast<i16>(call.phase | item.opts);
   const i16 fieldcolour = wrap16(c + 3);
   i16 key = 0;
-  if (type == TYPE_DATE || type == TYPE_TIME) {
+  if (type == kValueDate || type == kValueTime) {
     const bstr before = text;
     auto edit = [&](i16& m) {
-      return type == TYPE_DATE ? editdate(win, text, format, bstr(), call.exitkeys, m, fieldcolour)
-                               : edittime(win, text, format, call.exitkeys, m, fieldcolour);
+      return type == kValueDate ? editdate(win, text, format, bstr(), call.exitkeys, m, fieldcolour)
+                                : edittime(win, text, format, call.exitkeys, m, fieldcolour);
     };
     if (call.phase == 0 && retyped.items == &call.items && retyped.k == call.k) {
       key = editretyped(call, win, text, type, format, mode, fieldcolour);
       if (key != 27 && key != 1 && key != 2 && val(text) >= 0) {
-        i16 show = static_cast<i16>(PHASE_DRAW | (item.opts & ~OPT_KEEPCURSOR));
+        i16 show = static_cast<i16>(kPhaseDraw | (item.opts & ~kEditKeepCursor));
         edit(show);  // the value in its normal form, and its result text
       }
     } else {
       key = edit(mode);
     }
     retyped = Retyped{};
-    if (type == TYPE_TIME) item.opts &= static_cast<u16>(~OPT_KEEPCURSOR);
+    if (type == kValueTime) item.opts &= static_cast<u16>(~kEditKeepCursor);
     // 5. A field left empty holds no date or time; anything else that does
     // not read as one is told. On Enter the field keeps the focus and what
     // was typed, to be put right; otherwise the item keeps the value it had
@@ -159,19 +147,19 @@ i16 edititem(ItemCall& call) {
         text.assign(1, '0');  // GCC 12 at -O3 warns falsely of an overlap for "0"
       } else {
         WindowRec box;
-        box.style = NOTICE_STYLE;
+        box.style = kStyleRaise;  // framed as the dialogs are, over which it stands
         box.col = win.col;
         box.row = wrap8(item.win.row < 20 ? win.row + 2 : win.row - 3);
-        i16 number = type == TYPE_DATE ? MESSAGE_BADDATE : MESSAGE_BADTIME;
+        i16 number = type == kValueDate ? MESSAGE_BADDATE : MESSAGE_BADTIME;
         i16 colour = c;
         delaymessno(box, number, colour);
         text = before;
         if (key == 13) {
           key = KEY_STAY;
-          item.opts |= OPT_KEEPCURSOR;
+          item.opts |= kEditKeepCursor;
           retyped = Retyped{&call.items, call.k, typed};
         } else {
-          i16 show = static_cast<i16>(PHASE_DRAW | (item.opts & ~OPT_KEEPCURSOR));
+          i16 show = static_cast<i16>(kPhaseDraw | (item.opts & ~kEditKeepCursor));
           edit(show);
           text = before;
         }
@@ -180,25 +168,25 @@ i16 edititem(ItemCall& call) {
     }
   } else {
     switch (type) {
-      case TYPE_LOGICAL:
+      case kValueLogical:
         mask.assign(1, 'G');
         win.wide = 1;
-        mode |= 0x0001;
+        mode |= kEditOverstrike;
         break;
-      case TYPE_INTEGER:
+      case kValueInteger:
         mask = hashes(win.wide);
-        mode |= 0x0001;
+        mode |= kEditOverstrike;
         break;
-      case TYPE_DECIMAL:
+      case kValueDecimal:
         mask = hashes(win.wide);
         if (format != 0 && static_cast<long>(mask.size()) - format >= 1)
           mask[static_cast<std::size_t>(static_cast<long>(mask.size()) - format - 1)] = '.';
-        mode |= 0x0201;
+        mode |= kEditNumeric | kEditOverstrike;
         break;
-      case TYPE_CURRENCY:
+      case kValueCurrency:
         if (win.wide < 4) win.wide = 4;
         mask = hashes(win.wide - 3) + (format != 0 ? "," : ".") + "##";
-        mode |= 0x0201;
+        mode |= kEditNumeric | kEditOverstrike;
         break;
       default:
         break;
@@ -206,7 +194,7 @@ i16 edititem(ItemCall& call) {
     for (;;) {
       key = editfield(win, text, mask, call.exitkeys, mode, fieldcolour);
       // 6. A calculation that failed.
-      if (call.phase != 0 || !(key & 0x0100) || !(item.opts & OPT_CALC)) break;
+      if (call.phase != kPhaseInteractive || !(key & 0x0100) || !(item.opts & kEditCalc)) break;
       if (syntaxerror(text, c)) {
         text.clear();
         key = 13;
@@ -215,8 +203,8 @@ i16 edititem(ItemCall& call) {
     }
     // 7. The amount in its formatted form: a numeric display pass, which
     // gives a whole amount its separator and two zeros.
-    if (type == TYPE_CURRENCY && call.phase == 0) {
-      i16 show = static_cast<i16>((0x4000 | mode) & ~0x0100);
+    if (type == kValueCurrency && call.phase == kPhaseInteractive) {
+      i16 show = static_cast<i16>((kPhaseDraw | mode) & ~kEditCalc);
       editfield(win, text, mask, call.exitkeys, show, fieldcolour);
     }
   }

@@ -9,7 +9,7 @@ namespace cdfkit {
 i16 menuitem(ItemCall& call) {
   DialogItem& item = call.item();
   const i16 c = call.colour;
-  if (call.phase != PHASE_SIZE) windecorate(call.win, wrap16(c + 6));
+  if (call.phase != kMeasureOnly) windecorate(call.win, wrap16(c + 6));
   bstr list = call.label;
   bstr current = chr(item.value & 0xFF);
   i16 mode = static_cast<i16>(kBoxBar | kBoxTabEnds | call.phase);

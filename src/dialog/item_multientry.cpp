@@ -5,7 +5,7 @@
 namespace cdfkit {
 
 i16 multientryitem(ItemCall& call) {
-  if (call.phase != PHASE_SIZE || call.k != 1) return 0;
+  if (call.phase != kMeasureOnly || call.k != 1) return 0;
   const long n = call.items.ubound();
   // One CR-ended entry for each label, so that the runner can cut the text
   // apart again: an empty label (no rows module named, a row without a
@@ -16,7 +16,7 @@ i16 multientryitem(ItemCall& call) {
   };
   bstr v = entry(call.k);
   for (long i = 1; i <= n - 1; ++i)
-    if (call.items(i).type == ITEM_EXTERNAL) v += entry(i + 1);
+    if (call.items(i).type == kItemExternal) v += entry(i + 1);
   call.value() = v;
   return 0;
 }

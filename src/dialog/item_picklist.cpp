@@ -12,7 +12,7 @@ i16 picklistdialogitem(ItemCall& call) {
   // Measuring would only size a copy of the window, which the sizing step
   // has done already from the same list module: reading that module once
   // more (10,000 lines take a millisecond) would change nothing.
-  if (call.phase == PHASE_SIZE) return 0;
+  if (call.phase == kMeasureOnly) return 0;
   DialogItem& item = call.item();
   const i16 c = call.colour;
   windecorate(call.win, wrap16(c + 6));

@@ -6,7 +6,7 @@
 namespace cdfkit {
 
 i16 resultitem(ItemCall& call) {
-  if (call.phase == PHASE_SIZE) return 0;
+  if (call.phase == kMeasureOnly) return 0;
   const i16 c = call.colour;
   winclear(call.win, c);
   windecorate(call.win, c);

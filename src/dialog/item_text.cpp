@@ -8,7 +8,7 @@
 namespace cdfkit {
 
 i16 textitem(ItemCall& call) {
-  if (call.phase == PHASE_SIZE || call.label.empty()) return 0;
+  if (call.phase == kMeasureOnly || call.label.empty()) return 0;
   const i16 c = call.colour;
   winwipe(call.win, c);
   windecorate(call.win, wrap16(c + 1));

@@ -9,20 +9,21 @@ i16 exitcode(const bstr& exitkeys, i16 key, i16 scan) {
   return exitkeys.find(static_cast<char>(code)) != bstr::npos ? code : 0;
 }
 
-const std::array<ItemHandler, 11>& itemhandlers() {
-  static const std::array<ItemHandler, 11> table = {
-      nullptr,             // 0 the dialog itself
-      textitem,            // 1
-      menuitem,            // 2
-      edititem,            // 3
-      picklistdialogitem,  // 4
-      checkboxitem,        // 5
-      multientryitem,      // 6
-      nullptr,             // 7 message: shown by the run loop with its items
-      resultitem,          // 8
-      nullptr,             // 9 external: the caller's
-      nullptr,             // 10 exit: ends the dialog in the run loop
-  };
+const std::array<ItemHandler, kLastItemKind + 1>& itemhandlers() {
+  static const auto table = [] {
+    std::array<ItemHandler, kLastItemKind + 1> t{};  // the dialog itself: none
+    t[kItemText] = textitem;
+    t[kItemMenu] = menuitem;
+    t[kItemEdit] = edititem;
+    t[kItemPicklist] = picklistdialogitem;
+    t[kItemCheckbox] = checkboxitem;
+    t[kItemMultientry] = multientryitem;
+    // A message is shown by the run loop with its items.
+    t[kItemResult] = resultitem;
+    // An external item is the caller's; an exit item ends the dialog in the
+    // run loop.
+    return t;
+  }();
   return table;
 }
 

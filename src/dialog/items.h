@@ -1,8 +1,8 @@
 // The item handlers of the dialog engine, one per item type, behind one
 // table indexed by the type number. The run loop calls a handler with the
 // item's window in screen coordinates; the handler measures (phase flag
-// 0x2000), draws itself once (0x4000) or takes the user's input (0) and
-// returns the key that ended it (0 = none).
+// kMeasureOnly), draws itself once (kPhaseDraw) or takes the user's input
+// (kPhaseInteractive) and returns the key that ended it (0 = none).
 #pragma once
 
 #include <array>
@@ -11,30 +11,6 @@
 #include "util/basic.h"
 
 namespace cdfkit {
-
-// Item types.
-enum ItemType : u8 {
-  ITEM_TEXT = 1,
-  ITEM_MENU = 2,
-  ITEM_EDIT = 3,
-  ITEM_PICKLIST = 4,
-  ITEM_CHECKBOX = 5,
-  ITEM_MULTIENTRY = 6,
-  ITEM_MESSAGE = 7,
-  ITEM_RESULT = 8,
-  ITEM_EXTERNAL = 9,
-  ITEM_EXIT = 10,
-};
-
-// Phase flag handed to handlers while the dialog is measured.
-constexpr u16 PHASE_SIZE = 0x2000;
-
-// Item state bits.
-constexpr u16 STATE_NEVERRUN = 0x0001;
-constexpr u16 STATE_STORE = 0x0002;
-constexpr u16 STATE_DELAY = 0x0004;
-constexpr u16 STATE_BEEP = 0x0008;
-constexpr u16 STATE_NORESTORE = 0x2000;
 
 // One turn of one item.
 struct ItemCall {
@@ -46,7 +22,7 @@ struct ItemCall {
   WindowRec& win;     // its window on the screen
   const bstr& label;  // its label, trailing CRs removed
   const bstr& exitkeys;
-  u16 phase;  // PHASE_SIZE, PHASE_DRAW or 0
+  u16 phase;  // kMeasureOnly, kPhaseDraw or kPhaseInteractive
   i16 colour;
   bool restart = false;  // set by a handler that needs the dialog laid out anew
 
@@ -78,6 +54,6 @@ i16 resultitem(ItemCall& call);
 
 // Indexed by the item type; empty for the types the run loop handles itself
 // (message, external, exit) and for element 0.
-const std::array<ItemHandler, 11>& itemhandlers();
+const std::array<ItemHandler, kLastItemKind + 1>& itemhandlers();
 
 }  // namespace cdfkit

@@ -145,15 +145,15 @@ void layout(Table& t) {
 
   long w = 0;
   for (i16 k = 1; k <= t.n; ++k)
-    if (t.items(k).type == ITEM_PICKLIST) w = std::max<long>(w, t.items(k).win.wide);
+    if (t.items(k).type == kItemPicklist) w = std::max<long>(w, t.items(k).win.wide);
   f.win.wide = wrap8(f.win.wide + 3 + w);
 
   for (i16 i = 1; i <= t.m; ++i) {
     DialogItem& r = t.items(t.rowof(i));
-    if (r.type == ITEM_PICKLIST) {
+    if (r.type == kItemPicklist) {
       r.win.row = wrap8(f.win.row + i - 1);
       r.win.col = wrap8(f.win.col + f.win.wide - r.win.wide);
-    } else if (r.type == ITEM_EDIT) {
+    } else if (r.type == kItemEdit) {
       r.win.row = wrap8(f.win.row + t.m + 1);
       r.win.col = f.win.col;
       r.win.wide = f.win.wide;
@@ -235,12 +235,12 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
     dialogloop(t.items, t.labels, t.values, t.variables, t.exitkeys, t.state, colour);
     const u16 phase = t.items(0).state;
     // 3. The first stop: the table and its rows.
-    if (phase == PHASE_MEASURE && t.first == 0 && t.state.current != 0) readrows(t);
+    if (phase == kPhaseMeasure && t.first == 0 && t.state.current != 0) readrows(t);
     // 4. The row window, unless the engine closed it with the others (the
     // dialog finished, or it restarted and is measured anew).
     if (t.rowitem != 0) {
       u8& number = t.items(t.rowitem).win.number;
-      if (t.state.current == 0 || phase == PHASE_MEASURE)
+      if (t.state.current == 0 || phase == kPhaseMeasure)
         number = 0;
       else
         winclose(number);
@@ -255,7 +255,7 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
     // A row left by the click keeps what was typed, as a field left with Tab
     // does.
     if (t.state.current != t.first && t.state.key == KEY_CLICKED) {
-      if (phase != PHASE_MEASURE) updatetable(t);
+      if (phase != kPhaseMeasure) updatetable(t);
       screen.hitarea = static_cast<u8>(t.first);
       t.state.current = static_cast<u8>(t.first);
       continue;
@@ -271,9 +271,9 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
       continue;
     }
     // 8.
-    if (phase == PHASE_MEASURE) {
+    if (phase == kPhaseMeasure) {
       if (t.state.current == t.n) layout(t);
-    } else if (phase == PHASE_DRAW) {
+    } else if (phase == kPhaseDraw) {
       // The items behind the table are drawn when they are edited.
       t.state.current = static_cast<u8>(t.n);
     } else {

@@ -352,186 +352,248 @@ void drawlist(WindowRec& win, const StrArray& list, isize& current, isize& scrol
   setcolorset(colour);
 }
 
+namespace {
+
+// One run of the list navigator: the caller's list and window, and where
+// the user stands in it.
+struct NavigatorRun {
+  NavigatorRun(WindowRec& w, StrArray& l, isize& c, isize& s, const bstr& k, u16 m, i16 col)
+      : win(w), list(l), current(c), scrolloffset(s), exitkeys(k), mode(m), colour(col) {}
+  WindowRec& win;
+  StrArray& list;
+  isize& current;
+  isize& scrolloffset;
+  const bstr& exitkeys;
+  u16 mode;
+  i16 colour;
+  isize n = 0;     // entries shown
+  isize cols = 1;  // 4 in four columns
+  bool learn = false;
+  bstr counters;  // a learn list's usage counters, one per entry
+  isize started = 0, page = 0;
+  bstr search;  // the type-ahead text
+  isize lastmatch = 0;
+  i16 result = 0;
+  bool clicked = false;    // the last event was a click on an entry
+  bool leftbykey = false;  // the list was left by an exit key
+};
+
+// 1-2. Entries and columns; the usage counters leave the list while it is
+// shown.
+void beginnavigator(NavigatorRun& r) {
+  r.n = listcount(r.list);
+  r.cols = r.mode & kListFourColumns ? 4 : 1;
+  r.learn = learning(r.mode);
+  if (r.learn) takeusage(r.list, r.n, r.counters);
+}
+
+// 3. The window. False in measure mode, which stops here.
+bool opennavigator(NavigatorRun& r) {
+  winfit(r.win);
+  if (r.mode & kListMeasure) {
+    if (r.learn) putusage(r.list, r.n, r.counters);
+    return false;
+  }
+  if (r.win.style & kOpenSaved)
+    winopen(r.win, r.colour);
+  else
+    windecorate(r.win, wrap16(r.colour + 1));
+  return true;
+}
+
+// 4. The current entry, the order.
+void ordernavigator(NavigatorRun& r) {
+  r.current = std::min(r.current, r.n);
+  if (r.n > 0) {
+    sortlist(r.list, r.counters, r.n, r.mode, r.current);
+    r.current = std::max<isize>(r.current, 1);
+  } else {
+    winclear(r.win, r.colour);
+  }
+}
+
+// The loop's starting point.
+void startnavigating(NavigatorRun& r) {
+  platform::show_cursor(false);
+  r.started = r.current;
+  r.page = std::max(1, r.win.high - 1) * r.cols;
+  r.lastmatch = r.current;
+}
+
+// The mouse: an entry, the scroll column, another item. The click becomes
+// the key it stands for.
+void takeclick(NavigatorRun& r, i16& key, i16& scan, i16 event) {
+  const WindowRec& win = r.win;
+  i16 row = key, col = scan;
+  key = scan = 0;
+  WindowRec rect = win;
+  rect.style = static_cast<i16>(rect.style | kStyleVarrow);
+  // An item lying over the list (the pick list of a table's row) takes
+  // the click: it is a click on another item, kept for the dialog.
+  const bool onanother = event == kEventArea && overlies(screenstate().hitarea, win);
+  i16 hit = onanother ? 0 : mouseinrect(rect, row, col, event);
+  if (hit == TRUE) {
+    const isize cols = r.cols;
+    isize c = cols > 1 ? std::min<isize>(cols - 1, (col - win.col) / std::max<isize>(1, win.wide / cols)) : 0;
+    isize e = std::max<isize>(0, r.scrolloffset) + static_cast<isize>(row - win.row) * cols + c + 1;
+    if (e <= r.n) {
+      r.current = e;
+      key = kEnter;
+      r.clicked = true;
+    }
+  } else if (hit == 1) {
+    if (row == win.row)
+      scan = kScanPgUp;
+    else if (row == win.row + win.high - 1)
+      scan = kScanPgDn;
+  } else if (event == kEventArea) {
+    key = 1;  // another item: the click stays kept for the dialog
+  }
+}
+
+// 4. Exit keys; Enter does not leave a list in view mode.
+bool isexitkey(const NavigatorRun& r, i16 code) {
+  const bool view = (r.mode & kListView) != 0;
+  return code != 0 && ((code >= 1 && code <= 3) || instr(r.exitkeys, chr(code)) > 0) &&
+         !(code == kEnter && view);
+}
+
+// 5. Type-ahead: the next entry beginning with what was typed, else with
+// the last character alone.
+void typeahead(NavigatorRun& r, i16 key) {
+  r.search += static_cast<char>(key);
+  isize found = findprefix(r.list, r.n, r.lastmatch + 1, r.search);
+  if (found == 0) found = findprefix(r.list, r.n, 1, r.search);
+  if (found == 0 && r.search.size() > 1) {
+    r.search = bstr(1, static_cast<char>(key));
+    found = findprefix(r.list, r.n, r.lastmatch + 1, r.search);
+    if (found == 0) found = findprefix(r.list, r.n, 1, r.search);
+  }
+  if (found != 0) r.current = r.lastmatch = found;
+}
+
+// 6. Editing keys, when the list allows them, leave it.
+bool iseditkey(const NavigatorRun& r, i16 scan) {
+  if ((scan == kScanIns || scan == kChangeKey) && (r.mode & kListInsert)) return true;
+  return scan == kScanDel && (r.mode & kListDelete);
+}
+
+// 7. Moves.
+void movecurrent(NavigatorRun& r, i16 scan) {
+  isize& current = r.current;
+  const isize cols = r.cols, page = r.page, n = r.n;
+  bool moved = true;
+  switch (scan) {
+    case kScanUp:
+      current -= cols;
+      break;
+    case kScanDown:
+      current += cols;
+      break;
+    case kScanLeft:
+      if (cols > 1) current -= 1;
+      break;
+    case kScanRight:
+      if (cols > 1) current += 1;
+      break;
+    case kScanPgUp:
+      r.scrolloffset = std::max<isize>(0, r.scrolloffset - page);
+      current -= page;
+      break;
+    case kScanPgDn: {
+      isize rows = (n + cols - 1) / cols;
+      isize first = std::max<isize>(0, r.scrolloffset) / cols;
+      if (rows - first > r.win.high) {
+        r.scrolloffset += page;
+        current += page;
+      }
+      break;
+    }
+    case kScanHome:
+      current = 1;
+      break;
+    case kScanEnd:
+      current = n;
+      break;
+    default:
+      moved = false;
+      break;
+  }
+  if (moved) r.search.clear();
+  current = std::clamp<isize>(current, std::min<isize>(1, n), n);
+  if (moved) r.lastmatch = current;
+}
+
+// One event of the loop. True when the list is left.
+bool navigateonce(NavigatorRun& r) {
+  drawlist(r.win, r.list, r.current, r.scrolloffset, r.mode, 2, r.colour);
+  i16 key = 0, scan = 0, event = 0;
+  getevent(key, scan, event);
+  r.clicked = false;
+  if (event != kEventKey) takeclick(r, key, scan, event);
+  const i16 code = key != 0 ? key : scan;
+  if (isexitkey(r, code)) {
+    r.result = code;
+    r.leftbykey = true;
+    return true;
+  }
+  if (r.clicked) {
+    // A click in view mode only selects.
+  } else if (key >= 32 && key <= 126) {
+    typeahead(r, key);
+  } else if (key == 0) {
+    if (iseditkey(r, scan)) {
+      r.result = scan;
+      return true;
+    }
+    movecurrent(r, scan);
+  }
+  // 8. Within the list; leave on a change when asked to.
+  r.current = std::clamp<isize>(r.current, std::min<isize>(1, r.n), r.n);
+  if ((r.mode & kListReturnOnChange) && r.current != r.started) {
+    r.result = code;
+    return true;
+  }
+  return false;
+}
+
+// 6. The usage counters of the chosen entry, halved once one grows large.
+void countusage(NavigatorRun& r) {
+  bstr& counters = r.counters;
+  if (r.leftbykey && r.result != kEscape && r.current >= 1 && r.current <= r.n) {
+    auto& c = counters[static_cast<std::size_t>(r.current - 1)];
+    c = static_cast<char>((r.mode & kListSortMask) == kListRecent ? kRecentlyUsed
+                                                                  : wrap8(static_cast<u8>(c) + 1));
+  }
+  bool halve =
+      std::any_of(counters.begin(), counters.end(), [](char c) { return static_cast<u8>(c) > kHalveAbove; });
+  if (halve)
+    for (auto& c : counters) c = static_cast<char>((static_cast<u8>(c) - kNeverUsed) / 2 + kNeverUsed);
+}
+
+}  // namespace
+
 i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrolloffset, const bstr& exitkeys,
                   u16 mode, i16 colour) {
-  // 1. Entries and columns.
-  isize n = listcount(list);
-  const isize cols = mode & kListFourColumns ? 4 : 1;
-  bool learn = learning(mode);
-
-  // 2. The usage counters leave the list while it is shown.
-  bstr counters;
-  if (learn) takeusage(list, n, counters);
-
-  // 3. The window.
-  winfit(win);
-  if (mode & kListMeasure) {
-    if (learn) putusage(list, n, counters);
-    return 0;
-  }
-  if (win.style & kOpenSaved)
-    winopen(win, colour);
-  else
-    windecorate(win, wrap16(colour + 1));
-
-  // 4. The current entry, the order.
-  current = std::min(current, n);
-  if (n > 0) {
-    sortlist(list, counters, n, mode, current);
-    current = std::max<isize>(current, 1);
-  } else {
-    winclear(win, colour);
-  }
-
+  NavigatorRun r(win, list, current, scrolloffset, exitkeys, mode, colour);
+  beginnavigator(r);
+  if (!opennavigator(r)) return 0;
+  ordernavigator(r);
   // 5. Display only, or the loop.
   if (mode & kListDisplay) {
     drawlist(win, list, current, scrolloffset, mode, 2, colour);
-    if (learn) putusage(list, n, counters);
+    if (r.learn) putusage(list, r.n, r.counters);
     return 0;
   }
-  platform::show_cursor(false);
-  const isize started = current;
-  const isize page = std::max(1, win.high - 1) * cols;
-  bstr search;
-  isize lastmatch = current;
-  i16 result = 0;
-  bool clicked = false;
-  bool leftbykey = false;
-  for (;;) {
-    drawlist(win, list, current, scrolloffset, mode, 2, colour);
-    i16 key = 0, scan = 0, event = 0;
-    getevent(key, scan, event);
-
-    // 3. The mouse: an entry, the scroll column, another item.
-    clicked = false;
-    if (event != kEventKey) {
-      i16 row = key, col = scan;
-      key = scan = 0;
-      WindowRec rect = win;
-      rect.style = static_cast<i16>(rect.style | kStyleVarrow);
-      // An item lying over the list (the pick list of a table's row) takes
-      // the click: it is a click on another item, kept for the dialog.
-      const bool onanother = event == kEventArea && overlies(screenstate().hitarea, win);
-      i16 hit = onanother ? 0 : mouseinrect(rect, row, col, event);
-      if (hit == TRUE) {
-        isize c =
-            cols > 1 ? std::min<isize>(cols - 1, (col - win.col) / std::max<isize>(1, win.wide / cols)) : 0;
-        isize e = std::max<isize>(0, scrolloffset) + static_cast<isize>(row - win.row) * cols + c + 1;
-        if (e <= n) {
-          current = e;
-          key = kEnter;
-          clicked = true;
-        }
-      } else if (hit == 1) {
-        if (row == win.row)
-          scan = kScanPgUp;
-        else if (row == win.row + win.high - 1)
-          scan = kScanPgDn;
-      } else if (event == kEventArea) {
-        key = 1;  // another item: the click stays kept for the dialog
-      }
-    }
-
-    // 4. Exit keys.
-    i16 code = key != 0 ? key : scan;
-    bool view = (mode & kListView) != 0;
-    if (code != 0 && ((code >= 1 && code <= 3) || instr(exitkeys, chr(code)) > 0) &&
-        !(code == kEnter && view)) {
-      result = code;
-      leftbykey = true;
-      break;
-    }
-    if (clicked) {
-      // A click in view mode only selects.
-    } else if (key >= 32 && key <= 126) {
-      // 5. Type-ahead.
-      search += static_cast<char>(key);
-      isize found = findprefix(list, n, lastmatch + 1, search);
-      if (found == 0) found = findprefix(list, n, 1, search);
-      if (found == 0 && search.size() > 1) {
-        search = bstr(1, static_cast<char>(key));
-        found = findprefix(list, n, lastmatch + 1, search);
-        if (found == 0) found = findprefix(list, n, 1, search);
-      }
-      if (found != 0) current = lastmatch = found;
-    } else if (key == 0) {
-      // 6. Editing keys, when the list allows them.
-      if ((scan == kScanIns || scan == kChangeKey) && (mode & kListInsert)) {
-        result = scan;
-        break;
-      }
-      if (scan == kScanDel && (mode & kListDelete)) {
-        result = scan;
-        break;
-      }
-      // 7. Moves.
-      bool moved = true;
-      switch (scan) {
-        case kScanUp:
-          current -= cols;
-          break;
-        case kScanDown:
-          current += cols;
-          break;
-        case kScanLeft:
-          if (cols > 1) current -= 1;
-          break;
-        case kScanRight:
-          if (cols > 1) current += 1;
-          break;
-        case kScanPgUp:
-          scrolloffset = std::max<isize>(0, scrolloffset - page);
-          current -= page;
-          break;
-        case kScanPgDn: {
-          isize rows = (n + cols - 1) / cols;
-          isize first = std::max<isize>(0, scrolloffset) / cols;
-          if (rows - first > win.high) {
-            scrolloffset += page;
-            current += page;
-          }
-          break;
-        }
-        case kScanHome:
-          current = 1;
-          break;
-        case kScanEnd:
-          current = n;
-          break;
-        default:
-          moved = false;
-          break;
-      }
-      if (moved) search.clear();
-      current = std::clamp<isize>(current, std::min<isize>(1, n), n);
-      if (moved) lastmatch = current;
-    }
-
-    // 8. Within the list; leave on a change when asked to.
-    current = std::clamp<isize>(current, std::min<isize>(1, n), n);
-    if ((mode & kListReturnOnChange) && current != started) {
-      result = code;
-      break;
-    }
+  startnavigating(r);
+  while (!navigateonce(r)) {
   }
-
-  // 6. The usage counters of the chosen entry, halved once one grows large.
-  if (learn) {
-    if (leftbykey && result != kEscape && current >= 1 && current <= n) {
-      auto& c = counters[static_cast<std::size_t>(current - 1)];
-      c = static_cast<char>((mode & kListSortMask) == kListRecent ? kRecentlyUsed
-                                                                  : wrap8(static_cast<u8>(c) + 1));
-    }
-    bool halve = std::any_of(counters.begin(), counters.end(),
-                             [](char c) { return static_cast<u8>(c) > kHalveAbove; });
-    if (halve)
-      for (auto& c : counters) c = static_cast<char>((static_cast<u8>(c) - kNeverUsed) / 2 + kNeverUsed);
-  }
+  if (r.learn) countusage(r);
   // Drawn as left, before the usage line is back in the list: it is no entry.
   drawlist(win, list, current, scrolloffset, mode, 3, colour);
-  if (learn) putusage(list, n, counters);
-  if (clicked && result == kEnter) return -kEnter;
-  return result;
+  if (r.learn) putusage(list, r.n, r.counters);
+  if (r.clicked && r.result == kEnter) return -kEnter;
+  return r.result;
 }
 
 i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext, const bstr& exitkeys,
@@ -685,7 +747,7 @@ i16 picklistcopy(DialogItems& items, const StrArray& labels, i16 k, const bstr& 
   // 2. The target: the first other pick list with "paste" (an edit item's
   // "password" uses the same bit).
   for (long i = 1; i <= items.ubound(); ++i) {
-    if (i == k || items(i).type != 4 || !(items(i).opts & kListPaste)) continue;
+    if (i == k || items(i).type != kItemPicklist || !(items(i).opts & kListPaste)) continue;
     target = static_cast<i16>(i);
     break;
   }

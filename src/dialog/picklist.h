@@ -13,26 +13,15 @@
 
 namespace cdfkit {
 
-// Navigator option bits (the pick-list handler passes the item's `opts`, the
-// phase flag and kListInDialog).
+// Navigator mode bits beside the list options of the item (kListSortUp ...
+// kListView, cdf/itemkinds.h): the pick-list handler passes the item's
+// `opts`, the phase flag and kListInDialog.
 enum ListOption : u16 {
-  kListSortMask = 0x0007,  // 1 sort up, 3 sort down, 4 learn, 6 recent
-  kListSortUp = 0x0001,
-  kListSortDown = 0x0003,
-  kListLearn = 0x0004,  // also set by "recent"
-  kListRecent = 0x0006,
-  kListInsert = 0x0008,  // Insert (82) and change (131) end the navigator
-  kListCopy = 0x0010,
-  kListCut = 0x0030,  // includes the copy bit
-  kListPaste = 0x0040,
-  kListDelVerify = 0x0080,
-  kListDelete = 0x0100,  // Delete (83) ends the navigator
-  kListView = 0x0200,    // Enter does not end the navigator
   kListFourColumns = 0x0400,
   kListInDialog = 0x0800,  // a changed window size restarts the dialog
   kListReturnOnChange = 0x1000,
-  kListMeasure = 0x2000,
-  kListDisplay = 0x4000,
+  kListMeasure = kMeasureOnly,
+  kListDisplay = kPhaseDraw,
 };
 
 // Result bits of picklistcopy.

@@ -1,5 +1,7 @@
 #include "fields/editfield.h"
 
+#include <utility>
+
 #include "fields/calcfield.h"
 #include "platform/bios_keys.h"
 #include "platform/pc.h"
@@ -179,219 +181,309 @@ void aligndecimal(bstr& text, IntArray& codes, const bstr& decimal, i16 decpos, 
   }
 }
 
-i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& mode, i16 colour) {
-  auto& fs = fieldstate();
-  // Set-up.
-  win.high = 1;
-  if (win.wide < 1) win.wide = 1;
-  winfit(win);
-  if (mode & kFieldMeasure) return 0;
-  if (win.style & kStyleSelfOpen) {
-    // Opened once: a caller that redraws the field (the date and time
-    // stepping) must not stack a window for every call.
-    if (win.number == 0) winopen(win, colour);
-  } else {
-    windecorate(win, static_cast<i16>(colour + 1));
-  }
-  if (!mask.empty() && mask.find_first_not_of("#D.") == bstr::npos && val(text) == 0) text.clear();
-  if (mode & kFieldPassword) mask = repeat_char(win.wide, 'A');
+namespace {
+
+// One run of the field editor: the caller's field, what its mask makes of
+// it, and where the editing stands.
+struct FieldRun {
+  FieldRun(WindowRec& w, bstr& t, bstr m, const bstr& k, i16& md, i16 c)
+      : win(w), text(t), mask(std::move(m)), exitkeys(k), mode(md), colour(c) {}
+  WindowRec& win;
+  bstr& text;
+  bstr mask;
+  const bstr& exitkeys;
+  i16& mode;
+  i16 colour;
   bstr decimal = ".";
   i16 decpos = 0;
   IntArray codes;
-  maskcodes(mask, codes);
-  if (mode & kFieldNumeric) {
+  StrArray classes;
+  i16 cursor = 1;
+  bool first = true, moved = false, inserted = false;
+  bool expression = false;  // the user turned the field into a free expression
+  bool clearpending = false;
+  i16 dir = 1, offset = 0, reached = 0;
+  bstr typed;
+  // The current pass: the field's modes, its end, what it shows.
+  bool over = false, scroll = false;
+  i16 endpos = 0;
+  i16 literals = FALSE;
+  bstr shown;
+  i16 result = 0;  // the value returned when the field is left
+};
+
+// Set-up: the field's window. False in measure mode, which stops here.
+bool openfield(FieldRun& r) {
+  r.win.high = 1;
+  if (r.win.wide < 1) r.win.wide = 1;
+  winfit(r.win);
+  if (r.mode & kFieldMeasure) return false;
+  if (r.win.style & kStyleSelfOpen) {
+    // Opened once: a caller that redraws the field (the date and time
+    // stepping) must not stack a window for every call.
+    if (r.win.number == 0) winopen(r.win, r.colour);
+  } else {
+    windecorate(r.win, static_cast<i16>(r.colour + 1));
+  }
+  return true;
+}
+
+// Set-up: the mask's codes and classes, the decimal character, the first
+// cursor.
+void readmask(FieldRun& r) {
+  auto& fs = fieldstate();
+  bstr& mask = r.mask;
+  if (!mask.empty() && mask.find_first_not_of("#D.") == bstr::npos && val(r.text) == 0) r.text.clear();
+  if (r.mode & kFieldPassword) mask = repeat_char(r.win.wide, 'A');
+  maskcodes(mask, r.codes);
+  if (r.mode & kFieldNumeric) {
     const std::size_t d = mask.find_first_not_of('#');
     // A placeholder ("D" and the like) is no decimal character.
     if (d != bstr::npos && instr(fs.maskchars, mask.substr(d, 1)) == 0) {
-      decimal = mask.substr(d, 1);
-      decpos = static_cast<i16>(d + 1);
+      r.decimal = mask.substr(d, 1);
+      r.decpos = static_cast<i16>(d + 1);
     }
   }
-  StrArray classes;
   if (!mask.empty()) {
-    charclasses(classes, decimal);
-    if (hasliteral(codes)) mode = static_cast<i16>(mode | kFieldOverstrike);
+    charclasses(r.classes, r.decimal);
+    if (hasliteral(r.codes)) r.mode = static_cast<i16>(r.mode | kFieldOverstrike);
   }
+  r.cursor = (r.mode & kFieldKeepCursor) ? std::max<i16>(1, fs.fieldcursor) : 1;
+  r.clearpending = (r.mode & kFieldClear) != 0;
+}
 
-  i16 cursor = (mode & kFieldKeepCursor) ? std::max<i16>(1, fs.fieldcursor) : 1;
-  bool first = true, moved = false, inserted = false;
-  bool expression = false;  // the user turned the field into a free expression
-  bool clearpending = (mode & kFieldClear) != 0;
-  i16 dir = 1, offset = 0, reached = 0;
-  bstr typed;
+// 1-2: the end position and the first cursor.
+void firstcursor(FieldRun& r) {
+  r.over = (r.mode & kFieldOverstrike) != 0;
+  r.scroll = (r.mode & kFieldScroll) != 0;
+  r.endpos = static_cast<i16>(len16(r.text) + (r.over ? 0 : 1));
+  if (!r.first || (r.mode & kFieldKeepCursor)) return;
+  if (r.over) {
+    const std::size_t nb = r.text.find_first_not_of(' ');
+    r.cursor = nb == bstr::npos ? 1 : static_cast<i16>(nb + 1);
+  } else {
+    r.cursor = std::max<i16>(1, r.endpos);
+  }
+  // Placed here as by a move to the right, so that a mask beginning with
+  // a separator takes the first character typed behind it.
+  r.moved = true;
+  r.dir = 1;
+}
+
+// 3: alignment, and the cursor carried over separators.
+void alignfield(FieldRun& r) {
+  r.literals = FALSE;
+  if ((r.mode & kFieldNumeric) && !r.expression) {
+    aligndecimal(r.text, r.codes, r.decimal, r.decpos, r.cursor, r.mode, r.typed);
+    if (instr(r.text, r.decimal) > 0) r.reached = r.decpos;
+  } else if (!r.mask.empty()) {
+    r.literals = alignliterals(r.text, r.codes, r.mask, r.cursor, r.reached);
+  }
+  r.typed.clear();
+  for (int guard = 0; r.moved && codeat(r.codes, r.cursor) == kCodeLiteral && guard <= 2 * r.codes.ubound();
+       ++guard) {
+    putchar_at(r.text, r.cursor, static_cast<char>(charat(r.mask, r.cursor)), true);
+    r.cursor = static_cast<i16>(r.cursor + r.dir);
+    if (r.cursor < 1) r.cursor = 1, r.dir = 1;
+  }
+  r.endpos = static_cast<i16>(len16(r.text) + (r.over ? 0 : 1));
+}
+
+// 4: the visible part.
+void visiblepart(FieldRun& r) {
+  const WindowRec& win = r.win;
+  if (r.scroll) {
+    if (r.cursor < r.offset + 1) r.offset = static_cast<i16>(r.cursor - 1);
+    if (r.cursor > r.offset + win.wide) r.offset = static_cast<i16>(r.cursor - win.wide);
+    r.shown = mid(r.text, r.offset + 1, win.wide);
+  } else {
+    r.offset = 0;
+    r.cursor = std::min<i16>(r.cursor, win.wide);
+    // A full field in insert mode keeps the last cell for the cursor; a
+    // text given full length is left whole.
+    const long limit = r.over || !r.inserted ? win.wide : std::max(1, win.wide - 1);
+    if (static_cast<long>(r.text.size()) > limit) r.text.resize(static_cast<std::size_t>(limit));
+    r.shown = r.text;
+  }
+  fieldstate().fieldcursor = r.cursor;
+}
+
+// 5: draw.
+void drawfield(FieldRun& r) {
+  if (r.mode & kFieldPassword) r.shown.assign(r.shown.size(), '*');
+  setcolorset(r.colour);
+  printat(r.win.row, r.win.col, r.shown + space(r.win.wide - static_cast<long>(r.shown.size())));
+  if (r.scroll) drawscroll(r.win, r.colour, len16(r.text), r.offset);
+}
+
+// 6: the cursor, shaped for insert or overstrike.
+void showcursor(const FieldRun& r) {
+  platform::locate(r.win.row, r.win.col + r.cursor - r.offset - 1);
+  const auto& shape = screenstate().cursorshape;
+  const int m = r.over ? 0 : 1;
+  platform::set_cursor_shape(shape(m, 0), shape(m, 1));
+  platform::show_cursor(true);
+}
+
+// What an event leads to.
+enum class FieldNext { kExit, kStay, kEdit };
+
+// 7: one event. An exit key leaves the field (a calculator field evaluated
+// first); a click inside it is no key.
+FieldNext takeevent(FieldRun& r, i16& key, i16& scan) {
+  auto& fs = fieldstate();
+  i16 event = 0;
+  getevent(key, scan, event);
+  if (event != kEventKey) {
+    if (event != kEventArea || mouseinrect(r.win, key, scan, event)) return FieldNext::kStay;
+    key = 1, scan = 0;
+  }
+  const i16 k = key ? key : scan;
+  if (k == 1 || k == 2 || k == 3 ||
+      (k > 0 && k < 256 && r.exitkeys.find(static_cast<char>(k)) != bstr::npos)) {
+    fs.calcerror = FALSE;
+    fs.fieldcursor = r.cursor;
+    platform::show_cursor(false);
+    r.result = k;
+    if (k != kKeyEscape && (r.mode & kFieldCalc) && calcfield(r.text)) {
+      fs.calcerror = TRUE;
+      r.result = -1;
+    }
+    return FieldNext::kExit;
+  }
+  r.inserted = false;
+  return FieldNext::kEdit;
+}
+
+// 8: the first accepted character of a field to be cleared clears it,
+// leaving its separators.
+void clearfirst(FieldRun& r) {
+  bool any = false;
+  for (long j = 1; j <= static_cast<long>(r.text.size()); ++j) {
+    if (codeat(r.codes, j) == kCodeLiteral)
+      any = true;
+    else
+      r.text[static_cast<std::size_t>(j - 1)] = '\0';
+  }
+  if (!any) r.text.clear();
+  r.cursor = 1;
+  r.clearpending = false;
+}
+
+// 8: a character, the code page's own letters (128-255: é, ü, ñ, ...) as well
+// as ASCII; a mask position takes what its class holds. False when it was
+// rejected.
+bool typechar(FieldRun& r, i16 key) {
+  i16& mode = r.mode;
+  bstr ch(1, static_cast<char>(key));
+  i16 accepted = 2;
+  if (!r.mask.empty()) {
+    accepted = acceptchar(ch, r.cursor, r.reached, r.codes, r.mask, r.classes);
+    if (accepted == 0 && (mode & kFieldCalc) && !r.expression && kCalcChars.find(ch[0]) != bstr::npos) {
+      for (long j = 1; j <= r.codes.ubound(); ++j) r.codes(j) = kCodeCalc;
+      mode = static_cast<i16>((mode | kFieldScroll) & ~kFieldOverstrike);
+      r.expression = true;
+      r.text = ltrim(r.text);
+      r.cursor = static_cast<i16>(len16(r.text) + 1);
+      accepted = -1;
+    } else if (accepted == 0) {
+      if (mode & kFieldBeep) softbeep();
+      return false;
+    }
+  }
+  if (accepted == 2 && r.clearpending) clearfirst(r);
+  const bool overnow = (mode & kFieldOverstrike) != 0;
+  // A full field without scrolling takes no more characters in insert
+  // mode: cut back to its width, it would lose one it holds.
+  if (!overnow && !(mode & kFieldScroll) && len16(r.text) >= std::max(1, r.win.wide - 1)) {
+    if (mode & kFieldBeep) softbeep();
+    return false;
+  }
+  putchar_at(r.text, r.cursor, ch[0], overnow);
+  r.inserted = !overnow;
+  r.typed = ch;
+  r.cursor = static_cast<i16>(r.cursor + 1);
+  return true;
+}
+
+// 9: Backspace.
+void backspace(FieldRun& r) {
+  if (!(r.mode & kFieldNumeric))
+    while (r.cursor > 1 && codeat(r.codes, r.cursor - 1) == kCodeLiteral) --r.cursor;
+  const bool fulllast = !r.scroll && r.cursor == r.win.wide && len16(r.text) >= r.win.wide;
+  if (!fulllast && r.cursor > 1) --r.cursor;
+  deleteat(r.text, r.cursor, r.literals && !(r.mode & kFieldNumeric));
+}
+
+// 11: the cursor keys and Ins.
+void movekey(FieldRun& r, i16 scan) {
+  switch (scan) {
+    case kScanIns:
+      if (!hasliteral(r.codes)) r.mode = static_cast<i16>(r.mode ^ kFieldOverstrike);
+      break;
+    case kScanEnd:
+      r.cursor = std::max<i16>(1, r.endpos);
+      break;
+    case kScanHome:
+      r.cursor = 1;
+      break;
+    case kScanLeft:
+      if (r.cursor > 1) --r.cursor;
+      break;
+    case kScanRight:
+      if (r.cursor >= r.endpos) r.text += ' ';
+      ++r.cursor;
+      break;
+    case kScanCtrlRight:
+      nextword(r.cursor, r.text);
+      break;
+    case kScanCtrlLeft:
+      prevword(r.cursor, r.text);
+      break;
+    default:
+      break;
+  }
+}
+
+// 8-11: a key that edits. False when it was rejected.
+bool editkey(FieldRun& r, i16 key, i16 scan) {
+  const bool password = (r.mode & kFieldPassword) != 0;
+  if ((key >= 32 && key <= 126) || (key >= 128 && key <= 255)) return typechar(r, key);
+  if (key == kKeyBackspace) {
+    backspace(r);
+  } else if (key == 0 && scan == kScanDel) {
+    // 10.
+    deleteat(r.text, r.cursor, r.literals && !(r.mode & kFieldNumeric));
+  } else if (key == 0 && !password) {
+    movekey(r, scan);
+  }
+  return true;
+}
+
+}  // namespace
+
+i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& mode, i16 colour) {
+  FieldRun r(win, text, std::move(mask), exitkeys, mode, colour);
+  if (!openfield(r)) return 0;
+  readmask(r);
   for (;;) {
-    const bool over = (mode & kFieldOverstrike) != 0;
-    const bool scroll = (mode & kFieldScroll) != 0;
-    // 1-2: the end position and the first cursor.
-    i16 endpos = static_cast<i16>(len16(text) + (over ? 0 : 1));
-    if (first && !(mode & kFieldKeepCursor)) {
-      if (over) {
-        const std::size_t nb = text.find_first_not_of(' ');
-        cursor = nb == bstr::npos ? 1 : static_cast<i16>(nb + 1);
-      } else {
-        cursor = std::max<i16>(1, endpos);
-      }
-      // Placed here as by a move to the right, so that a mask beginning with
-      // a separator takes the first character typed behind it.
-      moved = true;
-      dir = 1;
-    }
-    // 3: alignment, and the cursor carried over separators.
-    i16 literals = FALSE;
-    if ((mode & kFieldNumeric) && !expression) {
-      aligndecimal(text, codes, decimal, decpos, cursor, mode, typed);
-      if (instr(text, decimal) > 0) reached = decpos;
-    } else if (!mask.empty()) {
-      literals = alignliterals(text, codes, mask, cursor, reached);
-    }
-    typed.clear();
-    for (int guard = 0; moved && codeat(codes, cursor) == kCodeLiteral && guard <= 2 * codes.ubound();
-         ++guard) {
-      putchar_at(text, cursor, static_cast<char>(charat(mask, cursor)), true);
-      cursor = static_cast<i16>(cursor + dir);
-      if (cursor < 1) cursor = 1, dir = 1;
-    }
-    endpos = static_cast<i16>(len16(text) + (over ? 0 : 1));
-    // 4: the visible part.
-    bstr shown;
-    if (scroll) {
-      if (cursor < offset + 1) offset = static_cast<i16>(cursor - 1);
-      if (cursor > offset + win.wide) offset = static_cast<i16>(cursor - win.wide);
-      shown = mid(text, offset + 1, win.wide);
-    } else {
-      offset = 0;
-      cursor = std::min<i16>(cursor, win.wide);
-      // A full field in insert mode keeps the last cell for the cursor; a
-      // text given full length is left whole.
-      const long limit = over || !inserted ? win.wide : std::max(1, win.wide - 1);
-      if (static_cast<long>(text.size()) > limit) text.resize(static_cast<std::size_t>(limit));
-      shown = text;
-    }
-    fs.fieldcursor = cursor;
-    // 5: draw.
-    if (mode & kFieldPassword) shown.assign(shown.size(), '*');
-    setcolorset(colour);
-    printat(win.row, win.col, shown + space(win.wide - static_cast<long>(shown.size())));
-    if (scroll) drawscroll(win, colour, len16(text), offset);
-    // 6.
+    firstcursor(r);
+    alignfield(r);
+    visiblepart(r);
+    drawfield(r);
     if (mode & kFieldDisplay) return 0;
-    platform::locate(win.row, win.col + cursor - offset - 1);
-    const auto& shape = screenstate().cursorshape;
-    const int m = over ? 0 : 1;
-    platform::set_cursor_shape(shape(m, 0), shape(m, 1));
-    platform::show_cursor(true);
-
-    // 7: one event.
-    first = false;
-    const i16 before = cursor;
-    i16 key = 0, scan = 0, event = 0;
-    getevent(key, scan, event);
-    if (event != kEventKey) {
-      if (event != kEventArea || mouseinrect(win, key, scan, event)) {
-        moved = false;
-        continue;
-      }
-      key = 1, scan = 0;
+    showcursor(r);
+    r.first = false;
+    const i16 before = r.cursor;
+    i16 key = 0, scan = 0;
+    const FieldNext next = takeevent(r, key, scan);
+    if (next == FieldNext::kExit) return r.result;
+    if (next == FieldNext::kStay || !editkey(r, key, scan)) {
+      r.moved = false;
+      continue;
     }
-    const i16 k = key ? key : scan;
-    if (k == 1 || k == 2 || k == 3 ||
-        (k > 0 && k < 256 && exitkeys.find(static_cast<char>(k)) != bstr::npos)) {
-      fs.calcerror = FALSE;
-      fs.fieldcursor = cursor;
-      platform::show_cursor(false);
-      if (k != kKeyEscape && (mode & kFieldCalc) && calcfield(text)) {
-        fs.calcerror = TRUE;
-        return -1;
-      }
-      return k;
-    }
-    inserted = false;
-    const bool password = (mode & kFieldPassword) != 0;
-    if ((key >= 32 && key <= 126) || (key >= 128 && key <= 255)) {
-      // 8: a character, the code page's own letters (128-255: é, ü, ñ, ...)
-      // as well as ASCII; a mask position takes what its class holds.
-      bstr ch(1, static_cast<char>(key));
-      i16 r = 2;
-      if (!mask.empty()) {
-        r = acceptchar(ch, cursor, reached, codes, mask, classes);
-        if (r == 0 && (mode & kFieldCalc) && !expression && kCalcChars.find(ch[0]) != bstr::npos) {
-          for (long j = 1; j <= codes.ubound(); ++j) codes(j) = kCodeCalc;
-          mode = static_cast<i16>((mode | kFieldScroll) & ~kFieldOverstrike);
-          expression = true;
-          text = ltrim(text);
-          cursor = static_cast<i16>(len16(text) + 1);
-          r = -1;
-        } else if (r == 0) {
-          if (mode & kFieldBeep) softbeep();
-          moved = false;
-          continue;
-        }
-      }
-      if (r == 2 && clearpending) {
-        bool any = false;
-        for (long j = 1; j <= static_cast<long>(text.size()); ++j) {
-          if (codeat(codes, j) == kCodeLiteral)
-            any = true;
-          else
-            text[static_cast<std::size_t>(j - 1)] = '\0';
-        }
-        if (!any) text.clear();
-        cursor = 1;
-        clearpending = false;
-      }
-      const bool overnow = (mode & kFieldOverstrike) != 0;
-      // A full field without scrolling takes no more characters in insert
-      // mode: cut back to its width, it would lose one it holds.
-      if (!overnow && !(mode & kFieldScroll) && len16(text) >= std::max(1, win.wide - 1)) {
-        if (mode & kFieldBeep) softbeep();
-        moved = false;
-        continue;
-      }
-      putchar_at(text, cursor, ch[0], overnow);
-      inserted = !overnow;
-      typed = ch;
-      cursor = static_cast<i16>(cursor + 1);
-    } else if (key == kKeyBackspace) {
-      // 9.
-      if (!(mode & kFieldNumeric))
-        while (cursor > 1 && codeat(codes, cursor - 1) == kCodeLiteral) --cursor;
-      const bool fulllast = !scroll && cursor == win.wide && len16(text) >= win.wide;
-      if (!fulllast && cursor > 1) --cursor;
-      deleteat(text, cursor, literals && !(mode & kFieldNumeric));
-    } else if (key == 0 && scan == kScanDel) {
-      // 10.
-      deleteat(text, cursor, literals && !(mode & kFieldNumeric));
-    } else if (key == 0 && !password) {
-      // 11.
-      switch (scan) {
-        case kScanIns:
-          if (!hasliteral(codes)) mode = static_cast<i16>(mode ^ kFieldOverstrike);
-          break;
-        case kScanEnd:
-          cursor = std::max<i16>(1, endpos);
-          break;
-        case kScanHome:
-          cursor = 1;
-          break;
-        case kScanLeft:
-          if (cursor > 1) --cursor;
-          break;
-        case kScanRight:
-          if (cursor >= endpos) text += ' ';
-          ++cursor;
-          break;
-        case kScanCtrlRight:
-          nextword(cursor, text);
-          break;
-        case kScanCtrlLeft:
-          prevword(cursor, text);
-          break;
-        default:
-          break;
-      }
-    }
-    moved = cursor != before;
-    if (moved) dir = cursor > before ? 1 : -1;
+    r.moved = r.cursor != before;
+    if (r.moved) r.dir = r.cursor > before ? 1 : -1;
   }
 }
 

@@ -14,24 +14,26 @@
 // text; "~" makes the character after it a literal and takes no position.
 #pragma once
 
+#include "cdf/itemkinds.h"
 #include "screen/window.h"
 #include "util/basic.h"
 
 namespace cdfkit {
 
-// Bits of the mode word.
+// Bits of the mode word: an edit item's options (cdf/itemkinds.h) and the
+// phase flag it is given.
 enum FieldMode : i16 {
-  kFieldOverstrike = 0x0001,  // forced on when the mask has literals
-  kFieldScroll = 0x0002,      // longer texts scroll; also set when the field became an expression
-  kFieldClear = 0x0004,       // the first accepted character clears the field
-  kFieldBeep = 0x0010,        // soft beep on a rejected character
-  kFieldKeepCursor = 0x0020,  // start where the last call left `fieldcursor`
-  kFieldPassword = 0x0040,    // shown as "*", letters and digits only, no cursor keys
-  kFieldSysclock = 0x0080,    // date and time fields: empty means now
-  kFieldCalc = 0x0100,        // the text may become an expression, evaluated at the end
-  kFieldNumeric = 0x0200,     // aligned at the decimal character
-  kFieldMeasure = 0x2000,     // normalise the size and return
-  kFieldDisplay = 0x4000,     // draw and return
+  kFieldOverstrike = kEditOverstrike,  // forced on when the mask has literals
+  kFieldScroll = kEditScroll,          // longer texts scroll; also set when the field became an expression
+  kFieldClear = kEditClear,            // the first accepted character clears the field
+  kFieldBeep = kEditBeep,              // soft beep on a rejected character
+  kFieldKeepCursor = kEditKeepCursor,  // start where the last call left `fieldcursor`
+  kFieldPassword = kEditPassword,      // shown as "*", letters and digits only, no cursor keys
+  kFieldSysclock = kEditSysclock,      // date and time fields: empty means now
+  kFieldCalc = kEditCalc,              // the text may become an expression, evaluated at the end
+  kFieldNumeric = kEditNumeric,        // aligned at the decimal character
+  kFieldMeasure = kMeasureOnly,        // normalise the size and return
+  kFieldDisplay = kPhaseDraw,          // draw and return
 };
 
 // Mask codes and the classes they accept.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/bios_keys.h"
@@ -152,6 +153,139 @@ bool is_final(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 // Ctrl 16.
 std::uint8_t mouse_shift(long code) {
   return static_cast<std::uint8_t>((code & 4 ? kShift : 0) | (code & 8 ? kAlt : 0) | (code & 16 ? kCtrl : 0));
+}
+
+// A CSI sequence as far as it is read: CSI [prefix] params [intermediates]
+// final.
+struct CsiSequence {
+  char prefix = 0;
+  std::vector<long> params;
+  // Sub-parameters (kitty's alternate keys and event types, after a colon):
+  // only the first one of the second parameter counts, the event type.
+  long event_type = -1;
+  bool only_digits = true;
+  char inter = 0;
+  char final = 0;
+  bool rxvt_shift = false;  // rxvt's CSI n $: key n with Shift
+
+  long param(std::size_t k, long def) const { return k < params.size() && params[k] >= 0 ? params[k] : def; }
+};
+
+// Reads the parameters from b[i] on; i stops at the first byte that is none
+// of theirs. False when the sequence runs too long: it is cut at i.
+bool read_csi_params(std::string_view b, std::size_t& i, CsiSequence& s) {
+  long cur = -1;
+  int sub = 0;  // which sub-parameter the digits belong to, 0 for the parameter
+  for (; i < b.size(); ++i) {
+    auto ch = static_cast<unsigned char>(b[i]);
+    if (std::isdigit(ch)) {
+      if (sub == 0) {
+        cur = (cur < 0 ? 0 : cur) * 10 + (ch - '0');
+        if (cur > 10'000'000) cur = 10'000'000;
+      } else if (sub == 1 && s.params.size() == 1) {
+        s.event_type = (s.event_type < 0 ? 0 : s.event_type) * 10 + (ch - '0');
+        if (s.event_type > 1000) s.event_type = 1000;
+      }
+    } else if (ch == ';') {
+      s.params.push_back(cur);
+      cur = -1;
+      sub = 0;
+      s.only_digits = false;
+    } else if (ch == ':') {
+      ++sub;
+      s.only_digits = false;
+    } else {
+      break;
+    }
+    // Cut byte by byte, so that an overlong sequence is cut at the same byte
+    // however it was split between reads.
+    if (i > 64) return false;
+  }
+  if (i < b.size()) s.params.push_back(cur);
+  return true;
+}
+
+// Reads a CSI sequence from b[i] on, i ending at its final byte: nothing when
+// it is read (e is then an ignored event, unless a key is found in it), else
+// what decoding it ends in.
+std::optional<KeyDecoder::Result> read_csi(std::string_view b, std::size_t& i, CsiSequence& s, InputEvent& e,
+                                           std::size_t& used) {
+  if (b[i] == '<' || b[i] == '=' || b[i] == '>' || b[i] == '?') s.prefix = b[i++];
+  if (!read_csi_params(b, i, s)) {
+    used = i;
+    e.kind = InputEvent::kIgnored;
+    return KeyDecoder::kEvent;
+  }
+  if (i >= b.size()) return KeyDecoder::kNeedMore;
+  auto fc = static_cast<unsigned char>(b[i]);
+  // rxvt ends modified keys in $ (Shift), ^ (Ctrl) or @ (both): CSI 3$.
+  if (fc == '$' && s.prefix == 0 && s.only_digits && s.params[0] >= 0) {
+    used = i + 1;
+    s.rxvt_shift = true;
+    return std::nullopt;
+  }
+  while (i < b.size() && fc >= 0x20 && fc <= 0x2F) {
+    s.inter = static_cast<char>(fc);
+    if (++i >= b.size()) return KeyDecoder::kNeedMore;
+    fc = static_cast<unsigned char>(b[i]);
+  }
+  if (!is_final(fc)) {
+    used = i;  // not a sequence after all: drop what came so far
+    e.kind = InputEvent::kIgnored;
+    return KeyDecoder::kEvent;
+  }
+  used = i + 1;
+  s.final = static_cast<char>(fc);
+  e.kind = InputEvent::kIgnored;
+  return std::nullopt;
+}
+
+// The terminal's answers to the toolkit's questions: CSI ? ... final.
+void csi_reply(const CsiSequence& s, InputEvent& e) {
+  if (s.final == 'u' && s.inter == 0)
+    e.kind = InputEvent::kKittyReply, e.value = static_cast<int>(s.param(0, 0));
+  else if (s.final == 'c' && s.inter == 0)
+    e.kind = InputEvent::kDeviceReply;
+  else if (s.final == 'y' && s.inter == '$')
+    e.kind = InputEvent::kModeReply, e.value = static_cast<int>(s.param(0, 0));
+}
+
+// A mouse report ending at b[i]: the old X10 form or the SGR form. Nothing
+// when the sequence is none.
+std::optional<KeyDecoder::Result> csi_mouse(std::string_view b, std::size_t i, const CsiSequence& s,
+                                            InputEvent& e, std::size_t& used) {
+  const std::vector<long>& params = s.params;
+  if (s.prefix == 0 && s.inter == 0 && s.final == 'M' && params.size() == 1 && params[0] < 0) {
+    // The old X10 form, CSI M and three bytes (button, column, row, each plus
+    // 32), from terminals that do not know the SGR form (GNU screen).
+    if (b.size() < i + 4) return KeyDecoder::kNeedMore;
+    used = i + 4;
+    int cb = static_cast<unsigned char>(b[i + 1]) - 32;
+    if (cb < 0 || (cb & 64)) return KeyDecoder::kEvent;  // broken, or the wheel
+    e.kind = InputEvent::kMouse;
+    e.button = cb & 3;
+    e.motion = cb & 32;
+    e.release = e.button == 3 && !e.motion;
+    e.press = !e.release && !e.motion;
+    e.col = static_cast<unsigned char>(b[i + 2]) - 32;
+    e.row = static_cast<unsigned char>(b[i + 3]) - 32;
+    e.key.shift = mouse_shift(cb);
+    return KeyDecoder::kEvent;
+  }
+  if (s.prefix == '<' && (s.final == 'M' || s.final == 'm') && params.size() >= 3) {
+    long bt = s.param(0, 0);
+    if (bt & 64) return KeyDecoder::kEvent;  // wheel: a PC mouse has none
+    e.kind = InputEvent::kMouse;
+    e.button = static_cast<int>(bt & 3);
+    e.motion = bt & 32;
+    e.press = s.final == 'M' && !e.motion;
+    e.release = s.final == 'm';
+    e.col = static_cast<int>(s.param(1, 1));
+    e.row = static_cast<int>(s.param(2, 1));
+    e.key.shift = mouse_shift(bt);
+    return KeyDecoder::kEvent;
+  }
+  return std::nullopt;
 }
 
 // A key given by its Unicode code (kitty's CSI code;m u and xterm's
@@ -489,7 +623,7 @@ KeyDecoder::Result KeyDecoder::decode_dcs(std::string_view b, bool timed_out, In
 KeyDecoder::Result KeyDecoder::decode_csi(std::string_view b, InputEvent& e, std::size_t& used) {
   // CSI [prefix] params [intermediates] final
   std::size_t i = 2;
-  char prefix = 0;
+  CsiSequence s;
   if (b[i] == '[') {
     // The Linux console's F1-F5: CSI [ A-E.
     if (b.size() < 4) return kNeedMore;
@@ -497,129 +631,40 @@ KeyDecoder::Result KeyDecoder::decode_csi(std::string_view b, InputEvent& e, std
     if (!table_key(b.substr(0, 4), 0, e)) e.kind = InputEvent::kIgnored;
     return kEvent;
   }
-  if (b[i] == '<' || b[i] == '=' || b[i] == '>' || b[i] == '?') prefix = b[i++];
-  std::vector<long> params;
-  long cur = -1;
-  // Sub-parameters (kitty's alternate keys and event types, after a colon):
-  // only the first one of the second parameter counts, the event type.
-  int sub = 0;  // which sub-parameter the digits belong to, 0 for the parameter
-  long event_type = -1;
-  bool only_digits = true;
-  for (; i < b.size(); ++i) {
-    auto ch = static_cast<unsigned char>(b[i]);
-    if (std::isdigit(ch)) {
-      if (sub == 0) {
-        cur = (cur < 0 ? 0 : cur) * 10 + (ch - '0');
-        if (cur > 10'000'000) cur = 10'000'000;
-      } else if (sub == 1 && params.size() == 1) {
-        event_type = (event_type < 0 ? 0 : event_type) * 10 + (ch - '0');
-        if (event_type > 1000) event_type = 1000;
-      }
-    } else if (ch == ';') {
-      params.push_back(cur);
-      cur = -1;
-      sub = 0;
-      only_digits = false;
-    } else if (ch == ':') {
-      ++sub;
-      only_digits = false;
-    } else {
-      break;
-    }
-    // Cut byte by byte, so that an overlong sequence is cut at the same byte
-    // however it was split between reads.
-    if (i > 64) {
-      used = i;
-      e.kind = InputEvent::kIgnored;
-      return kEvent;
-    }
-  }
-  if (i >= b.size()) return kNeedMore;
-  params.push_back(cur);
-  auto param = [&](std::size_t k, long def) { return k < params.size() && params[k] >= 0 ? params[k] : def; };
-  // kitty's event types: 1 press, 2 repeat, 3 release. A key's release is no
-  // key of its own.
-  const bool released = event_type == 3;
-  char inter = 0;
-  auto fc = static_cast<unsigned char>(b[i]);
-  // rxvt ends modified keys in $ (Shift), ^ (Ctrl) or @ (both): CSI 3$.
-  if (fc == '$' && prefix == 0 && only_digits && params[0] >= 0) {
-    used = i + 1;
+  if (const auto cut = read_csi(b, i, s, e, used)) return *cut;
+  const std::vector<long>& params = s.params;
+  if (s.rxvt_shift) {
     std::string seq = "\x1b[" + std::to_string(params[0]) + "~";
     if (!table_key(seq, kShift, e)) e.kind = InputEvent::kIgnored;
     return kEvent;
   }
-  while (i < b.size() && fc >= 0x20 && fc <= 0x2F) {
-    inter = static_cast<char>(fc);
-    if (++i >= b.size()) return kNeedMore;
-    fc = static_cast<unsigned char>(b[i]);
-  }
-  if (!is_final(fc)) {
-    used = i;  // not a sequence after all: drop what came so far
-    e.kind = InputEvent::kIgnored;
+  const char final = s.final, inter = s.inter;
+  // kitty's event types: 1 press, 2 repeat, 3 release. A key's release is no
+  // key of its own.
+  const bool released = s.event_type == 3;
+  if (const auto mouse = csi_mouse(b, i, s, e, used)) return *mouse;
+  if (s.prefix == '?') {
+    csi_reply(s, e);
     return kEvent;
   }
-  used = i + 1;
-  char final = static_cast<char>(fc);
-  e.kind = InputEvent::kIgnored;
-
-  if (prefix == 0 && inter == 0 && final == 'M' && params.size() == 1 && params[0] < 0) {
-    // The old X10 form, CSI M and three bytes (button, column, row, each plus
-    // 32), from terminals that do not know the SGR form (GNU screen).
-    if (b.size() < i + 4) return kNeedMore;
-    used = i + 4;
-    int cb = static_cast<unsigned char>(b[i + 1]) - 32;
-    if (cb < 0 || (cb & 64)) return kEvent;  // broken, or the wheel
-    e.kind = InputEvent::kMouse;
-    e.button = cb & 3;
-    e.motion = cb & 32;
-    e.release = e.button == 3 && !e.motion;
-    e.press = !e.release && !e.motion;
-    e.col = static_cast<unsigned char>(b[i + 2]) - 32;
-    e.row = static_cast<unsigned char>(b[i + 3]) - 32;
-    e.key.shift = mouse_shift(cb);
-    return kEvent;
-  }
-  if (prefix == '<' && (final == 'M' || final == 'm') && params.size() >= 3) {
-    long bt = param(0, 0);
-    if (bt & 64) return kEvent;  // wheel: a PC mouse has none
-    e.kind = InputEvent::kMouse;
-    e.button = static_cast<int>(bt & 3);
-    e.motion = bt & 32;
-    e.press = final == 'M' && !e.motion;
-    e.release = final == 'm';
-    e.col = static_cast<int>(param(1, 1));
-    e.row = static_cast<int>(param(2, 1));
-    e.key.shift = mouse_shift(bt);
-    return kEvent;
-  }
-  if (prefix == '?') {
-    if (final == 'u' && inter == 0)
-      e.kind = InputEvent::kKittyReply, e.value = static_cast<int>(param(0, 0));
-    else if (final == 'c' && inter == 0)
-      e.kind = InputEvent::kDeviceReply;
-    else if (final == 'y' && inter == '$')
-      e.kind = InputEvent::kModeReply, e.value = static_cast<int>(param(0, 0));
-    return kEvent;
-  }
-  if (prefix != 0 || inter != 0 || released) return kEvent;
+  if (s.prefix != 0 || inter != 0 || released) return kEvent;
   if (final == 'u') {
     // kitty: CSI code ; mods u
-    if (!code_key(param(0, 0), mods_to_shift(param(1, 1)), e.key)) return kEvent;
+    if (!code_key(s.param(0, 0), mods_to_shift(s.param(1, 1)), e.key)) return kEvent;
     e.kind = InputEvent::kKey;
     return kEvent;
   }
-  if (final == '~' && param(0, 0) == 27 && params.size() >= 3) {
+  if (final == '~' && s.param(0, 0) == 27 && params.size() >= 3) {
     // xterm modifyOtherKeys: CSI 27 ; mods ; code ~
-    if (!code_key(param(2, 0), mods_to_shift(param(1, 1)), e.key)) return kEvent;
+    if (!code_key(s.param(2, 0), mods_to_shift(s.param(1, 1)), e.key)) return kEvent;
     e.kind = InputEvent::kKey;
     return kEvent;
   }
-  if (final == '~' && param(0, 0) == 200) {
+  if (final == '~' && s.param(0, 0) == 200) {
     paste_ = true;  // bracketed paste: text up to CSI 201~
     return kEvent;
   }
-  std::uint8_t shift = mods_to_shift(param(1, 1));
+  std::uint8_t shift = mods_to_shift(s.param(1, 1));
   if (final == '~' || final == '^' || final == '@') {
     if (params[0] < 0) return kEvent;
     if (final == '^') shift |= kCtrl;

@@ -122,7 +122,7 @@ i16 colorgrid(WindowRec& window, u8& fore, u8& back, i16 character, const bstr& 
   // 1.
   window.wide = 33;
   window.high = static_cast<u8>(last + 1);
-  if (phase == PHASE_SIZE || character == 0) return 0;
+  if (phase == kMeasureOnly || character == 0) return 0;
   // 2. Background 0 goes as 16: black on black is a pair of its own, not
   // the default one.
   windecorate(window, set);
@@ -134,7 +134,7 @@ i16 colorgrid(WindowRec& window, u8& fore, u8& back, i16 character, const bstr& 
     }
     printat(window.row + b, window.col + 32, " ");
   }
-  if (phase == PHASE_DRAW) return static_cast<i16>(PHASE_DRAW);
+  if (phase == kPhaseDraw) return static_cast<i16>(kPhaseDraw);
 
   // 3.
   const auto& shape = screenstate().cursorshape;
@@ -228,7 +228,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
   } kDriven[] = {
       {kList, "the set list"}, {kSample, "a sample"}, {kGrid, "the colour grid"}, {kSample2, "a sample"}};
   for (const auto& d : kDriven) {
-    if (items(d.item).type != ITEM_EXTERNAL) {
+    if (items(d.item).type != kItemExternal) {
       progerror("COLORDLG: item " + ltrim(numstr(d.item)) + " is not " + d.role + " (EXTERNAL)");
       return 0;
     }
@@ -258,11 +258,11 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
 
     const i16 k = state.current;
     const u16 phase = items(0).state;
-    const u16 flag = phase == PHASE_MEASURE ? PHASE_SIZE : phase;
+    const u16 flag = phase == kPhaseMeasure ? kMeasureOnly : phase;
     // The item the dialog stopped at stands in screen coordinates.
     WindowRec& win = items(k).win;
     if (k == kList) {
-      if (phase == PHASE_MEASURE) {
+      if (phase == kPhaseMeasure) {
         picklistsize(names, win.high, win.wide, 0);
         continue;
       }
@@ -297,14 +297,14 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       if (dialogset(s) && !leaving) {
         // Laid out and drawn again, in its new colours.
         for (long i = items.ubound(); i >= 0; --i) winclose(items(i).win.number);
-        items(0).state = PHASE_MEASURE;
+        items(0).state = kPhaseMeasure;
         state.current = static_cast<u8>(items.ubound());
         state.key = 13;
       }
     } else if (k == kSample || k == kSample2) {
       win.high = 3;
       win.wide = items(kList).win.wide;
-      if (phase == PHASE_MEASURE) continue;
+      if (phase == kPhaseMeasure) continue;
       showsample(k, win);
       if ((redrawsample || bothsamples) && k == kSample && phase == 0) {
         // Both samples follow the list; after a move in it the focus goes

@@ -26,9 +26,9 @@
 namespace cdfkit {
 namespace {
 
-constexpr u16 FLAG_EXTENSION = 1;  // the caller gave an extension
-constexpr u16 FLAG_MATCHES = 2;    // the current pattern has that extension
-constexpr u16 FLAG_DESCRIBE = 4;   // description mode is on
+constexpr u16 kFlagExtension = 1;  // the caller gave an extension
+constexpr u16 kFlagMatches = 2;    // the current pattern has that extension
+constexpr u16 kFlagDescribe = 4;   // description mode is on
 constexpr char kQuote = '"';
 
 // Runs `work` with the slot that holds the toolkit's module `name` current.
@@ -148,7 +148,7 @@ u8 showhint(Selection& s, const WindowRec& list, i16 number, i16 colour) {
 void redrawheader(Selection& s, const bstr& spec, const bstr& exitkeys, i16 colour) {
   for (i16 k = 1; k <= kSelectName; ++k) {
     DialogItem& it = s.items(k);
-    if (it.type != ITEM_TEXT && it.type != ITEM_EDIT) continue;
+    if (it.type != kItemText && it.type != kItemEdit) continue;
     WindowRec w;
     itemwindow(s.items, k, w);
     bstr label = s.labels.in_range(k) ? s.labels(k) : bstr();
@@ -157,8 +157,8 @@ void redrawheader(Selection& s, const bstr& spec, const bstr& exitkeys, i16 colo
     convertmarkup(shown, colour);
     const std::size_t v = label.find("|V");
     if (v != bstr::npos) label.replace(v, 2, shown);
-    ItemCall call{s.items, s.labels, s.values, s.state, k, w, label, exitkeys, PHASE_DRAW, colour};
-    if (it.type == ITEM_TEXT)
+    ItemCall call{s.items, s.labels, s.values, s.state, k, w, label, exitkeys, kPhaseDraw, colour};
+    if (it.type == kItemText)
       textitem(call);
     else
       edititem(call);
@@ -229,58 +229,116 @@ i16 fileenter(WindowRec& window, bstr& name, bstr& prompt, i16& colour) {
   return key;
 }
 
-i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& colour) {
-  // 1.
+namespace {
+
+// One run of the file selection: the caller's arguments, the dialog, and
+// what the current cycle learnt of the dialog's run.
+struct SelectRun {
+  SelectRun(WindowRec& w, bstr& sp, bstr& f, bstr& e, i16& c)
+      : window(w), spec(sp), file(f), extension(e), colour(c) {}
+  WindowRec& window;
+  bstr& spec;
+  bstr& file;
+  bstr& extension;
+  i16& colour;
   Selection s;
+  bstr callerfile;  // file as the caller passed it, back on Escape
+  bstr start;       // the directory current when the run began
+  bstr name, ext;   // the completed pattern's name and extension
+  bstr exitkeys;
+  bstr edittext;  // the name field's text, upper case
+  // The cycle's view: the flags as it began, and how the dialog was left.
+  bool describing = false;
+  i16 hint = -1;
+  u16 phase = 0;
+  i16 key = 0;
+  i16 item = 0;
+};
+
+// The parts of a path, as splitpath() gives them.
+struct PathParts {
+  bstr drive, dir, name, ext;
+};
+
+PathParts partsof(const bstr& path) {
+  PathParts p;
+  splitpath(path, p.drive, p.dir, p.name, p.ext);
+  return p;
+}
+
+// The directory of `p`, its ".." resolved.
+bstr directoryof(const PathParts& p) {
+  bstr directory = p.drive + p.dir;
+  parentpath(directory);
+  return directory;
+}
+
+bool describing(const Selection& s) { return (s.flags & kFlagDescribe) && (s.flags & kFlagMatches); }
+
+// Space switches descriptions and names in the list.
+bool switchable(const Selection& s) { return (s.flags & kFlagExtension) && (s.flags & kFlagMatches); }
+
+void cleardescribe(Selection& s) { s.flags &= static_cast<u16>(~(kFlagMatches | kFlagDescribe)); }
+
+// 1. The records of the dialog, the caller's file and extension, the directory
+// to come back to.
+void beginselection(SelectRun& r) {
+  Selection& s = r.s;
   s.items.redim(0, 0);
   s.values.redim(0, 7);
   s.variables.redim(0, 1);
-  s.items(0).win.row = window.row;
-  s.items(0).win.col = window.col;
-  s.items(0).win.style = window.style;
-  const bstr callerfile = file;
-  extension = ucase(extension);
-  const bstr start = here();
+  s.items(0).win.row = r.window.row;
+  s.items(0).win.col = r.window.col;
+  s.items(0).win.style = r.window.style;
+  r.callerfile = r.file;
+  r.extension = ucase(r.extension);
+  r.start = here();
+}
 
-  // 2. The pattern completed from the current directory.
-  bstr drive, dir, name, ext;
-  splitpath(start + "*.*", drive, dir, name, ext);
+// 2. The pattern completed from the current directory.
+void completespec(SelectRun& r) {
+  bstr drive, dir;
+  splitpath(r.start + "*.*", drive, dir, r.name, r.ext);
   {
     bstr d, p, n, e;
-    splitpath(spec, d, p, n, e);
+    splitpath(r.spec, d, p, n, e);
     bstr other;
     if (!d.empty() && d != drive && drivedir(d, other)) {
       bstr ignored, ignored2;
       splitpath(other, drive, dir, ignored, ignored2);
     }
-    mergepath(bstr(), p, n, e, drive, dir, name, ext);
+    mergepath(bstr(), p, n, e, drive, dir, r.name, r.ext);
   }
   bstr directory = drive + dir;
   parentpath(directory);
-  spec = directory + name + ext;
+  r.spec = directory + r.name + r.ext;
+}
 
-  // 3.
-  {
-    StrArray lines, comments;
-    i32 a = 0, b = 0;
-    inslot("FlSelMess", [&] { return readmodule("FlSelMess", lines, comments, a, b); });
-    s.hints.redim(0, std::max(1L, lines.ubound()));
-    for (long i = 1; i <= lines.ubound(); ++i) s.hints(i) = lines(i);
-    bstr first = s.hints(1);
-    convertmarkup(first, colour);
-    s.hints(0) = space(visiblelength(first));
-  }
+// 3. The hint lines, line 0 the blanks that erase them.
+void readhints(SelectRun& r) {
+  Selection& s = r.s;
+  StrArray lines, comments;
+  i32 a = 0, b = 0;
+  inslot("FlSelMess", [&] { return readmodule("FlSelMess", lines, comments, a, b); });
+  s.hints.redim(0, std::max(1L, lines.ubound()));
+  for (long i = 1; i <= lines.ubound(); ++i) s.hints(i) = lines(i);
+  bstr first = s.hints(1);
+  convertmarkup(first, r.colour);
+  s.hints(0) = space(visiblelength(first));
+}
 
-  // 4.
+// 4. The dialog, with the items it drives itself where it expects them.
+bool loadselection(SelectRun& r) {
+  Selection& s = r.s;
   const bool loaded = inslot("FILESELECT", [&] {
-    return loaddialog(s.items, "FILESELECT", s.lines, s.comments, s.labels, s.values, s.state, colour) !=
+    return loaddialog(s.items, "FILESELECT", s.lines, s.comments, s.labels, s.values, s.state, r.colour) !=
            FALSE;
   });
-  if (!loaded) return 0;
+  if (!loaded) return false;
   const i16 n = static_cast<i16>(s.items.ubound());
   if (n < kSelectList) {
     progerror("Invalid dialog box module name: FILESELECT");
-    return 0;
+    return false;
   }
   // The dialog drives these items itself; found elsewhere it would wait at
   // an item it does not know for ever.
@@ -289,197 +347,260 @@ i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& 
     u8 type;
     const char* role;
   } kNeeded[] = {
-      {kSelectName, ITEM_EDIT, "the name field (EDIT)"},
-      {kSelectNameStop, ITEM_EXTERNAL, "the name field's hand-over (EXTERNAL)"},
-      {kSelectList, ITEM_PICKLIST, "the file list (PICKLIST)"},
+      {kSelectName, kItemEdit, "the name field (EDIT)"},
+      {kSelectNameStop, kItemExternal, "the name field's hand-over (EXTERNAL)"},
+      {kSelectList, kItemPicklist, "the file list (PICKLIST)"},
   };
   for (const auto& need : kNeeded) {
     if (s.items(need.item).type != need.type) {
       progerror("FILESELECT: item " + ltrim(numstr(need.item)) + " is not " + need.role);
-      return 0;
+      return false;
     }
   }
   if (s.values.ubound() < n) s.values.redim_preserve(0, n);
   // The run loop hands the list to this dialog, which lists files itself.
-  s.items(kSelectList).type = ITEM_EXTERNAL;
+  s.items(kSelectList).type = kItemExternal;
+  return true;
+}
 
-  // 5. Enter, Escape, Ctrl+Enter, Tab, Shift+Tab. (Down stays out: the exit
-  // keys are character codes, and its code is that of a typed "P".)
-  bstr exitkeys = bstr{13, 27, 10, 9, 15};
-  s.items(kSelectList).win.row = 6;
-  if (!extension.empty()) {
-    s.flags = FLAG_EXTENSION | FLAG_DESCRIBE;
-    s.items(kSelectList).win.row = 7;
+// 5. Enter, Escape, Ctrl+Enter, Tab, Shift+Tab. (Down stays out: the exit
+// keys are character codes, and its code is that of a typed "P".) The list's
+// row, and description mode when there is an extension.
+void setexitkeys(SelectRun& r) {
+  r.exitkeys = bstr{13, 27, 10, 9, 15};
+  r.s.items(kSelectList).win.row = 6;
+  if (!r.extension.empty()) {
+    r.s.flags = kFlagExtension | kFlagDescribe;
+    r.s.items(kSelectList).win.row = 7;
   }
+}
 
-  // 6.
-  bstr edittext, last;
-  edittext = crsplit(file, edittext, last) == 1 ? ucase(file) : name + ext;
+// 6. The name field starts with the caller's single name, or the pattern's.
+void firstedittext(SelectRun& r) {
+  bstr first, last;
+  r.edittext = crsplit(r.file, first, last) == 1 ? ucase(r.file) : r.name + r.ext;
   flushkeys();
+}
 
-  DialogState& state = s.state;
-  for (;;) {
-    // 7.1
-    const bool describing = (s.flags & FLAG_DESCRIBE) && (s.flags & FLAG_MATCHES);
-    i16 hint = -1;
-    if (s.flags & FLAG_EXTENSION) hint = (s.flags & FLAG_MATCHES) ? ((s.flags & FLAG_DESCRIBE) ? 1 : 2) : 0;
-    s.values(kSelectName) = edittext;
-    s.variables(1) = spec;
-    // 7.2
-    inslot("FILESELECT", [&] {
-      dialogloop(s.items, s.labels, s.values, s.variables, exitkeys, state, colour);
-      return 0;
-    });
-    edittext = ucase(withouttrailingcr(fieldof(s.values(kSelectName), 1, "\r")));
-    // 7.3
-    if (state.current == 0) break;
-    const u16 phase = s.items(0).state;
-    const i16 key = state.key;
-    const i16 item = static_cast<i16>(state.current & 0x7F);
-    if (phase == PHASE_MEASURE) continue;
-    if (key == 27 || key == 10 || key == 2 || key == 3) continue;
+// What a cycle of the dialog leads to.
+enum CycleNext { kCycleEnded, kCycleAgain, kCycleItem };
 
-    if (item == kSelectNameStop) {
-      // 7.4 The name field was left.
-      if (key == 9 || key == SCAN_SHIFTTAB || key == 80) continue;
-      bstr sd, sp, sn, se, td, tp, tn, te;
-      splitpath(spec, sd, sp, sn, se);
-      splitpath(edittext, td, tp, tn, te);
-      const bool wildcard = haswildcard(tn + te) || tn.empty();
-      auto refuse = [&] {
-        errorbeep();
-        gotodir(start);
-        // While the dialog is drawn it draws on (going back to the field
-        // would bring it here again for ever); the field comes first anyway.
-        if (phase == PHASE_DRAW) return;
-        state.current = kSelectName;
-        state.key = KEY_STAY;
-      };
-      if (!td.empty() && td != sd) {
-        bstr other;
-        if (!drivedir(td, other)) {
-          refuse();
-          continue;
-        }
-        bstr ignored, ignored2;
-        splitpath(other, sd, sp, ignored, ignored2);
-      }
-      mergepath(td, tp, tn, te, sd, sp, sn, se);
-      directory = sd + sp;
-      parentpath(directory);
-      if (gotodir(directory) != 0) {
-        refuse();
-        continue;
-      }
-      edittext = sn + se;
-      spec = wildcard ? directory + edittext : directory + "*" + se;
-      if (s.flags & FLAG_EXTENSION) {
-        if (se == extension) {
-          s.flags |= FLAG_MATCHES | FLAG_DESCRIBE;
-          if (spec != s.listed) {
-            if (listdescriptions(s, extension))
-              s.listed = spec;
-            else
-              s.flags &= static_cast<u16>(~(FLAG_MATCHES | FLAG_DESCRIBE));
-          }
-        } else {
-          s.flags &= static_cast<u16>(~(FLAG_MATCHES | FLAG_DESCRIBE));
-        }
-      }
-      gotodir(start);
-      s.values(kSelectName) = edittext;
-      if (phase != PHASE_DRAW) redrawheader(s, spec, exitkeys, colour);
-      if (!((s.flags & FLAG_DESCRIBE) && (s.flags & FLAG_MATCHES))) {
-        s.listed.clear();
-        listfiles(s, spec, edittext);
-        if (!wildcard && phase != PHASE_DRAW) {
-          file = directory + edittext;
-          gotodir(directory);
-        }
-      } else if (phase != PHASE_DRAW) {
-        // The typed text lists the descriptions: the list takes the focus.
-        // While the dialog is drawn it draws on, the list among the rest,
-        // and then starts in the name field as it does without descriptions.
-        s.items(0).state = 0;
-        state.key = 13;
-        state.current |= 0x80;
-      }
-      continue;
-    }
+// 7.1-7.3 The hint, one run of the dialog, and how it was left.
+CycleNext runcycle(SelectRun& r) {
+  Selection& s = r.s;
+  r.describing = describing(s);
+  r.hint = -1;
+  if (s.flags & kFlagExtension) r.hint = (s.flags & kFlagMatches) ? ((s.flags & kFlagDescribe) ? 1 : 2) : 0;
+  s.values(kSelectName) = r.edittext;
+  s.variables(1) = r.spec;
+  inslot("FILESELECT", [&] {
+    dialogloop(s.items, s.labels, s.values, s.variables, r.exitkeys, s.state, r.colour);
+    return 0;
+  });
+  r.edittext = ucase(withouttrailingcr(fieldof(s.values(kSelectName), 1, "\r")));
+  if (s.state.current == 0) return kCycleEnded;
+  r.phase = s.items(0).state;
+  r.key = s.state.key;
+  r.item = static_cast<i16>(s.state.current & 0x7F);
+  if (r.phase == kPhaseMeasure) return kCycleAgain;
+  if (r.key == 27 || r.key == 10 || r.key == 2 || r.key == 3) return kCycleAgain;
+  return kCycleItem;
+}
 
-    if (item != kSelectList) continue;  // another external item: go on
-    // 7.5 The list.
-    WindowRec& lw = s.items(kSelectList).win;
-    winopen(lw, wrap16(colour + 5));
-    if (listcount(s.list) == 0) {
-      winclear(lw, wrap16(colour + 5));
-      if (phase == PHASE_DRAW) {
-        // Drawn empty, the dialog goes on drawing and then starts in the
-        // name field, instead of coming back here for ever.
-        state.key = 0;
-      } else {
-        state.current = 0;
-        state.key = 13;
-      }
-      continue;
+// A drive or directory that cannot be entered: a beep, and the typed text
+// stays in the field.
+void refusename(SelectRun& r) {
+  errorbeep();
+  gotodir(r.start);
+  // While the dialog is drawn it draws on (going back to the field would
+  // bring it here again for ever); the field comes first anyway.
+  if (r.phase == kPhaseDraw) return;
+  r.s.state.current = kSelectName;
+  r.s.state.key = KEY_STAY;
+}
+
+// 7.4 The typed parts merged into the pattern's, and their directory entered.
+// False when a drive or directory was refused.
+bool entertyped(SelectRun& r, PathParts& sp, bstr& directory) {
+  const PathParts typed = partsof(r.edittext);
+  if (!typed.drive.empty() && typed.drive != sp.drive) {
+    bstr other;
+    if (!drivedir(typed.drive, other)) {
+      refusename(r);
+      return false;
     }
-    const u8 hintwin = phase == PHASE_DRAW ? 0 : showhint(s, lw, hint, colour);
-    sortentries(s.list);
-    u16 mode = static_cast<u16>(phase | s.items(kSelectList).opts | (describing ? 0 : kListFourColumns));
-    // Space switches both ways: it stays an exit key while names are shown.
-    const bool switchable = (s.flags & FLAG_EXTENSION) && (s.flags & FLAG_MATCHES);
-    const bstr keys = switchable ? exitkeys + " " : exitkeys;
-    i16 result = 0;
-    do result = listnavigator(lw, s.list, s.current, s.scroll, keys, mode, wrap16(colour + 5));
-    while (result == -13);
-    if (hintwin != 0) {
-      u8 number = hintwin;
-      winclose(number);
-    }
-    if (phase == PHASE_DRAW) {
-      state.key = 0;  // only drawn: the dialog goes on drawing
-      continue;
-    }
-    if (result == ' ' && switchable) {
-      s.flags ^= FLAG_DESCRIBE;
-      bool described = false;
-      if (s.flags & FLAG_DESCRIBE) {
-        const bstr back = here();
-        bstr d, p, nm, e;
-        splitpath(spec, d, p, nm, e);
-        bstr where = d + p;
-        parentpath(where);
-        if (gotodir(where) == 0) described = listdescriptions(s, extension);
-        gotodir(back);
-        if (!described) s.flags &= static_cast<u16>(~FLAG_DESCRIBE);
-      }
-      if (!described) listfiles(s, spec, edittext);
-      s.listed = described ? spec : bstr();
-      state.current = static_cast<u8>(kSelectList | 0x80);
-      state.key = KEY_STAY;
-      continue;
-    }
-    state.key = result;
-    if (result == 27) continue;
-    // The current entry is chosen.
-    const bstr entry = s.list(std::max<isize>(1, s.current));
-    bstr d, p, nm, e;
-    splitpath(spec, d, p, nm, e);
-    directory = d + p;
-    parentpath(directory);
-    if (describing) {
-      const long w = s.items(kSelectList).win.wide;
-      const bstr chosen = trim(right(entry, 8));
-      const bstr description = rtrim(ltrim(left(entry, w - 8)));
-      file = directory + chosen + extension + "\r" + description;
-    } else {
-      file = directory + entry;
-    }
-    gotodir(directory);
+    bstr ignored, ignored2;
+    splitpath(other, sp.drive, sp.dir, ignored, ignored2);
   }
-  // 8.
-  const i16 key = state.key;
-  if (key == 27) file = callerfile;
+  mergepath(typed.drive, typed.dir, typed.name, typed.ext, sp.drive, sp.dir, sp.name, sp.ext);
+  directory = directoryof(sp);
+  if (gotodir(directory) != 0) {
+    refusename(r);
+    return false;
+  }
+  return true;
+}
+
+// 7.4 Description mode follows the typed extension.
+void describetyped(SelectRun& r, const bstr& ext) {
+  Selection& s = r.s;
+  if (!(s.flags & kFlagExtension)) return;
+  if (ext != r.extension) {
+    cleardescribe(s);
+    return;
+  }
+  s.flags |= kFlagMatches | kFlagDescribe;
+  if (r.spec == s.listed) return;
+  if (listdescriptions(s, r.extension))
+    s.listed = r.spec;
+  else
+    cleardescribe(s);
+}
+
+// 7.4 The name field was left: the typed text is taken.
+void takename(SelectRun& r) {
+  Selection& s = r.s;
+  if (r.key == 9 || r.key == SCAN_SHIFTTAB || r.key == 80) return;
+  const PathParts typed = partsof(r.edittext);
+  const bool wildcard = haswildcard(typed.name + typed.ext) || typed.name.empty();
+  PathParts sp = partsof(r.spec);
+  bstr directory;
+  if (!entertyped(r, sp, directory)) return;
+  r.edittext = sp.name + sp.ext;
+  r.spec = wildcard ? directory + r.edittext : directory + "*" + sp.ext;
+  describetyped(r, sp.ext);
+  gotodir(r.start);
+  s.values(kSelectName) = r.edittext;
+  if (r.phase != kPhaseDraw) redrawheader(s, r.spec, r.exitkeys, r.colour);
+  if (!describing(s)) {
+    s.listed.clear();
+    listfiles(s, r.spec, r.edittext);
+    if (!wildcard && r.phase != kPhaseDraw) {
+      r.file = directory + r.edittext;
+      gotodir(directory);
+    }
+  } else if (r.phase != kPhaseDraw) {
+    // The typed text lists the descriptions: the list takes the focus.
+    // While the dialog is drawn it draws on, the list among the rest,
+    // and then starts in the name field as it does without descriptions.
+    s.items(0).state = 0;
+    s.state.key = 13;
+    s.state.current |= 0x80;
+  }
+}
+
+// 7.5 An empty list: nothing to choose.
+void emptylist(SelectRun& r, WindowRec& lw) {
+  winclear(lw, wrap16(r.colour + 5));
+  if (r.phase == kPhaseDraw) {
+    // Drawn empty, the dialog goes on drawing and then starts in the
+    // name field, instead of coming back here for ever.
+    r.s.state.key = 0;
+  } else {
+    r.s.state.current = 0;
+    r.s.state.key = 13;
+  }
+}
+
+// 7.5 The list navigator on the list, under its hint; a click only moves
+// the cursor.
+i16 navigatelist(SelectRun& r, WindowRec& lw) {
+  Selection& s = r.s;
+  const u8 hintwin = r.phase == kPhaseDraw ? 0 : showhint(s, lw, r.hint, r.colour);
+  sortentries(s.list);
+  u16 mode = static_cast<u16>(r.phase | s.items(kSelectList).opts | (r.describing ? 0 : kListFourColumns));
+  // Space switches both ways: it stays an exit key while names are shown.
+  const bstr keys = switchable(s) ? r.exitkeys + " " : r.exitkeys;
+  i16 result = 0;
+  do result = listnavigator(lw, s.list, s.current, s.scroll, keys, mode, wrap16(r.colour + 5));
+  while (result == -13);
+  if (hintwin != 0) {
+    u8 number = hintwin;
+    winclose(number);
+  }
+  return result;
+}
+
+// 7.5 Space: descriptions and names change places; the list stays current.
+void switchdescriptions(SelectRun& r) {
+  Selection& s = r.s;
+  s.flags ^= kFlagDescribe;
+  bool described = false;
+  if (s.flags & kFlagDescribe) {
+    const bstr back = here();
+    const bstr where = directoryof(partsof(r.spec));
+    if (gotodir(where) == 0) described = listdescriptions(s, r.extension);
+    gotodir(back);
+    if (!described) s.flags &= static_cast<u16>(~kFlagDescribe);
+  }
+  if (!described) listfiles(s, r.spec, r.edittext);
+  s.listed = described ? r.spec : bstr();
+  s.state.current = static_cast<u8>(kSelectList | 0x80);
+  s.state.key = KEY_STAY;
+}
+
+// 7.5 The current entry is chosen: its file, and in description mode its
+// description behind a CR.
+void chooseentry(SelectRun& r) {
+  Selection& s = r.s;
+  const bstr entry = s.list(std::max<isize>(1, s.current));
+  const bstr directory = directoryof(partsof(r.spec));
+  if (r.describing) {
+    const long w = s.items(kSelectList).win.wide;
+    const bstr chosen = trim(right(entry, 8));
+    const bstr description = rtrim(ltrim(left(entry, w - 8)));
+    r.file = directory + chosen + r.extension + "\r" + description;
+  } else {
+    r.file = directory + entry;
+  }
+  gotodir(directory);
+}
+
+// 7.5 The list is current.
+void runlist(SelectRun& r) {
+  WindowRec& lw = r.s.items(kSelectList).win;
+  winopen(lw, wrap16(r.colour + 5));
+  if (listcount(r.s.list) == 0) {
+    emptylist(r, lw);
+    return;
+  }
+  const i16 result = navigatelist(r, lw);
+  if (r.phase == kPhaseDraw) {
+    r.s.state.key = 0;  // only drawn: the dialog goes on drawing
+    return;
+  }
+  if (result == ' ' && switchable(r.s)) {
+    switchdescriptions(r);
+    return;
+  }
+  r.s.state.key = result;
+  if (result == 27) return;
+  chooseentry(r);
+}
+
+}  // namespace
+
+i16 fileselect(WindowRec& window, bstr& spec, bstr& file, bstr& extension, i16& colour) {
+  SelectRun r(window, spec, file, extension, colour);
+  beginselection(r);
+  completespec(r);
+  readhints(r);
+  if (!loadselection(r)) return 0;
+  setexitkeys(r);
+  firstedittext(r);
+  for (;;) {
+    const CycleNext next = runcycle(r);
+    if (next == kCycleEnded) break;
+    if (next == kCycleAgain) continue;
+    if (r.item == kSelectNameStop)
+      takename(r);
+    else if (r.item == kSelectList)
+      runlist(r);
+    // Another external item: the dialog goes on.
+  }
+  // 8. Escape leaves the file as the caller passed it.
+  const i16 key = r.s.state.key;
+  if (key == 27) file = r.callerfile;
   return key;
 }
 

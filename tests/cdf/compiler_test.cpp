@@ -505,3 +505,82 @@ TEST_F(Compiler, RejectedCommandWordsMakeNoElement) {
 
 }  // namespace
 }  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// Every report says what is wrong, on which module line, at which column of
+// the line as read (its indentation counted) and about which word; its text
+// is the message shown.
+TEST(CompilerReports, SayWhatWhereAndWhichWord) {
+  StrArray lines(0, 7);
+  lines(1) = "  row 3 foo wide -5";
+  lines(2) = "\"Title\" bar \"x\" \"baz\" qux";
+  lines(3) = "   " + ESC + "edit";
+  lines(4) = ESC + "ROW";
+  lines(5) = ESC + "TEXT";
+  lines(6) = " text store 1 text";
+  lines(7) = "5foo";
+  struct Expected {
+    CompileFault fault;
+    long line, column;
+    const char* word;
+    const char* text;
+  } expected[] = {
+      {CompileFault::kNotPropertyWord, 1, 9, "foo", "Line No: 1. foo is not a valid property word"},
+      {CompileFault::kNotPropertyWord, 1, 18, "-", "Line No: 1. - is not a valid property word"},
+      {CompileFault::kNotPropertyWord, 2, 9, "bar", "Line No: 2. bar is not a valid property word"},
+      // The second quoted text is blanked only at the second word: its
+      // words are read as the first one was.
+      {CompileFault::kNotPropertyWord, 2, 18, "baz", "Line No: 2. baz is not a valid property word"},
+      {CompileFault::kNotPropertyWord, 2, 23, "qux", "Line No: 2. qux is not a valid property word"},
+      {CompileFault::kNotCommandWord, 3, 5, "edit", "Line No: 3. edit is not a valid command word"},
+      {CompileFault::kPropertyOnCommandLine, 4, 2, "ROW",
+       "Line No: 4. ROW is a property word on a command line"},
+      {CompileFault::kCommandOnPropertyLine, 6, 2, "text",
+       "Line No: 6. text is a command word on a property line"},
+      {CompileFault::kCommandOnPropertyLine, 6, 15, "text",
+       "Line No: 6. text is a command word on a property line"},
+      {CompileFault::kNotPropertyWord, 7, 2, "foo", "Line No: 7. foo is not a valid property word"},
+  };
+  std::vector<CompileReport> reports;
+  std::vector<bstr> shown;
+  set_progerror_sink([&shown](const bstr& m) { shown.push_back(m); });
+  DialogItems items;
+  StrArray labels, values;
+  compilemodule(lines, items, labels, values, [&reports](const CompileReport& r) { reports.push_back(r); });
+  EXPECT_TRUE(shown.empty()) << "a report sink of its own takes the reports";
+  ASSERT_EQ(reports.size(), std::size(expected));
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    const CompileReport& r = reports[i];
+    const Expected& e = expected[i];
+    EXPECT_EQ(r.fault, e.fault) << i;
+    EXPECT_EQ(r.line, e.line) << i;
+    EXPECT_EQ(r.column, e.column) << i;
+    EXPECT_EQ(r.word, e.word) << i;
+    EXPECT_EQ(r.text(), e.text) << i;
+  }
+  // Without a sink of its own the same texts are shown, in the same order.
+  items = DialogItems();
+  values = StrArray();
+  compilemodule(lines, items, labels, values);
+  set_progerror_sink(nullptr);
+  ASSERT_EQ(shown.size(), std::size(expected));
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], expected[i].text) << i;
+}
+
+TEST(CompilerReports, AboutTheModuleAndTheCaller) {
+  CompileReport r;
+  r.fault = CompileFault::kValuesTooSmall;
+  r.count = 3;
+  EXPECT_EQ(r.text(), "a$() upper bound should be: 3");
+  r = {CompileFault::kModuleNotFound, 0, 0, "DLG"};
+  EXPECT_EQ(r.text(), "Invalid Listname: DLG");
+  r = {CompileFault::kNoItems, 0, 0, "DLG"};
+  EXPECT_EQ(r.text(), "Invalid dialog box module name: DLG");
+  r = {CompileFault::kTooManyItems, 130, 1, ""};
+  EXPECT_EQ(r.text(), "Line No: 130. Too many items: a dialog holds at most 127");
+}
+
+}  // namespace
+}  // namespace cdfkit

@@ -150,10 +150,10 @@ TEST_F(Engine, EscapeMovesOntoAnExternalItemAndLeavesTheDialogOpen) {
   // The loop stops at the external item while it measures and while it
   // draws, and then where Escape took the focus.
   dialogloop(items, labels, values, vars, exitkeys, state, 7);
-  EXPECT_EQ(items(0).state, PHASE_MEASURE);
+  EXPECT_EQ(items(0).state, kPhaseMeasure);
   EXPECT_EQ(state.current, 3);
   dialogloop(items, labels, values, vars, exitkeys, state, 7);
-  EXPECT_EQ(items(0).state, PHASE_DRAW);
+  EXPECT_EQ(items(0).state, kPhaseDraw);
   EXPECT_EQ(state.current, 3);
   dialogloop(items, labels, values, vars, exitkeys, state, 7);
   EXPECT_EQ(items(0).state, 0);
@@ -367,7 +367,7 @@ TEST_P(Store, WritesTheResultIntoTheLine) {
   DialogState state;
   ASSERT_TRUE(loaddialog(items, "S", lines, comments, labels, values, state, 7));
   ASSERT_EQ(items(1).line, 3);
-  if (items(1).type == 3)
+  if (items(1).type == kItemEdit)
     values(1) = bstr(c.result) + "\r" + "mask";
   else
     items(1).value = static_cast<u16>(std::atoi(c.result));
@@ -425,6 +425,20 @@ TEST_F(Engine, ItemZerosTextIsTheDialogsTitle) {
     return std::isalpha(static_cast<unsigned char>(c));
   })) << plain;
 }
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// The write-back finds the word where the compiler reads it: a Tab glued to
+// a word makes it another word, so the digits behind the "store" the
+// compiler read are the ones replaced.
+INSTANTIATE_TEST_SUITE_P(WhereTheCompilerReadsIt, Store,
+                         ::testing::Values(StoreCase{"CHECKBOX", "\tstore store 0", "1", "\tstore store1"},
+                                           StoreCase{"EDIT", "\tstore store \"a\"", "b",
+                                                     "\tstore store \"b\""}));
 
 }  // namespace
 }  // namespace cdfkit

@@ -605,12 +605,12 @@ class PickListCopy : public PickList {
     items.redim(0, 3);
     items(0).win = window(2, 3, 60, 20);
     labels.redim(0, 3);
-    items(1).type = 4;  // the source
+    items(1).type = kItemPicklist;  // the source
     labels(1) = "Src\r";
-    items(2).type = 3;  // a password edit: the same bit as "paste"
+    items(2).type = kItemEdit;  // a password edit: the same bit as "paste"
     items(2).opts = 0x0040;
     labels(2) = "Src\r";
-    items(3).type = 4;
+    items(3).type = kItemPicklist;
     items(3).opts = kListPaste;
     items(3).win = window(2, 40, 6, 5);
     labels(3) = "Dst\r";
