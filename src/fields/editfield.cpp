@@ -358,7 +358,9 @@ void clearfirst(FieldRun& r) {
   r.clearpending = false;
 }
 
-// 8: a character. False when it was rejected.
+// 8: a character, the code page's own letters (128-255: é, ü, ñ, ...) as well
+// as ASCII; a mask position takes what its class holds. False when it was
+// rejected.
 bool typechar(FieldRun& r, i16 key) {
   i16& mode = r.mode;
   bstr ch(1, static_cast<char>(key));
@@ -434,7 +436,7 @@ void movekey(FieldRun& r, i16 scan) {
 // 8-11: a key that edits. False when it was rejected.
 bool editkey(FieldRun& r, i16 key, i16 scan) {
   const bool password = (r.mode & kFieldPassword) != 0;
-  if (key >= 32 && key <= 126) return typechar(r, key);
+  if ((key >= 32 && key <= 126) || (key >= 128 && key <= 255)) return typechar(r, key);
   if (key == kKeyBackspace) {
     backspace(r);
   } else if (key == 0 && scan == kScanDel) {

@@ -282,5 +282,35 @@ TEST_F(EditField, ScrollingFollowsTheCursor) {
   EXPECT_EQ(cells(field), "abcd\n");
 }
 
+TEST_F(EditField, TakesTheCodePagesLetters) {
+  // é ü ñ typed (0x82 0x81 0xA4) are taken where letters are: in a plain
+  // field, an upper-case or letter-or-digit position; a digit position and a
+  // punctuation one refuse them.
+  struct Case {
+    const char* mask;
+    const char* keys;
+    const char* want;
+  } cases[] = {
+      {"",
+       "Gr\x81\xE1"
+       "e{Enter}",
+       "Gr\x81\xE1"
+       "e"},
+      {"", "\x82\xA4\xFE{Enter}", "\x82\xA4\xFE"},
+      {"UUU", "\x82x{Enter}", "\x82X"},
+      {"AAA", "1\xA4{Enter}", "1\xA4"},
+      {"###",
+       "1\x82"
+       "2{Enter}",
+       "12"},
+      {";;", "!\x81{Enter}", "!"},
+  };
+  for (const auto& c : cases) {
+    bstr text;
+    EXPECT_EQ(edit(text, c.mask, 0, 6, c.keys), 13) << c.keys;
+    EXPECT_EQ(visible(text), c.want) << c.keys;
+  }
+}
+
 }  // namespace
 }  // namespace cdfkit
