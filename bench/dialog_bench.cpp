@@ -173,7 +173,7 @@ struct Fixture {
 void BM_Open20ItemDialog(benchmark::State& state) {
   Fixture f;
   for (auto _ : state) {
-    f.host.key(13);
+    f.host.key(kKeyEnter);
     f.run("BIG", 1);
   }
 }
@@ -190,7 +190,7 @@ void keystrokes(benchmark::State& state, std::uint8_t ch) {
   {
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 50; ++i) {
-      f.host.key(27);
+      f.host.key(kKeyEsc);
       f.run("BIG");
     }
     open = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 50;
@@ -198,7 +198,7 @@ void keystrokes(benchmark::State& state, std::uint8_t ch) {
   double total = 0;
   for (auto _ : state) {
     for (int i = 0; i < keys; ++i) f.host.key(ch);
-    f.host.key(27);
+    f.host.key(kKeyEsc);
     auto t0 = std::chrono::steady_clock::now();
     f.run("BIG");
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -216,7 +216,7 @@ void terminalbytes(benchmark::State& state, const bstr& name, std::uint8_t ch, s
   Fixture f;
   f.host.recording = true;
   f.host.key(ch, scan);
-  f.host.key(27);
+  f.host.key(kKeyEsc);
   f.run(name);
   f.host.recording = false;
   // The first frame is the dialog waiting for its first key, the second the
@@ -257,7 +257,7 @@ BENCHMARK(BM_BytesDownInList30)->Arg(0)->Arg(1);
 void BM_List10kOpen(benchmark::State& state) {
   Fixture f;
   for (auto _ : state) {
-    f.host.key(27);
+    f.host.key(kKeyEsc);
     f.run("LIST10K");
   }
 }
@@ -283,7 +283,7 @@ void list10k(benchmark::State& state, const std::vector<std::pair<std::uint8_t, 
   {
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i) {
-      f.host.key(27);
+      f.host.key(kKeyEsc);
       f.run("LIST10K");
     }
     open = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 5;
@@ -291,7 +291,7 @@ void list10k(benchmark::State& state, const std::vector<std::pair<std::uint8_t, 
   double total = 0;
   for (auto _ : state) {
     for (auto [ch, scan] : keys) f.host.key(ch, scan);
-    f.host.key(27);
+    f.host.key(kKeyEsc);
     auto t0 = std::chrono::steady_clock::now();
     f.run("LIST10K");
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

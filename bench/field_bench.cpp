@@ -12,6 +12,7 @@
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "platform/screen_encoder.h"
+#include "screen/input.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 
@@ -82,8 +83,8 @@ void BM_Keystroke(benchmark::State& state) {
   constexpr int kPairs = 100;
   const bstr start(20, 'a');
   for (auto _ : state) {
-    for (int i = 0; i < kPairs; ++i) host.key('x'), host.key(8);
-    host.key(13);
+    for (int i = 0; i < kPairs; ++i) host.key('x'), host.key(kKeyBackspace);
+    host.key(kKeyEnter);
     bstr text = start;
     WindowRec w = fieldwindow();
     i16 mode = 0;
@@ -105,7 +106,7 @@ void BM_KeystrokeMasked(benchmark::State& state) {
   const bstr mask = "##~/##~/####~ ##~/##~/####~ ##~/##~/####~ #";
   for (auto _ : state) {
     for (int i = 0; i < kKeys; ++i) host.key(static_cast<std::uint8_t>('0' + i % 10));
-    host.key(13);
+    host.key(kKeyEnter);
     bstr text;
     WindowRec w = fieldwindow();
     i16 mode = 0;
@@ -130,10 +131,10 @@ void BM_KeystrokeBytes(benchmark::State& state) {
     setup();
     host.encoder.set_geometry(0, 0, 25, 80);
     host.key('x');
-    host.key(8);
-    host.key(0, 71);  // Home
+    host.key(kKeyBackspace);
+    host.key(0, kScanHome);
     host.key('y');
-    host.key(13);
+    host.key(kKeyEnter);
     bstr text = "hello world";
     WindowRec w = fieldwindow();
     i16 mode = 0;

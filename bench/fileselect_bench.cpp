@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
+#include "screen/input.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "stddlg/fileselect.h"
@@ -88,8 +89,8 @@ struct Fixture {
 void BM_FirstScreen10kFiles(benchmark::State& state) {
   Fixture f;
   for (auto _ : state) {
-    f.host.key(0, 71);  // Home: taken away with the keys typed ahead
-    f.host.key(27);
+    f.host.key(0, kScanHome);  // Home: taken away with the keys typed ahead
+    f.host.key(kKeyEsc);
     f.run();
   }
 }
@@ -99,11 +100,11 @@ BENCHMARK(BM_FirstScreen10kFiles)->Unit(benchmark::kMillisecond);
 void listkeys(benchmark::State& state, const std::vector<std::pair<std::uint8_t, std::uint8_t>>& keys) {
   Fixture f;
   auto once = [&](bool withkeys) {
-    f.host.key(0, 71);
-    f.host.key(9);
+    f.host.key(0, kScanHome);
+    f.host.key(kKeyTab);
     if (withkeys)
       for (auto [ch, scan] : keys) f.host.key(ch, scan);
-    f.host.key(27);
+    f.host.key(kKeyEsc);
     auto t0 = std::chrono::steady_clock::now();
     f.run();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "platform/screen_encoder.h"
+#include "screen/input.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 
@@ -155,7 +156,7 @@ void BM_MenuBoxDownBytes(benchmark::State& state) {
     host.encoder.set_geometry(0, 0, 25, 80);
     std::string first;
     host.encoder.encode(platform::pc().video.memory.data(), 25, 80, {}, host.options, first);
-    host.key(0, 80);  // Down, then the Escape the script ends with
+    host.key(0, kScanDown);  // Down, then the Escape the script ends with
     WindowRec w;
     w.row = 3, w.col = 10;
     w.style = kStyleSelfOpen | kStyleKeepOpen | 6;

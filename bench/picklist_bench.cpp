@@ -13,6 +13,7 @@
 #include "dialog/picklist.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
+#include "screen/input.h"
 #include "screen/screen.h"
 
 namespace {
@@ -120,7 +121,7 @@ void keyed(benchmark::State& state, u8 ch, u8 scan, i16 expect) {
   for (auto _ : state) {
     isize current = 1, scroll = 0;
     f.host.key(ch, scan);
-    if (ch != 27) f.host.key(27);
+    if (ch != 27) f.host.key(kKeyEsc);
     listnavigator(w, list, current, scroll, kExit, 0, 11);
     if (current != expect) state.SkipWithError("wrong entry");
   }

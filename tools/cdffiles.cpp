@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 #include "cdf/cdfstore.h"
 #include "cdf/dconst.h"
@@ -16,6 +19,78 @@
 #include "util/files.h"
 
 namespace cdfkit::tools {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool decode_text(std::string_view stored, bstr& bytes, CdfTextError& error) {
+  if (stored.substr(0, kByteOrderMark.size()) == kByteOrderMark) stored.remove_prefix(kByteOrderMark.size());
+  return text_to_cdf(stored, bytes, error);
+}
+
+// The text form as the file at hand writes it.
+std::shared_ptr<const platform::FileForm> text_form(const std::string& stored) {
+  auto form = std::make_shared<platform::FileForm>();
+  form->decode = [](const std::string& now, std::string& bytes) {
+    CdfTextError error;
+    return decode_text(now, bytes, error);
+  };
+  const bool bom = stored.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+  const std::size_t lf = stored.find('\n');
+  const bool crlf = lf != std::string::npos && lf > 0 && stored[lf - 1] == '\r';
+  form->encode = [bom, crlf](const std::string& bytes) {
+    std::string text = cdf_to_text(bytes);
+    if (crlf) {
+      std::string with;
+      with.reserve(text.size() + text.size() / 16);
+      for (char c : text) {
+        if (c == '\n') with += '\r';
+        with += c;
+      }
+      text = std::move(with);
+    }
+    return bom ? std::string(kByteOrderMark) + text : text;
+  };
+  return form;
+}
+
+std::string where(const std::string& file, const CdfTextError& e) {
+  return file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " + e.message;
+}
+
+}  // namespace
+
+bool open_definition(const std::string& file, CdfTextError* error) {
+  cdfopen(file);
+  auto& cdf = cdfstate();
+  const i16 f = cdf.cdffile(cdf.CDFno);
+  if (f == 0) return false;
+  bstr stored;
+  if (!platform::file_read_all(f, stored) || !is_cdf_text(stored)) return true;
+  bstr bytes;
+  CdfTextError e;
+  if (!decode_text(stored, bytes, e)) {
+    if (error) *error = e;
+    cdfclose();
+    return false;
+  }
+  platform::file_set_form(f, text_form(stored));
+  return true;
+}
+
+bool definition_bytes(const std::string& host, bstr& bytes, CdfTextError& error) {
+  std::ifstream in(host, std::ios::binary);
+  bstr stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.good() && !in.eof()) {
+    error = {0, 0, "cannot read"};
+    return false;
+  }
+  if (!is_cdf_text(stored)) {
+    bytes = std::move(stored);
+    return true;
+  }
+  return decode_text(stored, bytes, error);
+}
 
 bool existing_file(const char* command, const std::string& file, std::string& host) {
   std::error_code ec;
@@ -35,8 +110,13 @@ bool open_existing(const char* command, const std::string& file) {
   if (!existing_file(command, file, host)) return false;
   set_progerror_sink([command](const bstr& m) { report(command, m); });
   reset_cdfstate();
-  cdfopen(file);
-  return cdfstate().cdffile(0) != 0;
+  CdfTextError error;
+  if (!open_definition(file, &error)) {
+    if (!error.message.empty())
+      std::fprintf(stderr, "cdf %s: %s\n", command, where(shown_host(file), error).c_str());
+    return false;
+  }
+  return true;
 }
 
 bool read_existing(const char* command, const std::string& file, bstr& text) {
@@ -75,7 +155,7 @@ void load_display_colours(const std::string& file) {
   const i16 saved = cdf.CDFno;
   cdf.CDFno = 1;
   const i16 wasopen = cdf.cdffile(1);
-  if (wasopen == 0) cdfopen(other);
+  if (wasopen == 0) open_definition(other);
   if (readmodule(listname, lines, comments, startpos, endpos)) loadcolorlist(listname);
   if (wasopen == 0) cdfclose();
   cdf.CDFno = saved;
@@ -88,7 +168,7 @@ void open_standard_file(const std::string& file) {
   if (found.ubound() < 1 || other == file) return;
   auto& cdf = cdfstate();
   cdf.CDFno = MAXCDF;
-  cdfopen(other);
+  open_definition(other);
   cdf.CDFno = 0;
   if (cdf.cdffile(MAXCDF) != 0) setstandardslot(MAXCDF);
 }

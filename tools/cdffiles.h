@@ -1,11 +1,19 @@
 // Definition files as the commands open them, and the end of a command that
 // used them. Messages go to stderr as "cdf COMMAND: FILE: PROBLEM".
+//
+// A definition file is either a CDF file or its readable UTF-8 text form (what
+// cdf export writes), told apart by content (is_cdf_text). The text form is
+// read and written through that form: the toolkit sees the CDF bytes, and a
+// write-back turns them into text again and replaces the file atomically, so
+// the file stays text (its byte order mark and CR LF line ends, when it had
+// them, kept).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "util/basic.h"
+#include "util/cdftext.h"
 
 namespace cdfkit::tools {
 
@@ -13,6 +21,16 @@ namespace cdfkit::tools {
 // an existing regular file, its host path in `host`; else a missing file or
 // one that is no regular file is reported.
 bool existing_file(const char* command, const std::string& file, std::string& host);
+
+// Opens `file` in the current slot as cdfopen does, in the text form when it
+// is one. False when the slot stays closed, or (`error` set, the slot then
+// closed) when the file is in the text form and does not read as CDF bytes.
+bool open_definition(const std::string& file, CdfTextError* error = nullptr);
+
+// The bytes of the definition file at host path `host` as the toolkit reads
+// them. False, with `error` telling why (a line and column for the text
+// form), when the file cannot be read.
+bool definition_bytes(const std::string& host, bstr& bytes, CdfTextError& error);
 
 // Opens an existing file in slot 0, with the toolkit's reports going to stderr
 // as "cdf COMMAND: MESSAGE". Opening would create a missing file, which a

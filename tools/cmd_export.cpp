@@ -63,7 +63,8 @@ int run_export(const std::vector<std::string>& argv) {
         "and\n"
         "CR LF as a line break. A lone CR or LF appears as its glyph (\xE2\x99\xAA, \xE2\x97\x99).\n"
         "TEXTFILE '-' is standard output. 'cdf import' turns the text back into the\n"
-        "same bytes. Exit 2 for usage and file errors.\n",
+        "same bytes. FILE in the text form already is written as export writes it.\n"
+        "Exit 2 for usage and file errors.\n",
         kExportUsage);
     return 0;
   }
@@ -74,6 +75,19 @@ int run_export(const std::vector<std::string>& argv) {
     return usage_error("expected a CDF file and at most a text file", kExportUsage);
   std::string bytes;
   if (!read_all("export", args[0], bytes)) return 2;
+  if (is_cdf_text(bytes)) {
+    // The text form already: written again as export writes it, not
+    // exported a second time.
+    std::string_view stored = bytes;
+    if (stored.substr(0, 3) == "\xEF\xBB\xBF") stored.remove_prefix(3);
+    bstr decoded;
+    std::string error;
+    if (!text_to_cdf(stored, decoded, error)) {
+      std::fprintf(stderr, "cdf export: %s: %s\n", args[0].c_str(), error.c_str());
+      return 2;
+    }
+    bytes = decoded;
+  }
   std::string text = cdf_to_text(bytes);
   if (args.size() == 2 && args[1] != "-") {
     return write_all("export", args[0], args[1], text) ? 0 : 2;
@@ -89,7 +103,7 @@ int run_import(const std::vector<std::string>& argv) {
         "Turns the UTF-8 text written by 'cdf export' back into a CDF file: each glyph\n"
         "becomes its code page 437 byte, \xE2\x90\x80 NUL, a tab a tab, a line break CR LF.\n"
         "TEXTFILE '-' reads standard input. A character outside the 256 glyphs is an\n"
-        "error naming its line; CDFFILE is then left as it was. CDFFILE is replaced\n"
+        "error naming its line and column; CDFFILE is then left as it was. It is replaced\n"
         "whole (a symbolic link keeps pointing to it, its mode is kept); a read-only\n"
         "one is refused. Exit 2 for such errors, usage and file errors.\n",
         kImportUsage);

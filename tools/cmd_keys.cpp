@@ -7,6 +7,7 @@
 
 #include "platform/pc.h"
 #include "screen/input.h"
+#include "screen/keyname.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "startup/interactive.h"
@@ -39,103 +40,14 @@ i16 displaytypeof(u8 adapter) {
   return 2;
 }
 
-// The toolkit's name for an extended code (key 0).
-bstr scanname(int scan) {
-  static const char* const kAltTop = "QWERTYUIOP";
-  static const char* const kAltMid = "ASDFGHJKL";
-  static const char* const kAltLow = "ZXCVBNM";
-  struct Named {
-    int scan;
-    const char* name;
-  };
-  static const Named kNames[] = {
-      {15, "Shift+Tab"},  {71, "Home"},       {72, "Up"},          {73, "PgUp"},      {75, "Left"},
-      {77, "Right"},      {79, "End"},        {80, "Down"},        {81, "PgDn"},      {82, "Ins"},
-      {83, "Del"},        {115, "Ctrl+Left"}, {116, "Ctrl+Right"}, {117, "Ctrl+End"}, {118, "Ctrl+PgDn"},
-      {119, "Ctrl+Home"}, {132, "Ctrl+PgUp"}, {133, "F11"},        {134, "F12"},      {135, "Shift+F11"},
-      {136, "Shift+F12"}, {137, "Ctrl+F11"},  {138, "Ctrl+F12"},   {139, "Alt+F11"},  {140, "Alt+F12"},
-      {141, "Ctrl+Up"},   {145, "Ctrl+Down"}, {146, "Ctrl+Ins"},   {147, "Ctrl+Del"}, {148, "Ctrl+Tab"},
-      {230, "Shift+Ins"}, {231, "Shift+Del"}, {3, "Ctrl+@"},
-  };
-  // Keypad 5 without NumLock, and Ctrl with the keypad's 5, - and +.
-  static const Named kKeypad[] = {
-      {76, "Keypad 5"}, {143, "Ctrl+Keypad 5"}, {142, "Ctrl+Keypad -"}, {144, "Ctrl+Keypad +"}};
-  for (const auto& n : kNames)
-    if (n.scan == scan) return n.name;
-  for (const auto& n : kKeypad)
-    if (n.scan == scan) return n.name;
-  if (scan >= 59 && scan <= 68) return "F" + std::to_string(scan - 58);
-  if (scan >= 84 && scan <= 93) return "Shift+F" + std::to_string(scan - 83);
-  if (scan >= 94 && scan <= 103) return "Ctrl+F" + std::to_string(scan - 93);
-  if (scan >= 104 && scan <= 113) return "Alt+F" + std::to_string(scan - 103);
-  // Ctrl with a control code 1 to 29: Ctrl+A to Ctrl+Z, then Ctrl+[ Ctrl+\ Ctrl+].
-  if (scan >= 149 && scan <= 177) return bstr("Ctrl+") + static_cast<char>(scan - 84);
-  if (scan >= 16 && scan <= 25) return bstr("Alt+") + kAltTop[scan - 16];
-  if (scan >= 30 && scan <= 38) return bstr("Alt+") + kAltMid[scan - 30];
-  if (scan >= 44 && scan <= 50) return bstr("Alt+") + kAltLow[scan - 44];
-  if (scan >= 120 && scan <= 129) return bstr("Alt+") + static_cast<char>('0' + (scan - 119) % 10);
-  return "";
-}
-
-// The keys that give an extended code only with Alt held. Several of these
-// codes are also Ctrl+letter codes (Alt+Up and Ctrl+D are both 152): the
-// shift state tells which key it was.
-bstr altname(int scan) {
-  struct Named {
-    int scan;
-    const char* name;
-  };
-  static const Named kNames[] = {
-      {1, "Esc"},    {14, "BSpace"}, {26, "["},     {27, "]"},      {28, "Enter"},
-      {39, ";"},     {40, "'"},      {41, "`"},     {43, "\\"},     {51, ","},
-      {52, "."},     {53, "/"},      {130, "-"},    {131, "="},     {151, "Home"},
-      {152, "Up"},   {153, "PgUp"},  {155, "Left"}, {157, "Right"}, {159, "End"},
-      {160, "Down"}, {161, "PgDn"},  {162, "Ins"},  {163, "Del"},   {165, "Tab"},
-  };
-  // The keypad's operators and Enter.
-  static const Named kKeypad[] = {
-      {55, "Keypad *"}, {74, "Keypad -"}, {78, "Keypad +"}, {164, "Keypad /"}, {166, "Keypad Enter"}};
-  for (const auto& n : kNames)
-    if (n.scan == scan) return bstr("Alt+") + n.name;
-  for (const auto& n : kKeypad)
-    if (n.scan == scan) return bstr("Alt+") + n.name;
-  return "";
-}
-
-bstr keyname(int key, int scan, u8 shift) {
-  switch (key) {
-    case 0:
-      if ((shift & 12) == 8 && !altname(scan).empty()) return altname(scan);
-      return scanname(scan);
-    case 8:
-      return "BSpace";
-    case 9:
-      return "Tab";
-    case 10:
-      return "Ctrl+Enter";
-    case 13:
-      return "Enter";
-    case 27:
-      return "Esc";
-    case 32:
-      return "Space";
-    case 127:
-      return "Ctrl+BSpace";
-    default:
-      break;
-  }
-  if (key < 32) return bstr("^") + static_cast<char>(key + 64);
-  return "'" + chr(key) + "'";  // code page 437, as the screen shows it
-}
-
 // What the event was, in words.
 bstr describe(i16 key, i16 scan, i16 event, u8 shift) {
   auto& s = screenstate();
-  if (event == kEventKey && (key == 2 || key == 3) && s.hotindex != 0) {
-    const auto& table = key == 3 ? s.hotkeys : s.menuhotcodes;
+  if (event == kEventKey && (key == kKeyMenuHot || key == kKeyGlobalHot) && s.hotindex != 0) {
+    const auto& table = key == kKeyGlobalHot ? s.hotkeys : s.menuhotcodes;
     // The code that matched, which getevent replaces by the hot-key number.
     int code = table.in_range(s.hotindex) ? table(s.hotindex) : 0;
-    return (key == 3 ? "hot " : "menu ") + std::to_string(code) + " " + scanname(code);
+    return (key == kKeyGlobalHot ? "hot " : "menu ") + std::to_string(code) + " " + scanname(code);
   }
   if (event == kEventKey) return keyname(key, scan, shift);
   bstr where = std::to_string(key) + "," + std::to_string(scan);
@@ -154,8 +66,9 @@ bstr describe(i16 key, i16 scan, i16 event, u8 shift) {
 
 bstr shifttext(u8 state) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02X %c%c%c", state, (state & 3) ? 'S' : '-', (state & 4) ? 'C' : '-',
-                (state & 8) ? 'A' : '-');
+  std::snprintf(buf, sizeof buf, "%02X %c%c%c", state,
+                (state & (platform::kLeftShift | platform::kRightShift)) ? 'S' : '-',
+                (state & platform::kCtrl) ? 'C' : '-', (state & platform::kAlt) ? 'A' : '-');
   return buf;
 }
 
@@ -222,7 +135,7 @@ int keys_body(bool nowait, bool hotkeys) {
   // Without hot keys every key shows its own numbering (Ctrl+M as scan 161);
   // with the demonstration's, those three arrive as key 3 and their hotindex.
   s.hotkeys.redim(0, 3);
-  if (hotkeys) s.hotkeys(1) = 162, s.hotkeys(2) = 164, s.hotkeys(3) = 161;
+  if (hotkeys) s.hotkeys(1) = ctrlscan('N'), s.hotkeys(2) = ctrlscan('P'), s.hotkeys(3) = ctrlscan('M');
   if (mousereset() != 0) {
     mousemoveto(0, 0);
     s.mouseinuse = TRUE;
@@ -274,7 +187,7 @@ int keys_body(bool nowait, bool hotkeys) {
     for (int i = 0; i < kLogRows; ++i)
       printat(kLogTop + i, 2,
               fit(i < static_cast<int>(log.size()) ? log[static_cast<std::size_t>(i)] : "", kWidth));
-    bool esc = fromkey && key == 27;
+    bool esc = fromkey && key == kKeyEsc;
     if (esc && escaped) break;
     if (esc != escaped) drawstatus(esc);
     escaped = esc;

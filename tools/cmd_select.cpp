@@ -8,6 +8,7 @@
 #include "dialog/messages.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
+#include "screen/input.h"
 #include "screen/screen.h"
 #include "startup/interactive.h"
 #include "startup/toolkit.h"
@@ -107,7 +108,7 @@ int run_select(const std::vector<std::string>& argv) {
   setstandardslot(-1);
   for (auto& msg : reports) report("select", msg);
   if (rc != 0) return end_command(rc);
-  if (key == 27 || chosen.empty()) {
+  if (key == kKeyEsc || chosen.empty()) {
     if (key == 0 && !reports.empty()) return end_command(2);  // the dialog could not run
     return end_command(1);
   }

@@ -8,6 +8,7 @@
 #include "cdf/cdfstore.h"
 #include "menu/menubox.h"
 #include "platform/pc.h"
+#include "screen/input.h"
 #include "screen/screen.h"
 #include "startup/interactive.h"
 #include "startup/toolkit.h"
@@ -188,8 +189,8 @@ int run(std::vector<std::string> rest) {
       bstr list = items;
       i16 mode = kBoxVertical, set = kColour;
       u8 position = 0;
-      if (menubox(win, list, current, mode, position, set) != 13 || asc(current) > shown) break;
-      launch(asc(current));
+      if (menubox(win, list, current, mode, position, set) != kKeyEnter || asc(current) > shown) break;
+      launch(static_cast<i16>(asc(current)));
     }
     return 0;
   });

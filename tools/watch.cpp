@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/cp437.h"
 #include "platform/headless.h"
+#include "screen/input.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "tools/cdffiles.h"
 #include "tools/modulecheck.h"
 #include "viewer/viewer.h"
 
@@ -73,11 +73,6 @@ i16 showbox(const bstr& title, const std::vector<bstr>& lines) {
   return key;
 }
 
-bstr file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return bstr(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The reports are kept as UTF-8; the screen shows code page 437.
 bstr cp437_of(const std::string& utf8) {
   bstr out;
@@ -106,7 +101,13 @@ void watch(const WatchRun& w, WatchOutcome& out) {
       host.settle();
       w.open();
       w.screen();
-      Compiled c = compile_module(w.file, file_text(w.path), w.module, nullptr);
+      bstr text;
+      CdfTextError unreadable;
+      Compiled c;
+      if (definition_bytes(w.path, text, unreadable))
+        c = compile_module(w.file, text, w.module, nullptr);
+      else
+        c.diagnostics.push_back({w.file, unreadable.line, unreadable.column, "", 0, unreadable.message});
       if (!c.diagnostics.empty()) {
         std::vector<bstr> lines;
         for (auto& d : c.diagnostics) {
@@ -118,7 +119,7 @@ void watch(const WatchRun& w, WatchOutcome& out) {
         lines.push_back(recheck);
         w.screen();
         const std::size_t n = c.diagnostics.size();
-        if (showbox(w.module + ": " + std::to_string(n) + (n == 1 ? " fault" : " faults"), lines) == 27)
+        if (showbox(w.module + ": " + std::to_string(n) + (n == 1 ? " fault" : " faults"), lines) == kKeyEsc)
           return;
         continue;
       }
@@ -130,7 +131,7 @@ void watch(const WatchRun& w, WatchOutcome& out) {
       out.items = items;
       out.values = values;
       const std::vector<bstr> lines = {"The dialog ended with key " + std::to_string(key) + ".", "", again};
-      if (showbox(w.module, lines) == 27) return;
+      if (showbox(w.module, lines) == kKeyEsc) return;
     } catch (const FileChanged&) {
       // Keys typed for the version that is gone do not go to the new one.
       platform::pc().keys.clear();

@@ -13,6 +13,7 @@
 
 #include "cdf/dialogitem.h"
 #include "platform/pc.h"
+#include "screen/input.h"
 #include "util/basic.h"
 
 namespace cdfkit::tools {
@@ -70,7 +71,7 @@ struct WatchRun {
 
 struct WatchOutcome {
   int runs = 0;       // dialogs that ran to their end
-  i16 key = 27;       // the ending key of the last of them
+  i16 key = kKeyEsc;  // the ending key of the last of them
   DialogItems items;  // and its results
   StrArray values;
 };

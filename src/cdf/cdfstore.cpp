@@ -316,6 +316,7 @@ bool samelines(const StrArray& a, const StrArray& b) {
 }  // namespace
 
 i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos) {
+  if (cdfstate().nostore) return FALSE;
   if (replacemodule(lines, comments, startpos, endpos)) return TRUE;
   ++cdfstate().unwritten;
   return FALSE;
@@ -323,6 +324,7 @@ i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, 
 
 i16 storemodule(const bstr& name, const StrArray& readlines, const StrArray& readcomments,
                 const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos) {
+  if (cdfstate().nostore) return FALSE;
   const i16 f = current_file();
   if (f <= 0 || !platform::file_lock(f)) {
     ++cdfstate().unwritten;

@@ -25,6 +25,9 @@ struct CdfState {
   // Write-backs that did not land (refused or failed, each reported), for
   // a program that must not report success after one.
   i32 unwritten = 0;
+  // A run that leaves its files as they are: every write-back is left out,
+  // without a report (writemodule and storemodule give FALSE).
+  bool nostore = false;
 };
 
 CdfState& cdfstate();

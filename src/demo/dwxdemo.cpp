@@ -74,9 +74,9 @@ void demostartup() {
   d.menuitems.redim(0, 0);
   // The list-command keys Ctrl+N, Ctrl+P and Ctrl+M.
   s.hotkeys.redim(0, 3);
-  s.hotkeys(1) = 162;
-  s.hotkeys(2) = 164;
-  s.hotkeys(3) = 161;
+  s.hotkeys(1) = ctrlscan('N');
+  s.hotkeys(2) = ctrlscan('P');
+  s.hotkeys(3) = ctrlscan('M');
   d.mainwin = WindowRec{};
   d.mainwin.row = 2;
   d.mainwin.col = 2;
@@ -103,7 +103,7 @@ void demomenuloop() {
     d.menuitems.redim(0, 0);
     d.menuitems(0).win.style = kMenuStyle;
     const i16 key = rundialog(d.menuitems, "CDFDEMOMENU", kMenuColour);
-    if (key == 27) break;
+    if (key == kKeyEsc) break;
     // A menu that could not be run leaves nothing to choose from: the
     // program ends rather than asking again.
     if (!d.menuitems.in_range(2)) break;

@@ -35,9 +35,6 @@ constexpr i16 kDialogColour = 7;    // the demonstrated dialogs
 constexpr i16 kListingColour = 25;  // module listings
 constexpr i16 kMenuColour = 2;      // the demonstrated menus
 
-constexpr i16 kEscape = 27;
-constexpr i16 kHotKey = 3;  // an application hot key: `hotindex` tells which
-
 constexpr i16 kDialogSteps = 12;
 constexpr i16 kMenuSteps = 6;
 
@@ -46,7 +43,7 @@ constexpr i16 kMenuSteps = 6;
 enum ListCommand : i16 { kNoCommand = 0, kNextStep = 1, kPreviousStep = 2, kLeaveTour = 3 };
 
 ListCommand listcommand(i16 key) {
-  if (key != kHotKey) return kNoCommand;
+  if (key != kKeyGlobalHot) return kNoCommand;
   const i16 h = screenstate().hotindex;
   return h >= kNextStep && h <= kLeaveTour ? static_cast<ListCommand>(h) : kNoCommand;
 }
@@ -215,7 +212,7 @@ void dialogdemo() {
       titlepanel(p.demo, "Functional Display");
       u16 choice = 0;
       key = rundemodialog(p.demo, step, choice);
-      if (step == 1 && key != kEscape && listcommand(key) == kNoCommand) {
+      if (step == 1 && key != kKeyEsc && listcommand(key) == kNoCommand) {
         if (choice == 1) {
           step = 2;
           continue;
@@ -224,10 +221,10 @@ void dialogdemo() {
       }
     } else {
       titlepanel(p.demo, "CDF Module Listing");
-      key = viewmodule(p.demo, stepname("DLGDEMO", step), 0, bstr(1, static_cast<char>(kEscape)),
+      key = viewmodule(p.demo, stepname("DLGDEMO", step), 0, bstr(1, static_cast<char>(kKeyEsc)),
                        kListingColour);
     }
-    if (key == kEscape) {
+    if (key == kKeyEsc) {
       listing = !listing;
       continue;
     }
@@ -279,7 +276,7 @@ void menudemo() {
       result = smartmenu(levels, lines, state, item, 0, kMenuColour);
       // Options changed in the menu stay in the file.
       if (!(lines == before)) storemodule(name, before, comments, lines, comments, startpos, endpos);
-      if (result == kHotKey) break;
+      if (result == kKeyGlobalHot) break;
       WindowRec w;
       w.style = kDialogStyle;
       bstr message = " smartmenu() returned |B" + ltrim(numstr(item)) + "|b ";
@@ -346,12 +343,12 @@ void featurebrowser() {
     DialogItems items(0, 0);
     StrArray variables;
     const i16 key = rundialogv(items, "GETFEATURE", values, variables, kDialogColour);
-    if (key == kEscape || listcommand(key) != kNoCommand) break;
+    if (key == kKeyEsc || listcommand(key) != kNoCommand) break;
     const bstr chosen = values(2).substr(0, values(2).find("\r\n"));
     if (chosen.empty()) continue;
     cdf.CDFno = 1;
     if (cdf.cdffile(1) == 0) cdfopen(features);
-    viewmodule(win, chosen, 0, bstr(1, static_cast<char>(kEscape)), kDialogColour);
+    viewmodule(win, chosen, 0, bstr(1, static_cast<char>(kKeyEsc)), kDialogColour);
     // The list comes back on an empty window, not over the topic's text.
     winclear(win, kDialogColour);
   }

@@ -58,7 +58,7 @@ i16 waitdismiss() {
     i16 key = 0, scan = 0, event = 0;
     getevent(key, scan, event);
     if (event != kEventKey) continue;
-    if (key == 13 || key == 27 || (key >= 1 && key <= 3)) return key;
+    if (key == kKeyEnter || key == kKeyEsc || (key >= kKeyClicked && key <= kKeyGlobalHot)) return key;
   }
 }
 
@@ -139,7 +139,7 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
     if (takesinput(items(k).type)) ++inputs;
   if (inputs < 2) {
     removechar(exitkeys, 9);
-    removechar(exitkeys, SCAN_SHIFTTAB);
+    removechar(exitkeys, kScanShiftTab);
   }
   // A pick list of its own values that holds no list returns at once
   // without reading a key: a dialog with nothing else to stop at would go
@@ -175,7 +175,7 @@ void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray
     state.relitem = 0;
   }
   const WindowRec start = items(0).win;
-  if (screen.hitarea != 0 && state.key == 0) state.key = KEY_CLICKED;
+  if (screen.hitarea != 0 && state.key == 0) state.key = kKeyClicked;
 
   i16 restartitem = 0;
   i16 k = 0;
@@ -230,7 +230,7 @@ restart:
   for (;;) {
     u16& phase = items(0).state;
     // 1. A click on another item.
-    if (state.key == KEY_CLICKED) {
+    if (state.key == kKeyClicked) {
       const i16 r = screen.hitarea;
       if (r == k || r == k + 1) {
         phase = 0;
@@ -247,22 +247,22 @@ restart:
       ++k;
     } else {
       switch (state.key) {
-        case KEY_CLICKED:
-        case KEY_STAY:
+        case kKeyClicked:
+        case kKeyStay:
           break;
-        case 9:
-        case 13:
-        case 80:
+        case kKeyTab:
+        case kKeyEnter:
+        case kScanDown:
           ++k;
           break;
-        case SCAN_SHIFTTAB:
-        case 72:
+        case kScanShiftTab:
+        case kScanUp:
           --k;
           break;
-        case 27:
-        case 10:
-        case 2:
-        case 3:
+        case kKeyEsc:
+        case kKeyCtrlEnter:
+        case kKeyMenuHot:
+        case kKeyGlobalHot:
           if (k + 1 <= n && items(k + 1).type == kItemExternal) {
             ++k;
           } else {
@@ -271,7 +271,7 @@ restart:
           }
           break;
         default:
-          state.key = 13;
+          state.key = kKeyEnter;
           break;
       }
     }
@@ -291,7 +291,7 @@ restart:
           return;
         }
         phase = 0;
-        state.key = 13;
+        state.key = kKeyEnter;
         k = restartitem;
       } else {
         k = 1;
@@ -330,7 +330,7 @@ restart:
     if (phase == 0 && (item.state & kStateBeep) && item.type != kItemEdit) softbeep();
 
     // The items the run loop handles itself.
-    if (phase == 0 && item.type == kItemExit && state.key != 9 && state.key != SCAN_SHIFTTAB) {
+    if (phase == 0 && item.type == kItemExit && state.key != kKeyTab && state.key != kScanShiftTab) {
       state.key = 0;
       finish();
       return;
@@ -366,7 +366,7 @@ restart:
       goto restart;
     }
     if (key != 0) state.key = key;
-    if (state.key != KEY_CLICKED && items(0).state == 0 && (items(k).state & kStateDelay) &&
+    if (state.key != kKeyClicked && items(0).state == 0 && (items(k).state & kStateDelay) &&
         values.in_range(k))
       waitseconds(values(k));
   }
@@ -440,7 +440,7 @@ i16 rundialogv(DialogItems& items, const bstr& name, StrArray& values, StrArray&
   StrArray lines, comments, labels;
   DialogState state;
   if (!loaddialog(items, name, lines, comments, labels, values, state, colour)) return 0;
-  bstr exitkeys = bstr{27, 10, 9, SCAN_SHIFTTAB, 13};
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
   // No caller here measures or draws an external item: the loop goes on
   // past it until the user reaches one (or the dialog ends).
   do dialogloop(items, labels, values, variables, exitkeys, state, colour);

@@ -6,16 +6,15 @@
 #pragma once
 
 #include "cdf/dialogitem.h"
+#include "screen/input.h"
 #include "screen/window.h"
 #include "util/basic.h"
 
 namespace cdfkit {
 
-// Keys of the run loop.
-constexpr i16 KEY_CLICKED = 1;  // a click on another item (hitarea tells which)
-constexpr i16 KEY_RESTART = 4;  // a pick list asks for the dialog to be laid out anew
-constexpr i16 KEY_STAY = 255;   // the item keeps the focus
-constexpr i16 SCAN_SHIFTTAB = 15;
+// Keys of the run loop, besides the keys of the input layer (kKeyClicked ...).
+constexpr i16 kKeyRestart = 4;  // a pick list asks for the dialog to be laid out anew
+constexpr i16 kKeyStay = 255;   // the item keeps the focus
 
 // Runs dialog module `name` of the current definition file. `items` is an
 // empty array whose element 0 may carry a preset style. Returns 0 when the

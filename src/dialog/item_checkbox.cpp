@@ -47,7 +47,7 @@ i16 checkboxitem(ItemCall& call) {
     i16 key = 0, scan = 0, event = 0;
     getevent(key, scan, event);
     if (event == kEventArea) {
-      if (screenstate().hitarea != call.k) return KEY_CLICKED;
+      if (screenstate().hitarea != call.k) return kKeyClicked;
       // The click on this item comes once more, kept: taken here, so that
       // it toggles the box only once.
       getevent(key, scan, event);

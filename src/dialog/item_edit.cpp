@@ -52,7 +52,7 @@ i16 editretyped(ItemCall& call, WindowRec& win, bstr& text, u16 type, i16 format
   bstr field = retyped.field;
   const bstr mask = type == kValueDate ? datemask(format, bstr()) : timemask(format);
   const i16 key = editfield(win, field, mask, call.exitkeys, mode, colour);
-  if (key == 27 || key == 1 || key == 2) return key;
+  if (key == kKeyEsc || key == kKeyClicked || key == kKeyMenuHot) return key;
   bstr typed = field;
   for (char& ch : typed)
     if (ch == '\0') ch = ' ';
@@ -87,7 +87,7 @@ bool syntaxerror(bstr& text, i16 colour) {
   std::swap(cdf.CDFno, slot);
   const i16 key = rundialogv(items, "SYNTAXERR", values, variables, colour);
   std::swap(cdf.CDFno, slot);
-  if (key == 27 || (items.in_range(2) && items(2).value == 2)) return true;
+  if (key == kKeyEsc || (items.in_range(2) && items(2).value == 2)) return true;
   text = variables(1);
   return false;
 }
@@ -128,7 +128,7 @@ i16 edititem(ItemCall& call) {
     };
     if (call.phase == 0 && retyped.items == &call.items && retyped.k == call.k) {
       key = editretyped(call, win, text, type, format, mode, fieldcolour);
-      if (key != 27 && key != 1 && key != 2 && val(text) >= 0) {
+      if (key != kKeyEsc && key != kKeyClicked && key != kKeyMenuHot && val(text) >= 0) {
         i16 show = static_cast<i16>(kPhaseDraw | (item.opts & ~kEditKeepCursor));
         edit(show);  // the value in its normal form, and its result text
       }
@@ -141,7 +141,7 @@ i16 edititem(ItemCall& call) {
     // not read as one is told. On Enter the field keeps the focus and what
     // was typed, to be put right; otherwise the item keeps the value it had
     // rather than the reader's error number, and shows it again.
-    if (call.phase == 0 && key != 27 && val(text) < 0) {
+    if (call.phase == 0 && key != kKeyEsc && val(text) < 0) {
       const bstr typed = fieldonscreen(win);
       if (holdsnothing(typed)) {
         text.assign(1, '0');  // GCC 12 at -O3 warns falsely of an overlap for "0"
@@ -154,8 +154,8 @@ i16 edititem(ItemCall& call) {
         i16 colour = c;
         delaymessno(box, number, colour);
         text = before;
-        if (key == 13) {
-          key = KEY_STAY;
+        if (key == kKeyEnter) {
+          key = kKeyStay;
           item.opts |= kEditKeepCursor;
           retyped = Retyped{&call.items, call.k, typed};
         } else {
@@ -197,7 +197,7 @@ i16 edititem(ItemCall& call) {
       if (call.phase != kPhaseInteractive || !(key & 0x0100) || !(item.opts & kEditCalc)) break;
       if (syntaxerror(text, c)) {
         text.clear();
-        key = 13;
+        key = kKeyEnter;
         break;
       }
     }
@@ -209,7 +209,7 @@ i16 edititem(ItemCall& call) {
     }
   }
   // 8.
-  if (key != 27) entry = text + "\r" + mask;
+  if (key != kKeyEsc) entry = text + "\r" + mask;
   return key;
 }
 

@@ -24,7 +24,7 @@ i16 picklistdialogitem(ItemCall& call) {
     return 0;
   }
   if (call.phase != 0) return key;
-  if (key == 13 && index > 0) {
+  if (key == kKeyEnter && index > 0) {
     item.value = itemindex(index);
     call.state.key = 0;
     if ((item.opts & kListCopy) && !(item.opts & kListView)) {

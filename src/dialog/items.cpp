@@ -1,9 +1,11 @@
 #include "dialog/items.h"
 
+#include "screen/input.h"
+
 namespace cdfkit {
 
 i16 exitcode(const bstr& exitkeys, i16 key, i16 scan) {
-  if (key >= 1 && key <= 3) return key;
+  if (key >= kKeyClicked && key <= kKeyGlobalHot) return key;
   const i16 code = key != 0 ? key : scan;
   if (code <= 0 || code > 255) return 0;
   return exitkeys.find(static_cast<char>(code)) != bstr::npos ? code : 0;

@@ -194,12 +194,12 @@ void runtable(Table& t) {
         std::abs(listnavigator(win, t.tablelines, t.tablerow, scroll, t.exitkeys, 0, wrap16(t.c + 5))));
     // A click on another item is ignored: the table stays current, and the
     // kept click does not come back to it as one on its own line.
-    if (key == KEY_CLICKED) screenstate().pendingevent = PendingEvent{};
-  } while (key == KEY_CLICKED);
+    if (key == kKeyClicked) screenstate().pendingevent = PendingEvent{};
+  } while (key == kKeyClicked);
   t.state.key = key;
   // Escape: the next item is no external item, so the dialog finishes.
   // Shift+Tab leaves the table backwards, to the items in front of it.
-  if (key == 27 || key == SCAN_SHIFTTAB || t.m < 1 || t.tablerow < 1) return;
+  if (key == kKeyEsc || key == kScanShiftTab || t.m < 1 || t.tablerow < 1) return;
   const i16 r = static_cast<i16>(std::min<isize>(t.tablerow, t.m));
   t.state.current = static_cast<u8>(t.first + 2 * r - 2);
   t.rowitem = t.rowof(r);
@@ -221,7 +221,7 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
   t.items(0).win.col = window.col;
   t.items(0).win.style = window.style;
   t.values.redim(0, kValuesTop);
-  t.exitkeys = bstr{13, 27, 10, 9, SCAN_SHIFTTAB};
+  t.exitkeys = bstr{kKeyEnter, kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab};
   // 2.
   if (!loaddialog(t.items, name, t.lines, t.comments, t.labels, t.values, t.state, colour)) return 0;
   t.n = static_cast<i16>(t.items.ubound());
@@ -254,7 +254,7 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
     // 5. A click walked the dialog onto another external item: to the table.
     // A row left by the click keeps what was typed, as a field left with Tab
     // does.
-    if (t.state.current != t.first && t.state.key == KEY_CLICKED) {
+    if (t.state.current != t.first && t.state.key == kKeyClicked) {
       if (phase != kPhaseMeasure) updatetable(t);
       screen.hitarea = static_cast<u8>(t.first);
       t.state.current = static_cast<u8>(t.first);
@@ -264,10 +264,10 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
     // Escape the row keeps the value it had; the other keys took what was
     // typed, as they do in the field itself.
     const i16 key = t.state.key;
-    if (key == 27 || key == 10 || key == 2 || key == 3) {
-      if (key != 27 && phase == 0 && t.state.current > t.first) updatetable(t);
+    if (key == kKeyEsc || key == kKeyCtrlEnter || key == kKeyMenuHot || key == kKeyGlobalHot) {
+      if (key != kKeyEsc && phase == 0 && t.state.current > t.first) updatetable(t);
       t.state.current = static_cast<u8>(t.first - 1);
-      t.state.key = 13;
+      t.state.key = kKeyEnter;
       continue;
     }
     // 8.
@@ -283,7 +283,7 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
         // the row was left (backwards it would leave the table and, with
         // nothing in front of it, come round to this stop for ever).
         t.state.current = static_cast<u8>(t.first - 1);
-        if (key == SCAN_SHIFTTAB || key == 72) t.state.key = 13;
+        if (key == kScanShiftTab || key == kScanUp) t.state.key = kKeyEnter;
       } else if (t.state.current == t.first) {
         runtable(t);
       }

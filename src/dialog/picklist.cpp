@@ -10,7 +10,6 @@
 #include "cdf/sizing.h"
 #include "dialog/messages.h"
 #include "fields/editfield.h"
-#include "platform/bios_keys.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/progerror.h"
@@ -21,21 +20,8 @@
 namespace cdfkit {
 namespace {
 
-// Scan codes the navigator acts on.
-using platform::kScanDel;
-using platform::kScanDown;
-using platform::kScanEnd;
-using platform::kScanHome;
-using platform::kScanIns;
-using platform::kScanLeft;
-using platform::kScanPgDn;
-using platform::kScanPgUp;
-using platform::kScanRight;
-using platform::kScanUp;
-constexpr i16 kChangeKey = 131;  // Alt+=
-
-constexpr i16 kEnter = 13;
-constexpr i16 kEscape = 27;
+// Alt+= changes the current entry, as Ins adds one.
+constexpr i16 kChangeKey = kScanAltEqual;
 
 constexpr u8 kNeverUsed = 64;
 constexpr u8 kRecentlyUsed = 160;
@@ -438,7 +424,7 @@ void takeclick(NavigatorRun& r, i16& key, i16& scan, i16 event) {
     isize e = std::max<isize>(0, r.scrolloffset) + static_cast<isize>(row - win.row) * cols + c + 1;
     if (e <= r.n) {
       r.current = e;
-      key = kEnter;
+      key = kKeyEnter;
       r.clicked = true;
     }
   } else if (hit == 1) {
@@ -447,15 +433,15 @@ void takeclick(NavigatorRun& r, i16& key, i16& scan, i16 event) {
     else if (row == win.row + win.high - 1)
       scan = kScanPgDn;
   } else if (event == kEventArea) {
-    key = 1;  // another item: the click stays kept for the dialog
+    key = kKeyClicked;  // another item: the click stays kept for the dialog
   }
 }
 
 // 4. Exit keys; Enter does not leave a list in view mode.
 bool isexitkey(const NavigatorRun& r, i16 code) {
   const bool view = (r.mode & kListView) != 0;
-  return code != 0 && ((code >= 1 && code <= 3) || instr(r.exitkeys, chr(code)) > 0) &&
-         !(code == kEnter && view);
+  return code != 0 && ((code >= kKeyClicked && code <= kKeyGlobalHot) || instr(r.exitkeys, chr(code)) > 0) &&
+         !(code == kKeyEnter && view);
 }
 
 // 5. Type-ahead: the next entry beginning with what was typed, else with
@@ -560,7 +546,7 @@ bool navigateonce(NavigatorRun& r) {
 // 6. The usage counters of the chosen entry, halved once one grows large.
 void countusage(NavigatorRun& r) {
   bstr& counters = r.counters;
-  if (r.leftbykey && r.result != kEscape && r.current >= 1 && r.current <= r.n) {
+  if (r.leftbykey && r.result != kKeyEsc && r.current >= 1 && r.current <= r.n) {
     auto& c = counters[static_cast<std::size_t>(r.current - 1)];
     c = static_cast<char>((r.mode & kListSortMask) == kListRecent ? kRecentlyUsed
                                                                   : wrap8(static_cast<u8>(c) + 1));
@@ -592,7 +578,7 @@ i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrollo
   // Drawn as left, before the usage line is back in the list: it is no entry.
   drawlist(win, list, current, scrolloffset, mode, 3, colour);
   if (r.learn) putusage(list, r.n, r.counters);
-  if (r.clicked && r.result == kEnter) return -kEnter;
+  if (r.clicked && r.result == kKeyEnter) return -kKeyEnter;
   return r.result;
 }
 
@@ -668,7 +654,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
       i16 editkey = editfield(edit, text, "", exitkeys, editmode, colour);
       winclose(edit.number);
       bool resized = false, moved = false;
-      if (editkey != kEscape) {
+      if (editkey != kKeyEsc) {
         if (key == kScanIns) {
           bool added = false;
           if (isize at = addentry(list, text, mode, added)) current = at;
@@ -684,7 +670,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
       }
       // A click elsewhere or a hot key that ended the edit belongs to the
       // dialog: the navigator would take the kept click for its own.
-      if (editkey >= 1 && editkey <= 3) {
+      if (editkey >= kKeyClicked && editkey <= kKeyGlobalHot) {
         key = editkey;
         break;
       }
@@ -709,7 +695,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
           // mouse areas and engine state back afterwards.
           BArray<WindowRec> areas = screenstate().mouseareas;
           DialogEngineState engine = dialogengine();
-          if (yesno(ask, number, answer, askcolour) == kEscape) answer = 0;
+          if (yesno(ask, number, answer, askcolour) == kKeyEsc) answer = 0;
           screenstate().mouseareas = std::move(areas);
           dialogengine() = std::move(engine);
         }

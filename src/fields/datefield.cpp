@@ -4,12 +4,12 @@
 
 #include "fields/editfield.h"
 #include "platform/pc.h"
+#include "screen/input.h"
 #include "util/dates.h"
 
 namespace cdfkit {
 namespace {
 
-constexpr i16 kKeyEscape = 27;
 constexpr double kDay = 86400.0;
 
 i16 datelayout(i16 format) {
@@ -170,7 +170,7 @@ i16 editdate(WindowRec& win, bstr& text, i16 format, bstr separator, const bstr&
     key = editfield(win, field, mask, exitkeys + "+-", used, colour);
     afteredit(mode, used);
     // 6.
-    if (key == kKeyEscape || key == 1 || key == 2) {
+    if (key == kKeyEsc || key == kKeyClicked || key == kKeyMenuHot) {
       value = start;
       break;
     }
@@ -222,7 +222,7 @@ i16 edittime(WindowRec& win, bstr& text, i16 format, const bstr& exitkeys, i16& 
     i16 used = static_cast<i16>(mode & ~kFieldSysclock);
     key = editfield(win, field, mask, exitkeys + "+-", used, colour);
     afteredit(mode, used);
-    if (key == kKeyEscape || key == 1 || key == 2) {
+    if (key == kKeyEsc || key == kKeyClicked || key == kKeyMenuHot) {
       value = start;
       break;
     }

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "fields/calcfield.h"
-#include "platform/bios_keys.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -11,17 +10,6 @@
 
 namespace cdfkit {
 namespace {
-
-constexpr i16 kKeyBackspace = 8;
-constexpr i16 kKeyEscape = 27;
-using platform::kScanDel;
-using platform::kScanEnd;
-using platform::kScanHome;
-using platform::kScanIns;
-using platform::kScanLeft;
-using platform::kScanRight;
-constexpr i16 kScanCtrlLeft = 115;
-constexpr i16 kScanCtrlRight = 116;
 
 constexpr char kPlaceholder = '\xFF';
 const bstr kCalcChars = "+-/*()";
@@ -336,16 +324,16 @@ FieldNext takeevent(FieldRun& r, i16& key, i16& scan) {
   getevent(key, scan, event);
   if (event != kEventKey) {
     if (event != kEventArea || mouseinrect(r.win, key, scan, event)) return FieldNext::kStay;
-    key = 1, scan = 0;
+    key = kKeyClicked, scan = 0;
   }
   const i16 k = key ? key : scan;
-  if (k == 1 || k == 2 || k == 3 ||
+  if (k == kKeyClicked || k == kKeyMenuHot || k == kKeyGlobalHot ||
       (k > 0 && k < 256 && r.exitkeys.find(static_cast<char>(k)) != bstr::npos)) {
     fs.calcerror = FALSE;
     fs.fieldcursor = r.cursor;
     platform::show_cursor(false);
     r.result = k;
-    if (k != kKeyEscape && (r.mode & kFieldCalc) && calcfield(r.text)) {
+    if (k != kKeyEsc && (r.mode & kFieldCalc) && calcfield(r.text)) {
       fs.calcerror = TRUE;
       r.result = -1;
     }
@@ -370,7 +358,9 @@ void clearfirst(FieldRun& r) {
   r.clearpending = false;
 }
 
-// 8: a character. False when it was rejected.
+// 8: a character, the code page's own letters (128-255: é, ü, ñ, ...) as well
+// as ASCII; a mask position takes what its class holds. False when it was
+// rejected.
 bool typechar(FieldRun& r, i16 key) {
   i16& mode = r.mode;
   bstr ch(1, static_cast<char>(key));
@@ -446,7 +436,7 @@ void movekey(FieldRun& r, i16 scan) {
 // 8-11: a key that edits. False when it was rejected.
 bool editkey(FieldRun& r, i16 key, i16 scan) {
   const bool password = (r.mode & kFieldPassword) != 0;
-  if (key >= 32 && key <= 126) return typechar(r, key);
+  if ((key >= 32 && key <= 126) || (key >= 128 && key <= 255)) return typechar(r, key);
   if (key == kKeyBackspace) {
     backspace(r);
   } else if (key == 0 && scan == kScanDel) {

@@ -11,9 +11,6 @@ namespace cdfkit {
 
 namespace {
 
-// Scan codes the box moves by.
-enum : i16 { kLeft = 75, kRight = 77, kUp = 72, kDown = 80, kHome = 71, kEnd = 79, kShiftTab = 15 };
-
 constexpr u8 kNoHotLetter = 255;
 
 struct Box {
@@ -192,7 +189,7 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
   auto finish = [&](i16 result, bool chosen) {
     if (chosen) {
       if (mode & kBoxNoHighlight) highlight = false;
-      draw(window, box, p, set, highlight && key != 27, true);
+      draw(window, box, p, set, highlight && key != kKeyEsc, true);
     }
     position = boxposition(window, box, p);
     current = chr(p);
@@ -227,7 +224,7 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
       if (mode & kBoxNoHighlight) highlight = false;
     }
     if (!(automatic & kBoxAutoChoice)) {
-      draw(window, box, p, set, highlight && key != 27, false);
+      draw(window, box, p, set, highlight && key != kKeyEsc, false);
       if (!(automatic & kBoxAutoDrawn)) {
         getevent(key, scan, event);
         if (event != kEventKey) {
@@ -236,12 +233,12 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
           const i16 i = mouselabel(window, list, row, col, box.bar ? 1 : 2, event);
           if (i >= 1 && i <= box.n) {
             if (box.locked(i)) continue;
-            key = 13;
+            key = kKeyEnter;
             p = i;
           } else if (event == kEventArea) {
-            key = 1;
+            key = kKeyClicked;
           } else if (!box.bar) {
-            key = 27;
+            key = kKeyEsc;
           } else {
             continue;
           }
@@ -253,32 +250,33 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
     automatic = 0;
     highlight = true;
 
-    if ((mode & kBoxTabEnds) && (key == 9 || (key == 0 && scan == kShiftTab)))
-      return finish(key ? 9 : 15, false);
+    if ((mode & kBoxTabEnds) && (key == kKeyTab || (key == 0 && scan == kScanShiftTab)))
+      return finish(key ? i16{kKeyTab} : i16{kScanShiftTab}, false);
 
     if (key == 0 && scan > 0) {
       if (!box.bar) {
-        if (scan == kRight || scan == kLeft) return finish(scan, false);
+        if (scan == kScanRight || scan == kScanLeft) return finish(scan, false);
         i16 step = 0;
-        if (scan == kDown) step = 1, p = static_cast<i16>(p + 1);
-        if (scan == kUp) step = -1, p = static_cast<i16>(p - 1);
-        if (scan == kHome) step = 1, p = 1;
-        if (scan == kEnd) step = -1, p = box.n;
+        if (scan == kScanDown) step = 1, p = static_cast<i16>(p + 1);
+        if (scan == kScanUp) step = -1, p = static_cast<i16>(p - 1);
+        if (scan == kScanHome) step = 1, p = 1;
+        if (scan == kScanEnd) step = -1, p = box.n;
         p = wrapped(p, box.n);
         for (i16 tries = 0; step != 0 && box.n > 1 && tries < box.n && (box.locked(p) || box.separator(p));
              ++tries)
           p = wrapped(static_cast<i16>(p + step), box.n);
       } else {
-        if (scan == kDown && (mode & kBoxDownEnds)) return finish(13, true);
-        if (scan == kRight) p = static_cast<i16>(p + 1);
-        if (scan == kLeft) p = static_cast<i16>(p - 1);
-        if (scan == kHome) p = 1;
-        if (scan == kEnd) p = box.n;
+        if (scan == kScanDown && (mode & kBoxDownEnds)) return finish(kKeyEnter, true);
+        if (scan == kScanRight) p = static_cast<i16>(p + 1);
+        if (scan == kScanLeft) p = static_cast<i16>(p - 1);
+        if (scan == kScanHome) p = 1;
+        if (scan == kScanEnd) p = box.n;
       }
       continue;
     }
 
-    if (key == 13 || key == toolkitstate().acceptkey || key == 27 || key == 1 || key == 2 || key == 3)
+    if (key == kKeyEnter || key == toolkitstate().acceptkey || key == kKeyEsc || key == kKeyClicked ||
+        key == kKeyMenuHot || key == kKeyGlobalHot)
       return finish(key, true);
 
     if (key != 0) {

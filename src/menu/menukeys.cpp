@@ -1,39 +1,28 @@
 #include "menu/menukeys.h"
 
-#include <array>
-#include <utility>
-
 #include "menu/menuline.h"
+#include "platform/bios_keys.h"
+#include "platform/key_names.h"
+#include "screen/input.h"
 
 namespace cdfkit {
 
 namespace {
 
-struct NamedKey {
-  const char* name;
-  u8 ctrl, shift;
-};
+// What Ctrl and a named key give: Ctrl+Enter and Ctrl+Bksp a character
+// (10, 127), the others their extended code.
+u8 ctrlcode(const platform::KeyName& name) {
+  platform::Key key;
+  platform::bios_key(name.make, platform::kCtrl, key);
+  return key.ch != 0 ? key.ch : key.scan;
+}
 
-// Named keys with Ctrl and with Shift (0: no such key).
-constexpr std::array<NamedKey, 12> kNamed{{
-    {"ENTER", 10, 0},
-    {"BKSP", 127, 0},
-    {"HOME", 119, 219},
-    {"PGUP", 132, 221},
-    {"LEFT", 115, 223},
-    {"RIGHT", 116, 225},
-    {"END", 117, 227},
-    {"PGDN", 118, 229},
-    {"UP", 141, 220},
-    {"DOWN", 145, 228},
-    {"INS", 146, 230},
-    {"DEL", 147, 231},
-}};
-
-const NamedKey* named(const bstr& key) {
-  for (const auto& k : kNamed)
-    if (key == k.name) return &k;
-  return nullptr;
+// What Shift and a named key give: the key's own extended code shifted as
+// getevent shifts Ins and Del; 0 for a key that gives a character.
+u8 shiftcode(const platform::KeyName& name) {
+  platform::Key key;
+  platform::bios_key(name.make, 0, key);
+  return key.ch != 0 ? 0 : wrap8(key.scan + kScanShifted);
 }
 
 }  // namespace
@@ -47,35 +36,35 @@ u8 keynamecode(const bstr& name) {
   if (key.empty()) key = modifier;
 
   long code = 0;
-  const NamedKey* nk = named(key);
+  const platform::KeyName* nk = platform::find_hot_name(key);
   if (modifier == "CTRL") {
     if (nk)
-      code = nk->ctrl;
+      code = ctrlcode(*nk);
     else if (key >= "A" && key <= "Z")
-      code = static_cast<u8>(key[0]) + 84;
+      code = kScanCtrlA + (static_cast<u8>(key[0]) - 'A');
   } else if (modifier == "SHIFT") {
-    if (nk) code = nk->shift;
+    if (nk) code = shiftcode(*nk);
   } else if (modifier == "ALT") {
     if (key >= "1" && key <= "9")
-      code = cintclamp(val(key)) + 119;
+      code = cintclamp(val(key)) + kScanAlt1 - 1;
     else if (key == "0")
-      code = 129;
+      code = kScanAlt0;
     else if (key == "-")
-      code = 130;
+      code = kScanAltMinus;
     else if (key == "+")
-      code = 131;
+      code = kScanAltEqual;  // the key that carries "+"
   }
 
   // Function keys: the keyboard's own scan codes, whatever the table gave.
   if (key.size() >= 2 && key[0] == 'F') {
-    long base = 58;
+    long first = kScanF1;
     if (modifier == "CTRL")
-      base = 93;
+      first = kScanCtrlF1;
     else if (modifier == "ALT")
-      base = 103;
+      first = kScanAltF1;
     else if (modifier == "SHIFT" && !nk)
-      base = 83;
-    code = base + cintclamp(val(key.substr(1)));
+      first = kScanShiftF1;
+    code = first - 1 + cintclamp(val(key.substr(1)));
   }
   return wrap8(code);
 }
@@ -95,8 +84,6 @@ u8 menukeycode(const bstr& line) {
 namespace cdfkit {
 
 u8 menuhotletter(const bstr& line) {
-  // Scan codes of the keys "@" (none) and A to Z, two digits each.
-  static const char kScans[] = "003048463218333435233637385049242516193120224717452144";
   if (line.empty()) return 0;
   int code = static_cast<u8>(ucase(line.substr(0, 1))[0]);
   for (char c : line)
@@ -104,10 +91,12 @@ u8 menuhotletter(const bstr& line) {
       code = c;
       break;
     }
-  if (code < 64) code = 64;
-  if (code > 90) return 0;
-  const int i = code - 64;
-  return static_cast<u8>((kScans[2 * i] - '0') * 10 + (kScans[2 * i + 1] - '0'));
+  if (code > 'Z') return 0;
+  if (code < 'A') return 0;  // no letter: as "@", no key
+  // The scan code Alt and the letter give.
+  platform::Key key;
+  platform::bios_char(static_cast<u8>(code), platform::kAlt, key);
+  return key.scan;
 }
 
 void menutopcodes(const bstr& topmenu, StrArray& itemkeys, i16 topcount) {

@@ -17,7 +17,6 @@ namespace {
 // A path position of NUL stands for the first item of its menu.
 const bstr kFirst(1, '\0');
 constexpr char kStateSep = '\xff';
-constexpr i16 kKeyLeft = 75, kKeyRight = 77;
 
 // RM bits and values that act on the path.
 constexpr i16 kRmCloseAll = 32;  // every window closes, positions forgotten
@@ -109,8 +108,8 @@ i16 menufindkey(const bstr& key, const StrArray& itemkeys, i16 n, const StrArray
 }
 
 i16 menuleftright(const bstr& /*barline*/, const bstr& openkey, bstr& path, i16 key, i16 topcount) {
-  if ((key != kKeyLeft && key != kKeyRight) || topcount < 1) return 0;
-  int t = asc(openkey) + (key == kKeyLeft ? -1 : 1);
+  if ((key != kScanLeft && key != kScanRight) || topcount < 1) return 0;
+  int t = asc(openkey) + (key == kScanLeft ? -1 : 1);
   if (t < 1) t = topcount;
   if (t > topcount) t = 1;
   path = chr(t) + chr(1);

@@ -17,74 +17,77 @@ struct KeyCodes {
 };
 
 constexpr KeyCodes kKeys[] = {
-    {kScanEnter, {13, 0}, {13, 0}, {10, 0}, {0, 28}},
-    {kScanEsc, {27, 0}, {27, 0}, {27, 0}, {0, 1}},
-    {kScanTab, {9, 0}, {0, 15}, {0, 148}, {0, 165}},
-    {kScanBackspace, {8, 0}, {8, 0}, {127, 0}, {0, 14}},
-    {kScanSpace, {32, 0}, {32, 0}, {32, 0}, {32, 0}},
-    {kScanUp, {0, 72}, {0, 72}, {0, 141}, {0, 152}},
-    {kScanDown, {0, 80}, {0, 80}, {0, 145}, {0, 160}},
-    {kScanLeft, {0, 75}, {0, 75}, {0, 115}, {0, 155}},
-    {kScanRight, {0, 77}, {0, 77}, {0, 116}, {0, 157}},
-    {kScanHome, {0, 71}, {0, 71}, {0, 119}, {0, 151}},
-    {kScanEnd, {0, 79}, {0, 79}, {0, 117}, {0, 159}},
-    {kScanPgUp, {0, 73}, {0, 73}, {0, 132}, {0, 153}},
-    {kScanPgDn, {0, 81}, {0, 81}, {0, 118}, {0, 161}},
-    {kScanIns, {0, 82}, {0, 82}, {0, 146}, {0, 162}},
-    {kScanDel, {0, 83}, {0, 83}, {0, 147}, {0, 163}},
-    {kScanF11, {0, 133}, {0, 135}, {0, 137}, {0, 139}},
-    {kScanF12, {0, 134}, {0, 136}, {0, 138}, {0, 140}},
+    {kMakeEnter, {kKeyEnter, 0}, {kKeyEnter, 0}, {kKeyCtrlEnter, 0}, {0, kScanAltEnter}},
+    {kMakeEsc, {kKeyEsc, 0}, {kKeyEsc, 0}, {kKeyEsc, 0}, {0, kScanAltEsc}},
+    {kMakeTab, {kKeyTab, 0}, {0, kScanShiftTab}, {0, kScanCtrlTab}, {0, kScanAltTab}},
+    {kMakeBackspace, {kKeyBackspace, 0}, {kKeyBackspace, 0}, {kKeyCtrlBackspace, 0}, {0, kScanAltBackspace}},
+    {kMakeSpace, {kKeySpace, 0}, {kKeySpace, 0}, {kKeySpace, 0}, {kKeySpace, 0}},
+    {kMakeUp, {0, kScanUp}, {0, kScanUp}, {0, kScanCtrlUp}, {0, kScanAltUp}},
+    {kMakeDown, {0, kScanDown}, {0, kScanDown}, {0, kScanCtrlDown}, {0, kScanAltDown}},
+    {kMakeLeft, {0, kScanLeft}, {0, kScanLeft}, {0, kScanCtrlLeft}, {0, kScanAltLeft}},
+    {kMakeRight, {0, kScanRight}, {0, kScanRight}, {0, kScanCtrlRight}, {0, kScanAltRight}},
+    {kMakeHome, {0, kScanHome}, {0, kScanHome}, {0, kScanCtrlHome}, {0, kScanAltHome}},
+    {kMakeEnd, {0, kScanEnd}, {0, kScanEnd}, {0, kScanCtrlEnd}, {0, kScanAltEnd}},
+    {kMakePgUp, {0, kScanPgUp}, {0, kScanPgUp}, {0, kScanCtrlPgUp}, {0, kScanAltPgUp}},
+    {kMakePgDn, {0, kScanPgDn}, {0, kScanPgDn}, {0, kScanCtrlPgDn}, {0, kScanAltPgDn}},
+    {kMakeIns, {0, kScanIns}, {0, kScanIns}, {0, kScanCtrlIns}, {0, kScanAltIns}},
+    {kMakeDel, {0, kScanDel}, {0, kScanDel}, {0, kScanCtrlDel}, {0, kScanAltDel}},
+    {kMakeF11, {0, kScanF11}, {0, kScanShiftF11}, {0, kScanCtrlF11}, {0, kScanAltF11}},
+    {kMakeF12, {0, kScanF12}, {0, kScanShiftF12}, {0, kScanCtrlF12}, {0, kScanAltF12}},
     // The keypad's own keys. Alt with keypad 5 has no code: the key with Alt
     // held. Its '.', '=' and ',' with Alt give what the main keys give.
-    {kScanKpCentre, {0, 76}, {0, 76}, {0, 143}, {0, 76}},
-    {kScanKpMultiply, {'*', 0}, {'*', 0}, {0, 150}, {0, 55}},
-    {kScanKpMinus, {'-', 0}, {'-', 0}, {0, 142}, {0, 74}},
-    {kScanKpPlus, {'+', 0}, {'+', 0}, {0, 144}, {0, 78}},
-    {kScanKpDivide, {'/', 0}, {'/', 0}, {0, 149}, {0, 164}},
-    {kScanKpEnter, {13, 0}, {13, 0}, {10, 0}, {0, 166}},
-    {kScanKpDecimal, {'.', 0}, {'.', 0}, {0, 147}, {0, 52}},
-    {kScanKpEqual, {'=', 0}, {'=', 0}, {'=', 0}, {0, 131}},
-    {kScanKpComma, {',', 0}, {',', 0}, {',', 0}, {0, 51}},
+    {kMakeKpCentre, {0, kScanKpCentre}, {0, kScanKpCentre}, {0, kScanCtrlKpCentre}, {0, kScanKpCentre}},
+    {kMakeKpMultiply, {'*', 0}, {'*', 0}, {0, kScanCtrlKpMultiply}, {0, kScanAltKpMultiply}},
+    {kMakeKpMinus, {'-', 0}, {'-', 0}, {0, kScanCtrlKpMinus}, {0, kScanAltKpMinus}},
+    {kMakeKpPlus, {'+', 0}, {'+', 0}, {0, kScanCtrlKpPlus}, {0, kScanAltKpPlus}},
+    {kMakeKpDivide, {'/', 0}, {'/', 0}, {0, kScanCtrlKpDivide}, {0, kScanAltKpDivide}},
+    {kMakeKpEnter, {kKeyEnter, 0}, {kKeyEnter, 0}, {kKeyCtrlEnter, 0}, {0, kScanAltKpEnter}},
+    {kMakeKpDecimal, {'.', 0}, {'.', 0}, {0, kScanCtrlDel}, {0, kScanAltPeriod}},
+    {kMakeKpEqual, {'=', 0}, {'=', 0}, {'=', 0}, {0, kScanAltEqual}},
+    {kMakeKpComma, {',', 0}, {',', 0}, {',', 0}, {0, kScanAltComma}},
 };
 
 // Ctrl with a keypad digit gives the code of Ctrl with the cursor key it
 // carries, NumLock or not: Ctrl+Ins, Ctrl+End, Ctrl+Down ... Ctrl+PgUp.
-constexpr std::uint8_t kCtrlKeypadDigit[10] = {146, 117, 145, 118, 115, 143, 116, 119, 141, 132};
+constexpr std::uint8_t kCtrlKeypadDigit[10] = {
+    kScanCtrlIns,      kScanCtrlEnd,   kScanCtrlDown, kScanCtrlPgDn, kScanCtrlLeft,
+    kScanCtrlKpCentre, kScanCtrlRight, kScanCtrlHome, kScanCtrlUp,   kScanCtrlPgUp,
+};
 
 // Alt scan codes of the character keys (US layout).
 int alt_scan(int c) {
   static const char* const kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static const int kFirst[] = {16, 30, 44};
+  static const int kFirst[] = {kScanAltQ, kScanAltA, kScanAltZ};
   if (c <= 0 || c >= 128) return 0;
   c = std::tolower(c);
   for (int r = 0; r < 3; ++r)
     if (const char* p = std::strchr(kRows[r], c)) return kFirst[r] + static_cast<int>(p - kRows[r]);
-  if (c >= '1' && c <= '9') return 120 + (c - '1');
+  if (c >= '1' && c <= '9') return kScanAlt1 + (c - '1');
   switch (c) {
     case '0':
-      return 129;
+      return kScanAlt0;
     case '-':
-      return 130;
+      return kScanAltMinus;
     case '=':
-      return 131;
+      return kScanAltEqual;
     case '[':
-      return 26;
+      return kScanAltLeftBracket;
     case ']':
-      return 27;
+      return kScanAltRightBracket;
     case ';':
-      return 39;
+      return kScanAltSemicolon;
     case '\'':
-      return 40;
+      return kScanAltQuote;
     case '`':
-      return 41;
+      return kScanAltBackquote;
     case '\\':
-      return 43;
+      return kScanAltBackslash;
     case ',':
-      return 51;
+      return kScanAltComma;
     case '.':
-      return 52;
+      return kScanAltPeriod;
     case '/':
-      return 53;
+      return kScanAltSlash;
     default:
       return 0;
   }
@@ -100,7 +103,7 @@ int ctrl_code(int c) {
     case ' ':
       return 0;
     case '[':
-      return 27;
+      return kKeyEsc;
     case '\\':
       return 28;
     case ']':
@@ -122,18 +125,21 @@ bool bios_key(std::uint8_t keyscan, std::uint8_t shift, Key& key) {
   key.ch = key.scan = 0;
   key.shift = shift;
   bool sh = shift & (kLeftShift | kRightShift), ctrl = shift & kCtrl, alt = shift & kAlt;
-  if (keyscan >= kScanF1 && keyscan <= kScanF10) {
-    int n = keyscan - kScanF1;
-    key.scan = static_cast<std::uint8_t>(alt ? 104 + n : ctrl ? 94 + n : sh ? 84 + n : 59 + n);
+  if (keyscan >= kMakeF1 && keyscan <= kMakeF10) {
+    int n = keyscan - kMakeF1;
+    key.scan = static_cast<std::uint8_t>(n + (alt    ? kScanAltF1
+                                              : ctrl ? kScanCtrlF1
+                                              : sh   ? kScanShiftF1
+                                                     : kScanF1));
     return true;
   }
-  if (keyscan >= kScanKp0 && keyscan <= kScanKp0 + 9) {
-    int n = keyscan - kScanKp0;
+  if (keyscan >= kMakeKp0 && keyscan <= kMakeKp0 + 9) {
+    int n = keyscan - kMakeKp0;
     // Alt with a keypad digit is the PC's way of typing a code by number; a
     // terminal reports it as a key, given here as Alt with the digit's key of
     // the main row, as terminals without keypad reports give it anyway.
     if (alt)
-      key.scan = static_cast<std::uint8_t>(n == 0 ? 129 : 119 + n);
+      key.scan = static_cast<std::uint8_t>(n == 0 ? kScanAlt0 : kScanAlt1 + n - 1);
     else if (ctrl)
       key.scan = kCtrlKeypadDigit[n];
     else
@@ -166,7 +172,7 @@ bool bios_char(std::uint8_t code, std::uint8_t shift, Key& key) {
     int cc = ctrl_code(code);
     if (cc < 0) return false;
     if (cc == 0)
-      key.ch = 0, key.scan = 3;
+      key.ch = 0, key.scan = kScanCtrlAt;
     else
       key.ch = static_cast<std::uint8_t>(cc);
     return true;

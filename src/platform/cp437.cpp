@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <cstdio>
 #include <unordered_map>
 #include <utility>
 
@@ -173,6 +174,55 @@ char32_t decode_utf8(std::string_view s, std::size_t& i) {
   }
   i += static_cast<std::size_t>(n) + 1;
   return cp;
+}
+
+std::string describe(char32_t cp) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+  std::string out = buf;
+  const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+  if (!control && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) out += " \"" + encode_utf8(cp) + "\"";
+  return out;
+}
+
+std::string text_to_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (char ch : bytes) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    if (c < 128)
+      out += ch;
+    else
+      out += glyph(c);
+  }
+  return out;
+}
+
+bool text_from_utf8(std::string_view utf8, std::string& bytes, TextError* error, bool control_glyphs) {
+  bytes.clear();
+  bytes.reserve(utf8.size());
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    ++column;
+    const std::size_t at = i;
+    const char32_t cp = decode_utf8(utf8, i);
+    int code = -1;
+    if (cp < 0x80) {
+      code = static_cast<int>(cp);
+    } else if (cp == 0xFFFD && utf8.substr(at, i - at) != "\xEF\xBF\xBD") {
+      if (error) *error = {column, "bytes that are not valid UTF-8"};
+      return false;
+    } else {
+      code = from_unicode(cp);
+      if (code >= 0 && (code < 32 || code == 127) && !control_glyphs) code = -1;
+    }
+    if (code < 0) {
+      if (error) *error = {column, "character " + describe(cp) + " has no code page 437 form"};
+      return false;
+    }
+    bytes += static_cast<char>(code);
+  }
+  return true;
 }
 
 }  // namespace cdfkit::cp437

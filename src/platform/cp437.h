@@ -1,5 +1,15 @@
-// Code page 437 and Unicode: every one of the 256 codes has a glyph, the
-// control codes 0-31 and 127 included (as the PC draws them).
+// Code page 437 and Unicode, in both directions. This is the one home of the
+// conversion; everything that turns the toolkit's bytes into UTF-8 or back
+// uses it.
+//
+// Two readings of a byte:
+//   glyphs  every one of the 256 codes is the character the PC draws for it,
+//           the control codes 0-31 and 127 included (ESC as U+2190): how the
+//           screen and the readable form of a file show bytes.
+//   text    what a script, a command line or a terminal means by a string:
+//           32-126 and 128-255 are their characters (0x82 is U+00E9 "é"),
+//           the control codes 0-31 and 127 are the ASCII control characters
+//           themselves. A caller that shows such text escapes those.
 #pragma once
 
 #include <cstdint>
@@ -37,5 +47,30 @@ char ascii_stand_in(std::uint8_t code);
 
 char32_t decode_utf8(std::string_view s, std::size_t& i);
 std::string encode_utf8(char32_t cp);
+
+// How a message names a character: "U+00E9 "é"", the character itself left
+// out when it is a control character (C0, DEL or C1) a terminal would act on.
+std::string describe(char32_t cp);
+
+// Text in code page 437 to UTF-8: 32-126 and 128-255 as their characters,
+// the control bytes 0-31 and 127 kept as they are.
+std::string text_to_utf8(std::string_view bytes);
+
+// The outcome of reading UTF-8 text into code page 437.
+struct TextError {
+  std::size_t column = 0;  // the character's place from 1, counted in characters
+  std::string message;     // "character U+4E2D "中" has no code page 437 form", or
+                           // "bytes that are not valid UTF-8"
+};
+
+// UTF-8 text to code page 437: every character to its code, the ASCII
+// control characters as themselves. The glyphs of the control codes
+// (U+263A "☺" ... U+2302 "⌂", U+2400) are no text characters and are refused,
+// unless `control_glyphs`: then they give their codes, as the readable form
+// of a file reads them. False at the first character it cannot take, with
+// `error` (when given) telling which and where; `bytes` then holds the codes
+// before it.
+bool text_from_utf8(std::string_view utf8, std::string& bytes, TextError* error = nullptr,
+                    bool control_glyphs = false);
 
 }  // namespace cdfkit::cp437

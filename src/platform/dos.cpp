@@ -490,8 +490,57 @@ const std::string& file_host_path(std::int16_t number) {
   return f ? f->host : none;
 }
 
+namespace {
+
+// The content as stored, read whole.
+bool read_stored(const DosFile& f, std::string& out) {
+  struct stat st;
+  if (fstat(f.fd, &st) != 0 || st.st_size > INT32_MAX) return false;
+  out.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  while (got < out.size()) {
+    ssize_t r = pread(f.fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  out.resize(got);
+  return true;
+}
+
+// The bytes of a file kept in another form, decoded from its content now
+// (decoded again only when that changed). Null when it cannot be read.
+const std::string* decoded(DosFile& f) {
+  std::string now;
+  if (!read_stored(f, now)) return nullptr;
+  if (now != f.stored || (f.stored.empty() && f.bytes.empty())) {
+    std::string bytes;
+    if (!f.form->decode(now, bytes)) return nullptr;
+    f.stored = std::move(now);
+    f.bytes = std::move(bytes);
+  }
+  if (f.bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+  return &f.bytes;
+}
+
+}  // namespace
+
+bool file_set_form(std::int16_t number, std::shared_ptr<const FileForm> form) {
+  DosFile* f = file(number);
+  if (!f) return false;
+  f->form = std::move(form);
+  f->stored.clear();
+  f->bytes.clear();
+  return true;
+}
+
 std::int32_t file_length(std::int16_t number) {
   DosFile* f = file(number);
+  if (f && f->form) {
+    const std::string* bytes = decoded(*f);
+    return bytes ? static_cast<std::int32_t>(bytes->size()) : -1;
+  }
   struct stat st;
   if (!f || fstat(f->fd, &st) != 0) return -1;
   // Positions are 32-bit: a longer file cannot be addressed, and reading a
@@ -504,6 +553,13 @@ bool file_read(std::int16_t number, std::int32_t pos, std::int32_t length, std::
   out.clear();
   DosFile* f = file(number);
   if (!f || pos < 1 || length < 0) return false;
+  if (f->form) {
+    const std::string* bytes = decoded(*f);
+    if (!bytes) return false;
+    if (static_cast<std::size_t>(pos - 1) < bytes->size())
+      out = bytes->substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(length));
+    return true;
+  }
   out.resize(static_cast<std::size_t>(length));
   std::size_t got = 0;
   while (got < out.size()) {
@@ -556,6 +612,13 @@ std::int32_t file_read_into(std::int16_t number, std::string& buffer) {
   DosFile* f = file(number);
   // Under a lock the file is the one locked, and already current.
   if (f && f->locks == 0) follow_replaced(*f);
+  if (f && f->form) {
+    const std::string* bytes = decoded(*f);
+    if (!bytes) return -1;
+    if (buffer.size() < bytes->size()) buffer.resize(bytes->size());
+    std::copy(bytes->begin(), bytes->end(), buffer.begin());
+    return static_cast<std::int32_t>(bytes->size());
+  }
   std::int32_t n = file_length(number);
   if (!f || n < 0) return -1;
   if (buffer.size() < static_cast<std::size_t>(n)) buffer.resize(static_cast<std::size_t>(n));
@@ -573,6 +636,16 @@ std::int32_t file_read_into(std::int16_t number, std::string& buffer) {
 bool file_write(std::int16_t number, std::int32_t pos, const std::string& bytes) {
   DosFile* f = file(number);
   if (!f || !f->writable || pos < 1) return false;
+  if (f->form) {
+    // Another form is written whole.
+    const std::string* now = decoded(*f);
+    if (!now) return false;
+    std::string next = *now;
+    const auto at = static_cast<std::size_t>(pos - 1);
+    if (next.size() < at + bytes.size()) next.resize(std::max(next.size(), at + bytes.size()), '\0');
+    next.replace(at, bytes.size(), bytes);
+    return file_replace_all(number, next);
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t w = pwrite(f->fd, bytes.data() + done, bytes.size() - done,
@@ -584,9 +657,11 @@ bool file_write(std::int16_t number, std::int32_t pos, const std::string& bytes)
   return true;
 }
 
-bool file_replace_all(std::int16_t number, const std::string& content) {
+bool file_replace_all(std::int16_t number, const std::string& bytes) {
   DosFile* f = file(number);
   if (!f || !f->writable) return false;
+  const std::string encoded = f->form ? f->form->encode(bytes) : std::string();
+  const std::string& content = f->form ? encoded : bytes;
   struct stat st;
   if (fstat(f->fd, &st) != 0) return false;
   // A file reached through a symbolic link is replaced where it lives, so
@@ -641,6 +716,10 @@ bool file_replace_all(std::int16_t number, const std::string& content) {
   // The temporary's descriptor now stands for the file: the number stays valid.
   ::close(f->fd);
   f->fd = fd;
+  if (f->form) {
+    f->stored = encoded;
+    f->bytes = bytes;
+  }
   return true;
 }
 

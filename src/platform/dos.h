@@ -20,7 +20,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,11 +99,23 @@ enum class FileAccess {
   kReadOnly,  // read only, never created
 };
 
+// A file whose content on disk is another form of the bytes the program
+// reads and writes (a definition file kept as readable text): every read
+// gives `decode` of the whole file as it is now, every write goes through
+// `encode` and replaces the whole file, atomically as file_replace_all does.
+struct FileForm {
+  // False when the stored content cannot be read as bytes; reads then fail.
+  std::function<bool(const std::string& stored, std::string& bytes)> decode;
+  std::function<std::string(const std::string& bytes)> encode;
+};
+
 struct DosFile {
   int fd = -1;
   std::string host;  // the host path it was opened under
   bool writable = false;
-  int locks = 0;  // file_lock calls not yet undone by file_unlock
+  int locks = 0;                         // file_lock calls not yet undone by file_unlock
+  std::shared_ptr<const FileForm> form;  // none: the bytes are stored as they are
+  std::string stored, bytes;             // the last content decoded, and what it gave
 };
 
 // The lowest free file number, 0 when all are in use.
@@ -112,6 +126,9 @@ void file_close(std::int16_t number);
 bool file_is_open(std::int16_t number);
 bool file_writable(std::int16_t number);
 const std::string& file_host_path(std::int16_t number);
+// From now on the file's content is read and written in `form` (nullptr:
+// as it is). False when the file is not open.
+bool file_set_form(std::int16_t number, std::shared_ptr<const FileForm> form);
 // Length in bytes, -1 when the file is not open or too long for 32-bit
 // positions.
 std::int32_t file_length(std::int16_t number);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 
@@ -155,7 +156,7 @@ void HeadlessHost::wait_input(double seconds) {
         if (++escapes_given_ > 1000)
           throw Stalled("the program did not end on Escape after the keys ran out");
         Key k;
-        k.ch = 27;
+        k.ch = kKeyEsc;
         push_key(k);
         delivered = true;
       }

@@ -27,104 +27,104 @@ struct Sequence {
 
 constexpr Sequence kSequences[] = {
     // Cursor keys in normal and application mode (xterm, VTE, tmux, Linux console).
-    {"\x1b[A", kScanUp, 0, F::kGeneric},
-    {"\x1b[B", kScanDown, 0, F::kGeneric},
-    {"\x1b[C", kScanRight, 0, F::kGeneric},
-    {"\x1b[D", kScanLeft, 0, F::kGeneric},
-    {"\x1bOA", kScanUp, 0, F::kGeneric},
-    {"\x1bOB", kScanDown, 0, F::kGeneric},
-    {"\x1bOC", kScanRight, 0, F::kGeneric},
-    {"\x1bOD", kScanLeft, 0, F::kGeneric},
+    {"\x1b[A", kMakeUp, 0, F::kGeneric},
+    {"\x1b[B", kMakeDown, 0, F::kGeneric},
+    {"\x1b[C", kMakeRight, 0, F::kGeneric},
+    {"\x1b[D", kMakeLeft, 0, F::kGeneric},
+    {"\x1bOA", kMakeUp, 0, F::kGeneric},
+    {"\x1bOB", kMakeDown, 0, F::kGeneric},
+    {"\x1bOC", kMakeRight, 0, F::kGeneric},
+    {"\x1bOD", kMakeLeft, 0, F::kGeneric},
     // rxvt: Shift+arrows as CSI a-d, Ctrl+arrows as SS3 a-d.
-    {"\x1b[a", kScanUp, kShift, F::kGeneric},
-    {"\x1b[b", kScanDown, kShift, F::kGeneric},
-    {"\x1b[c", kScanRight, kShift, F::kGeneric},
-    {"\x1b[d", kScanLeft, kShift, F::kGeneric},
-    {"\x1bOa", kScanUp, kCtrl, F::kGeneric},
-    {"\x1bOb", kScanDown, kCtrl, F::kGeneric},
-    {"\x1bOc", kScanRight, kCtrl, F::kGeneric},
-    {"\x1bOd", kScanLeft, kCtrl, F::kGeneric},
+    {"\x1b[a", kMakeUp, kShift, F::kGeneric},
+    {"\x1b[b", kMakeDown, kShift, F::kGeneric},
+    {"\x1b[c", kMakeRight, kShift, F::kGeneric},
+    {"\x1b[d", kMakeLeft, kShift, F::kGeneric},
+    {"\x1bOa", kMakeUp, kCtrl, F::kGeneric},
+    {"\x1bOb", kMakeDown, kCtrl, F::kGeneric},
+    {"\x1bOc", kMakeRight, kCtrl, F::kGeneric},
+    {"\x1bOd", kMakeLeft, kCtrl, F::kGeneric},
     // Home and End: xterm and VTE (CSI/SS3 H F), Linux console, tmux and
     // screen (CSI 1~ 4~), rxvt (CSI 7~ 8~).
-    {"\x1b[H", kScanHome, 0, F::kGeneric},
-    {"\x1b[F", kScanEnd, 0, F::kGeneric},
-    {"\x1bOH", kScanHome, 0, F::kGeneric},
-    {"\x1bOF", kScanEnd, 0, F::kGeneric},
-    {"\x1b[1~", kScanHome, 0, F::kGeneric},
-    {"\x1b[4~", kScanEnd, 0, F::kGeneric},
-    {"\x1b[7~", kScanHome, 0, F::kGeneric},
-    {"\x1b[8~", kScanEnd, 0, F::kGeneric},
-    {"\x1b[2~", kScanIns, 0, F::kGeneric},
-    {"\x1b[3~", kScanDel, 0, F::kGeneric},
-    {"\x1b[5~", kScanPgUp, 0, F::kGeneric},
-    {"\x1b[6~", kScanPgDn, 0, F::kGeneric},
+    {"\x1b[H", kMakeHome, 0, F::kGeneric},
+    {"\x1b[F", kMakeEnd, 0, F::kGeneric},
+    {"\x1bOH", kMakeHome, 0, F::kGeneric},
+    {"\x1bOF", kMakeEnd, 0, F::kGeneric},
+    {"\x1b[1~", kMakeHome, 0, F::kGeneric},
+    {"\x1b[4~", kMakeEnd, 0, F::kGeneric},
+    {"\x1b[7~", kMakeHome, 0, F::kGeneric},
+    {"\x1b[8~", kMakeEnd, 0, F::kGeneric},
+    {"\x1b[2~", kMakeIns, 0, F::kGeneric},
+    {"\x1b[3~", kMakeDel, 0, F::kGeneric},
+    {"\x1b[5~", kMakePgUp, 0, F::kGeneric},
+    {"\x1b[6~", kMakePgDn, 0, F::kGeneric},
     // F1-F4: SS3 P-S (xterm, VTE, kitty), CSI 11~-14~ (rxvt; kitty sends 13~
     // for F3), CSI [A-[E for F1-F5 (Linux console).
-    {"\x1bOP", kScanF1, 0, F::kGeneric},
-    {"\x1bOQ", kScanF1 + 1, 0, F::kGeneric},
-    {"\x1bOR", kScanF1 + 2, 0, F::kGeneric},
-    {"\x1bOS", kScanF1 + 3, 0, F::kGeneric},
-    {"\x1b[11~", kScanF1, 0, F::kGeneric},
-    {"\x1b[12~", kScanF1 + 1, 0, F::kGeneric},
-    {"\x1b[13~", kScanF1 + 2, 0, F::kGeneric},
-    {"\x1b[14~", kScanF1 + 3, 0, F::kGeneric},
-    {"\x1b[[A", kScanF1, 0, F::kGeneric},
-    {"\x1b[[B", kScanF1 + 1, 0, F::kGeneric},
-    {"\x1b[[C", kScanF1 + 2, 0, F::kGeneric},
-    {"\x1b[[D", kScanF1 + 3, 0, F::kGeneric},
-    {"\x1b[[E", kScanF1 + 4, 0, F::kGeneric},
-    {"\x1b[15~", kScanF1 + 4, 0, F::kGeneric},
-    {"\x1b[17~", kScanF1 + 5, 0, F::kGeneric},
-    {"\x1b[18~", kScanF1 + 6, 0, F::kGeneric},
-    {"\x1b[19~", kScanF1 + 7, 0, F::kGeneric},
-    {"\x1b[20~", kScanF1 + 8, 0, F::kGeneric},
-    {"\x1b[21~", kScanF10, 0, F::kGeneric},
-    {"\x1b[23~", kScanF11, 0, F::kGeneric},
-    {"\x1b[24~", kScanF12, 0, F::kGeneric},
+    {"\x1bOP", kMakeF1, 0, F::kGeneric},
+    {"\x1bOQ", kMakeF1 + 1, 0, F::kGeneric},
+    {"\x1bOR", kMakeF1 + 2, 0, F::kGeneric},
+    {"\x1bOS", kMakeF1 + 3, 0, F::kGeneric},
+    {"\x1b[11~", kMakeF1, 0, F::kGeneric},
+    {"\x1b[12~", kMakeF1 + 1, 0, F::kGeneric},
+    {"\x1b[13~", kMakeF1 + 2, 0, F::kGeneric},
+    {"\x1b[14~", kMakeF1 + 3, 0, F::kGeneric},
+    {"\x1b[[A", kMakeF1, 0, F::kGeneric},
+    {"\x1b[[B", kMakeF1 + 1, 0, F::kGeneric},
+    {"\x1b[[C", kMakeF1 + 2, 0, F::kGeneric},
+    {"\x1b[[D", kMakeF1 + 3, 0, F::kGeneric},
+    {"\x1b[[E", kMakeF1 + 4, 0, F::kGeneric},
+    {"\x1b[15~", kMakeF1 + 4, 0, F::kGeneric},
+    {"\x1b[17~", kMakeF1 + 5, 0, F::kGeneric},
+    {"\x1b[18~", kMakeF1 + 6, 0, F::kGeneric},
+    {"\x1b[19~", kMakeF1 + 7, 0, F::kGeneric},
+    {"\x1b[20~", kMakeF1 + 8, 0, F::kGeneric},
+    {"\x1b[21~", kMakeF10, 0, F::kGeneric},
+    {"\x1b[23~", kMakeF11, 0, F::kGeneric},
+    {"\x1b[24~", kMakeF12, 0, F::kGeneric},
     // Shifted function keys sent as F13-F20. The Linux console: Shift+F1-F8.
-    {"\x1b[25~", kScanF1, kShift, F::kLinuxConsole},
-    {"\x1b[26~", kScanF1 + 1, kShift, F::kLinuxConsole},
-    {"\x1b[28~", kScanF1 + 2, kShift, F::kLinuxConsole},
-    {"\x1b[29~", kScanF1 + 3, kShift, F::kLinuxConsole},
-    {"\x1b[31~", kScanF1 + 4, kShift, F::kLinuxConsole},
-    {"\x1b[32~", kScanF1 + 5, kShift, F::kLinuxConsole},
-    {"\x1b[33~", kScanF1 + 6, kShift, F::kLinuxConsole},
-    {"\x1b[34~", kScanF1 + 7, kShift, F::kLinuxConsole},
+    {"\x1b[25~", kMakeF1, kShift, F::kLinuxConsole},
+    {"\x1b[26~", kMakeF1 + 1, kShift, F::kLinuxConsole},
+    {"\x1b[28~", kMakeF1 + 2, kShift, F::kLinuxConsole},
+    {"\x1b[29~", kMakeF1 + 3, kShift, F::kLinuxConsole},
+    {"\x1b[31~", kMakeF1 + 4, kShift, F::kLinuxConsole},
+    {"\x1b[32~", kMakeF1 + 5, kShift, F::kLinuxConsole},
+    {"\x1b[33~", kMakeF1 + 6, kShift, F::kLinuxConsole},
+    {"\x1b[34~", kMakeF1 + 7, kShift, F::kLinuxConsole},
     // rxvt: Shift+F3-F10 (its Shift+F1 and Shift+F2 are F11 and F12).
-    {"\x1b[25~", kScanF1 + 2, kShift, F::kRxvt},
-    {"\x1b[26~", kScanF1 + 3, kShift, F::kRxvt},
-    {"\x1b[28~", kScanF1 + 4, kShift, F::kRxvt},
-    {"\x1b[29~", kScanF1 + 5, kShift, F::kRxvt},
-    {"\x1b[31~", kScanF1 + 6, kShift, F::kRxvt},
-    {"\x1b[32~", kScanF1 + 7, kShift, F::kRxvt},
-    {"\x1b[33~", kScanF1 + 8, kShift, F::kRxvt},
-    {"\x1b[34~", kScanF10, kShift, F::kRxvt},
-    {"\x1b[Z", kScanTab, kShift, F::kGeneric},  // Shift+Tab (back tab)
+    {"\x1b[25~", kMakeF1 + 2, kShift, F::kRxvt},
+    {"\x1b[26~", kMakeF1 + 3, kShift, F::kRxvt},
+    {"\x1b[28~", kMakeF1 + 4, kShift, F::kRxvt},
+    {"\x1b[29~", kMakeF1 + 5, kShift, F::kRxvt},
+    {"\x1b[31~", kMakeF1 + 6, kShift, F::kRxvt},
+    {"\x1b[32~", kMakeF1 + 7, kShift, F::kRxvt},
+    {"\x1b[33~", kMakeF1 + 8, kShift, F::kRxvt},
+    {"\x1b[34~", kMakeF10, kShift, F::kRxvt},
+    {"\x1b[Z", kMakeTab, kShift, F::kGeneric},  // Shift+Tab (back tab)
     // Keypad 5 without NumLock: xterm and VTE (CSI E, SS3 E in application
     // cursor mode), the Linux console (CSI G).
-    {"\x1b[E", kScanKpCentre, 0, F::kGeneric},
-    {"\x1bOE", kScanKpCentre, 0, F::kGeneric},
-    {"\x1b[G", kScanKpCentre, 0, F::kGeneric},
+    {"\x1b[E", kMakeKpCentre, 0, F::kGeneric},
+    {"\x1bOE", kMakeKpCentre, 0, F::kGeneric},
+    {"\x1b[G", kMakeKpCentre, 0, F::kGeneric},
     // The keypad in application mode: SS3 p-y are its digits (rxvt sends
     // them whatever NumLock says), SS3 j-o and X its operators, SS3 M Enter.
-    {"\x1bOp", kScanKp0, 0, F::kGeneric},
-    {"\x1bOq", kScanKp0 + 1, 0, F::kGeneric},
-    {"\x1bOr", kScanKp0 + 2, 0, F::kGeneric},
-    {"\x1bOs", kScanKp0 + 3, 0, F::kGeneric},
-    {"\x1bOt", kScanKp0 + 4, 0, F::kGeneric},
-    {"\x1bOu", kScanKp0 + 5, 0, F::kGeneric},
-    {"\x1bOv", kScanKp0 + 6, 0, F::kGeneric},
-    {"\x1bOw", kScanKp0 + 7, 0, F::kGeneric},
-    {"\x1bOx", kScanKp0 + 8, 0, F::kGeneric},
-    {"\x1bOy", kScanKp0 + 9, 0, F::kGeneric},
-    {"\x1bOn", kScanKpDecimal, 0, F::kGeneric},
-    {"\x1bOo", kScanKpDivide, 0, F::kGeneric},
-    {"\x1bOj", kScanKpMultiply, 0, F::kGeneric},
-    {"\x1bOm", kScanKpMinus, 0, F::kGeneric},
-    {"\x1bOk", kScanKpPlus, 0, F::kGeneric},
-    {"\x1bOl", kScanKpComma, 0, F::kGeneric},
-    {"\x1bOX", kScanKpEqual, 0, F::kGeneric},
-    {"\x1bOM", kScanKpEnter, 0, F::kGeneric},
+    {"\x1bOp", kMakeKp0, 0, F::kGeneric},
+    {"\x1bOq", kMakeKp0 + 1, 0, F::kGeneric},
+    {"\x1bOr", kMakeKp0 + 2, 0, F::kGeneric},
+    {"\x1bOs", kMakeKp0 + 3, 0, F::kGeneric},
+    {"\x1bOt", kMakeKp0 + 4, 0, F::kGeneric},
+    {"\x1bOu", kMakeKp0 + 5, 0, F::kGeneric},
+    {"\x1bOv", kMakeKp0 + 6, 0, F::kGeneric},
+    {"\x1bOw", kMakeKp0 + 7, 0, F::kGeneric},
+    {"\x1bOx", kMakeKp0 + 8, 0, F::kGeneric},
+    {"\x1bOy", kMakeKp0 + 9, 0, F::kGeneric},
+    {"\x1bOn", kMakeKpDecimal, 0, F::kGeneric},
+    {"\x1bOo", kMakeKpDivide, 0, F::kGeneric},
+    {"\x1bOj", kMakeKpMultiply, 0, F::kGeneric},
+    {"\x1bOm", kMakeKpMinus, 0, F::kGeneric},
+    {"\x1bOk", kMakeKpPlus, 0, F::kGeneric},
+    {"\x1bOl", kMakeKpComma, 0, F::kGeneric},
+    {"\x1bOX", kMakeKpEqual, 0, F::kGeneric},
+    {"\x1bOM", kMakeKpEnter, 0, F::kGeneric},
 };
 
 // The kitty keyboard protocol's codes of the keypad keys, from 57399 (KP_0)
@@ -132,11 +132,11 @@ constexpr Sequence kSequences[] = {
 // keypad gives them without NumLock.
 constexpr long kKittyKeypadFirst = 57399;
 constexpr std::uint8_t kKittyKeypad[] = {
-    kScanKp0,        kScanKp0 + 1, kScanKp0 + 2, kScanKp0 + 3, kScanKp0 + 4,   kScanKp0 + 5,
-    kScanKp0 + 6,    kScanKp0 + 7, kScanKp0 + 8, kScanKp0 + 9, kScanKpDecimal, kScanKpDivide,
-    kScanKpMultiply, kScanKpMinus, kScanKpPlus,  kScanKpEnter, kScanKpEqual,   kScanKpComma,
-    kScanLeft,       kScanRight,   kScanUp,      kScanDown,    kScanPgUp,      kScanPgDn,
-    kScanHome,       kScanEnd,     kScanIns,     kScanDel,     kScanKpCentre,
+    kMakeKp0,        kMakeKp0 + 1, kMakeKp0 + 2, kMakeKp0 + 3, kMakeKp0 + 4,   kMakeKp0 + 5,
+    kMakeKp0 + 6,    kMakeKp0 + 7, kMakeKp0 + 8, kMakeKp0 + 9, kMakeKpDecimal, kMakeKpDivide,
+    kMakeKpMultiply, kMakeKpMinus, kMakeKpPlus,  kMakeKpEnter, kMakeKpEqual,   kMakeKpComma,
+    kMakeLeft,       kMakeRight,   kMakeUp,      kMakeDown,    kMakePgUp,      kMakePgDn,
+    kMakeHome,       kMakeEnd,     kMakeIns,     kMakeDel,     kMakeKpCentre,
 };
 
 // Modifier parameter of xterm and kitty: 1 + (Shift 1, Alt 2, Ctrl 4); the
@@ -295,16 +295,16 @@ bool code_key(long code, std::uint8_t shift, Key& key) {
     return bios_key(kKittyKeypad[code - kKittyKeypadFirst], shift, key);
   switch (code) {
     case 13:
-      return bios_key(kScanEnter, shift, key);
+      return bios_key(kMakeEnter, shift, key);
     case 9:
-      return bios_key(kScanTab, shift, key);
+      return bios_key(kMakeTab, shift, key);
     case 8:
     case 127:
-      return bios_key(kScanBackspace, shift, key);
+      return bios_key(kMakeBackspace, shift, key);
     case 27:
-      return bios_key(kScanEsc, shift, key);
+      return bios_key(kMakeEsc, shift, key);
     case 32:
-      return bios_key(kScanSpace, shift, key);
+      return bios_key(kMakeSpace, shift, key);
     default:
       break;
   }
@@ -319,13 +319,13 @@ bool code_key(long code, std::uint8_t shift, Key& key) {
 void control_key(unsigned char c, std::uint8_t extra, Key& key) {
   switch (c) {
     case 13:
-      bios_key(kScanEnter, extra, key);
+      bios_key(kMakeEnter, extra, key);
       return;
     case 9:
-      bios_key(kScanTab, extra, key);
+      bios_key(kMakeTab, extra, key);
       return;
     case 127:
-      bios_key(kScanBackspace, extra, key);
+      bios_key(kMakeBackspace, extra, key);
       return;
     // Backspace sends DEL on every terminal we know; a BS byte is Ctrl+H (or
     // Ctrl+Backspace, which xterm sends as BS).
@@ -333,7 +333,7 @@ void control_key(unsigned char c, std::uint8_t extra, Key& key) {
       bios_char('h', static_cast<std::uint8_t>(extra | kCtrl), key);
       return;
     case 10:
-      bios_key(kScanEnter, static_cast<std::uint8_t>(extra | kCtrl), key);
+      bios_key(kMakeEnter, static_cast<std::uint8_t>(extra | kCtrl), key);
       return;
     case 0:
       bios_char('@', static_cast<std::uint8_t>(extra | kCtrl), key);
@@ -418,7 +418,7 @@ KeyDecoder::Result KeyDecoder::decode(std::string_view b, double quiet, InputEve
         used = b.size();
         if (b.size() == 1) {
           e.kind = InputEvent::kKey;
-          bios_key(kScanEsc, 0, e.key);
+          bios_key(kMakeEsc, 0, e.key);
         }
       } else {
         used = 1;
@@ -431,12 +431,12 @@ KeyDecoder::Result KeyDecoder::decode(std::string_view b, double quiet, InputEve
       // Pasted lines end in Enter, whatever the line ending.
       used = c == '\r' && b.size() > 1 && b[1] == '\n' ? 2 : 1;
       e.kind = InputEvent::kKey;
-      bios_key(kScanEnter, 0, e.key);
+      bios_key(kMakeEnter, 0, e.key);
       r = kEvent;
     } else if (c == '\t') {
       used = 1;
       e.kind = InputEvent::kKey;
-      bios_key(kScanTab, 0, e.key);
+      bios_key(kMakeTab, 0, e.key);
       r = kEvent;
     } else if (c < 0x20 || c == 0x7f) {
       used = 1;
@@ -480,7 +480,7 @@ KeyDecoder::Result KeyDecoder::decode_escape(std::string_view b, double quiet, I
     if (!timed_out) return kNeedMore;
     used = 1;
     e.kind = InputEvent::kKey;
-    bios_key(kScanEsc, 0, e.key);
+    bios_key(kMakeEsc, 0, e.key);
     return kEvent;
   }
   auto c1 = static_cast<unsigned char>(b[1]);
@@ -554,14 +554,14 @@ KeyDecoder::Result KeyDecoder::decode_escape(std::string_view b, double quiet, I
     // Escape typed twice: the first one now.
     used = 1;
     e.kind = InputEvent::kKey;
-    bios_key(kScanEsc, 0, e.key);
+    bios_key(kMakeEsc, 0, e.key);
     return kEvent;
   }
   e.kind = InputEvent::kKey;
   if (c1 < 0x20 || c1 == 0x7f) {
     used = 2;
     if (c1 == 13 || c1 == 9 || c1 == 127 || c1 == 8) {
-      bios_key(c1 == 13 ? kScanEnter : c1 == 9 ? kScanTab : kScanBackspace, kAlt, e.key);
+      bios_key(c1 == 13 ? kMakeEnter : c1 == 9 ? kMakeTab : kMakeBackspace, kAlt, e.key);
     } else {
       control_key(c1, kAlt, e.key);
     }

@@ -7,6 +7,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
+#include "platform/key_names.h"
 
 namespace cdfkit::platform {
 
@@ -23,29 +24,6 @@ const char* const kKeysSyntaxHelp =
     "When the keys have run out the program receives Escape until it ends.\n";
 
 namespace {
-
-struct NamedKey {
-  const char* name;
-  std::uint8_t keyscan;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", kScanEnter}, {"Esc", kScanEsc},   {"Tab", kScanTab},   {"BSpace", kScanBackspace},
-    {"Space", kScanSpace}, {"Up", kScanUp},     {"Down", kScanDown}, {"Left", kScanLeft},
-    {"Right", kScanRight}, {"Home", kScanHome}, {"End", kScanEnd},   {"PgUp", kScanPgUp},
-    {"PgDn", kScanPgDn},   {"Ins", kScanIns},   {"Del", kScanDel},   {"F1", kScanF1},
-    {"F2", kScanF1 + 1},   {"F3", kScanF1 + 2}, {"F4", kScanF1 + 3}, {"F5", kScanF1 + 4},
-    {"F6", kScanF1 + 5},   {"F7", kScanF1 + 6}, {"F8", kScanF1 + 7}, {"F9", kScanF1 + 8},
-    {"F10", kScanF10},     {"F11", kScanF11},   {"F12", kScanF12},
-};
-
-bool same_name(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // One character of KEYS text (UTF-8) as its code-page-437 code, or -1.
 int one_char(const std::string& s) {
@@ -90,8 +68,7 @@ bool parse_key_name(const std::string& token, Key& key, std::string& error) {
   }
   key = Key{};
   key.shift = static_cast<std::uint8_t>((ctrl ? kCtrl : 0) | (alt ? kAlt : 0) | (shift ? kLeftShift : 0));
-  for (const NamedKey& k : kNamedKeys)
-    if (same_name(name, k.name)) return bios_key(k.keyscan, key.shift, key);
+  if (const KeyName* k = find_key_name(name)) return bios_key(k->make, key.shift, key);
   int code = one_char(name);
   if (code < 0) {
     error = "'" + token + "' is not a key (see --help for the KEYS syntax)";

@@ -129,12 +129,12 @@ void getevent(i16& key, i16& scan, i16& event) {
       findhot(s.menuhotcodes, s.menuhotcodes.lbound(), -1, scan);
       i16 ext = 0;
       i16 shift = shiftstate(ext);
-      if ((shift & platform::kCtrl) && key > 0 && key < 30 && key != 10) {
-        scan = static_cast<i16>(key + 148);
+      if ((shift & platform::kCtrl) && key > 0 && key < kCtrlCodeEnd && key != kKeyCtrlEnter) {
+        scan = static_cast<i16>(key + kScanCtrlCode);
         key = 0;
       }
-      if ((shift & (platform::kLeftShift | platform::kRightShift)) && (scan == 82 || scan == 83))
-        scan = static_cast<i16>(scan + 148);
+      if ((shift & (platform::kLeftShift | platform::kRightShift)) && (scan == kScanIns || scan == kScanDel))
+        scan = static_cast<i16>(scan + kScanShifted);
       findhot(s.menuhotcodes, 1, s.menuhotcodes.ubound(), scan);
       if (findhot(s.hotkeys, 1, s.hotkeys.ubound(), scan)) global = true;
     } else {
@@ -143,7 +143,7 @@ void getevent(i16& key, i16& scan, i16& event) {
       s.hotindex = static_cast<i16>(-mouselabel(s.hotline, s.hotlabels, key, scan, 1, event));
       s.hitarea = mousearea(key, scan);
       if (s.hitarea == 255) {
-        key = 27;
+        key = kKeyEsc;
         scan = 0;
         event = kEventKey;
       } else if (s.hitarea > 0) {
@@ -156,9 +156,9 @@ void getevent(i16& key, i16& scan, i16& event) {
       scan = 0;
       event = kEventKey;
       if (global) {
-        key = 3;
+        key = kKeyGlobalHot;
       } else {
-        key = 2;
+        key = kKeyMenuHot;
         s.hotfrommenu = TRUE;
       }
     }
@@ -203,7 +203,7 @@ void numlockoff() { platform::set_shift_state(platform::shift_state() & ~platfor
 // A terminal keeps its own repeat rate; there is nothing to set.
 void typematic(i16 /*rate*/) {}
 
-i16 ordinarykey(i16 key) { return (key == 27 || key == 2 || key == 3) ? 0 : TRUE; }
+i16 ordinarykey(i16 key) { return (key == kKeyEsc || key == kKeyMenuHot || key == kKeyGlobalHot) ? 0 : TRUE; }
 
 const bstr& lastkeyraw() { return S().lastraw; }
 

@@ -4,10 +4,37 @@
 // areas, the kept click) live in the screen state record (screen/screen.h).
 #pragma once
 
+#include "platform/bios_keys.h"
 #include "screen/screen.h"
 #include "util/basic.h"
 
 namespace cdfkit {
+
+// The codes getevent hands on. A key comes as its character code (key) with
+// scan 0, or as key 0 and an extended code (scan): the BIOS's own, named by
+// the platform and used here by the same names, and the toolkit's own codes
+// for Ctrl with a control character and for Shift with Ins and Del.
+using enum platform::KeyChar;   // kKeyEnter, kKeyEsc, kKeyTab ...
+using enum platform::ScanCode;  // kScanUp, kScanCtrlLeft, kScanShiftTab ...
+
+constexpr i16 kKeyClicked = 1;    // a click on another item or area (hitarea tells which)
+constexpr i16 kKeyMenuHot = 2;    // a hot key of the menu, or a click on a hot-key label (hotindex)
+constexpr i16 kKeyGlobalHot = 3;  // a hot key of the application's `hotkeys` (hotindex)
+
+// Ctrl with a key that gives a control code c (0 < c < 30, not Ctrl+Enter)
+// is scan kScanCtrlCode + c: Ctrl+A is 149 ... Ctrl+Z 174, the letter's
+// upper-case code + 84.
+constexpr i16 kScanCtrlCode = 148;
+constexpr i16 kScanCtrlA = kScanCtrlCode + 1;
+constexpr i16 kScanCtrlZ = kScanCtrlCode + 26;
+constexpr i16 kCtrlCodeEnd = 30;  // control codes below this one are renumbered
+// The scan code of Ctrl with a letter: ctrlscan('N') is 162.
+constexpr i16 ctrlscan(char letter) { return static_cast<i16>(kScanCtrlCode + (letter & 0x1F)); }
+// Shift with Ins or Del is its code + kScanShifted; menu hot-key names give
+// the Shift codes of the other cursor keys the same way.
+constexpr i16 kScanShifted = 148;
+constexpr i16 kScanShiftIns = kScanIns + kScanShifted;
+constexpr i16 kScanShiftDel = kScanDel + kScanShifted;
 
 // Event kinds returned by getevent.
 constexpr i16 kEventKey = 0;

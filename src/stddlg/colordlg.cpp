@@ -11,7 +11,6 @@
 #include "dialog/items.h"
 #include "dialog/messages.h"
 #include "dialog/picklist.h"
-#include "platform/bios_keys.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -24,10 +23,6 @@ namespace {
 
 constexpr i16 kList = 3, kSample = 4, kGrid = 5, kSample2 = 6;
 constexpr i16 kSampleSet = 7;  // the samples' windows
-using platform::kScanDown;
-using platform::kScanLeft;
-using platform::kScanRight;
-using platform::kScanUp;
 
 const bstr& sampletext() {
   static const bstr text = bstr("\r") + bstr{27, 0, static_cast<char>(kAlignCentre)} + "Sample Text\r\r";
@@ -182,7 +177,7 @@ i16 colorgrid(WindowRec& window, u8& fore, u8& back, i16 character, const bstr& 
       }
     } else if (event == kEventArea) {
       platform::show_cursor(false);
-      return KEY_CLICKED;
+      return kKeyClicked;
     }
   }
 }
@@ -205,7 +200,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
   items(0).win.col = window.col;
   items(0).win.style = window.style;
   StrArray labels, values, variables, lines, comments;
-  bstr exitkeys = bstr{13, 27, 10, 9, SCAN_SHIFTTAB};
+  bstr exitkeys = bstr{kKeyEnter, kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab};
   DialogState state;
 
   // 3. The dialog comes from the toolkit's own file.
@@ -254,7 +249,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
     cdf.CDFno = listslot;
     if (state.current == 0) break;
     const i16 key = state.key;
-    if (key == 27 || key == 10 || key == 2 || key == 3) continue;
+    if (key == kKeyEsc || key == kKeyCtrlEnter || key == kKeyMenuHot || key == kKeyGlobalHot) continue;
 
     const i16 k = state.current;
     const u16 phase = items(0).state;
@@ -275,7 +270,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       // The navigator leaves with the moving key when the entry changed.
       if (entry != before && exitcode(exitkeys, got, got) == 0) {
         redrawsample = true;
-        got = 9;
+        got = kKeyTab;
       } else if (entry != before) {
         bothsamples = true;
       }
@@ -289,7 +284,8 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       if (phase != 0) continue;
       // Without a grid the key that came here moves on.
       if (got != 0) state.key = got;
-      const bool leaving = got == 27 || got == 10 || got == 2 || got == 3;
+      const bool leaving =
+          got == kKeyEsc || got == kKeyCtrlEnter || got == kKeyMenuHot || got == kKeyGlobalHot;
       // The other frames follow the dialog frames however the grid was
       // left: a change kept is kept everywhere it shows.
       if (s == 8) copyset(8, 11), copyset(8, 13);
@@ -299,7 +295,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
         for (long i = items.ubound(); i >= 0; --i) winclose(items(i).win.number);
         items(0).state = kPhaseMeasure;
         state.current = static_cast<u8>(items.ubound());
-        state.key = 13;
+        state.key = kKeyEnter;
       }
     } else if (k == kSample || k == kSample2) {
       win.high = 3;
@@ -325,7 +321,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
   // as it was after Escape: writing the folded table would turn every light
   // colour of the list into its dark one.
   const bool folds = (screenstate().displaytype & 1) != 0;
-  if (!sametable(table, loaded) && !(folds && state.key == 27)) {
+  if (!sametable(table, loaded) && !(folds && state.key == kKeyEsc)) {
     if (folds)
       putchangedsets(listname, loaded);
     else

@@ -367,7 +367,7 @@ bool loadselection(SelectRun& r) {
 // keys are character codes, and its code is that of a typed "P".) The list's
 // row, and description mode when there is an extension.
 void setexitkeys(SelectRun& r) {
-  r.exitkeys = bstr{13, 27, 10, 9, 15};
+  r.exitkeys = bstr{kKeyEnter, kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab};
   r.s.items(kSelectList).win.row = 6;
   if (!r.extension.empty()) {
     r.s.flags = kFlagExtension | kFlagDescribe;
@@ -403,7 +403,8 @@ CycleNext runcycle(SelectRun& r) {
   r.key = s.state.key;
   r.item = static_cast<i16>(s.state.current & 0x7F);
   if (r.phase == kPhaseMeasure) return kCycleAgain;
-  if (r.key == 27 || r.key == 10 || r.key == 2 || r.key == 3) return kCycleAgain;
+  if (r.key == kKeyEsc || r.key == kKeyCtrlEnter || r.key == kKeyMenuHot || r.key == kKeyGlobalHot)
+    return kCycleAgain;
   return kCycleItem;
 }
 
@@ -416,7 +417,7 @@ void refusename(SelectRun& r) {
   // bring it here again for ever); the field comes first anyway.
   if (r.phase == kPhaseDraw) return;
   r.s.state.current = kSelectName;
-  r.s.state.key = KEY_STAY;
+  r.s.state.key = kKeyStay;
 }
 
 // 7.4 The typed parts merged into the pattern's, and their directory entered.
@@ -460,7 +461,7 @@ void describetyped(SelectRun& r, const bstr& ext) {
 // 7.4 The name field was left: the typed text is taken.
 void takename(SelectRun& r) {
   Selection& s = r.s;
-  if (r.key == 9 || r.key == SCAN_SHIFTTAB || r.key == 80) return;
+  if (r.key == kKeyTab || r.key == kScanShiftTab || r.key == kScanDown) return;
   const PathParts typed = partsof(r.edittext);
   const bool wildcard = haswildcard(typed.name + typed.ext) || typed.name.empty();
   PathParts sp = partsof(r.spec);
@@ -484,7 +485,7 @@ void takename(SelectRun& r) {
     // While the dialog is drawn it draws on, the list among the rest,
     // and then starts in the name field as it does without descriptions.
     s.items(0).state = 0;
-    s.state.key = 13;
+    s.state.key = kKeyEnter;
     s.state.current |= 0x80;
   }
 }
@@ -498,7 +499,7 @@ void emptylist(SelectRun& r, WindowRec& lw) {
     r.s.state.key = 0;
   } else {
     r.s.state.current = 0;
-    r.s.state.key = 13;
+    r.s.state.key = kKeyEnter;
   }
 }
 
@@ -536,7 +537,7 @@ void switchdescriptions(SelectRun& r) {
   if (!described) listfiles(s, r.spec, r.edittext);
   s.listed = described ? r.spec : bstr();
   s.state.current = static_cast<u8>(kSelectList | 0x80);
-  s.state.key = KEY_STAY;
+  s.state.key = kKeyStay;
 }
 
 // 7.5 The current entry is chosen: its file, and in description mode its
@@ -574,7 +575,7 @@ void runlist(SelectRun& r) {
     return;
   }
   r.s.state.key = result;
-  if (result == 27) return;
+  if (result == kKeyEsc) return;
   chooseentry(r);
 }
 

@@ -1,7 +1,5 @@
 #include "util/cdftext.h"
 
-#include <cstdio>
-
 #include "platform/cp437.h"
 
 namespace cdfkit {
@@ -25,28 +23,19 @@ std::string cdf_to_text(std::string_view bytes) {
   return out;
 }
 
-namespace {
-
-std::string describe(char32_t cp) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
-  return buf;
-}
-
-}  // namespace
-
-bool text_to_cdf(std::string_view text, bstr& bytes, std::string& error) {
+bool text_to_cdf(std::string_view text, bstr& bytes, CdfTextError& error) {
   bytes.clear();
   bytes.reserve(text.size());
-  long line = 1;
+  long line = 1, column = 1;
   std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t at = i;
-    char c = text[i];
+  for (; i < text.size(); ++column) {
+    const std::size_t at = i;
+    const char c = text[i];
     if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
       bytes += "\r\n";
       i += c == '\n' ? 1 : 2;
       ++line;
+      column = 0;
       continue;
     }
     if (c == '\t') {
@@ -54,24 +43,38 @@ bool text_to_cdf(std::string_view text, bstr& bytes, std::string& error) {
       ++i;
       continue;
     }
-    char32_t cp = cp437::decode_utf8(text, i);
-    if (cp == 0xFFFD && !(i - at == 3 && text.substr(at, 3) == "\xEF\xBF\xBD")) {
-      error = "line " + std::to_string(line) + ": bytes that are not valid UTF-8";
+    const char32_t cp = cp437::decode_utf8(text, i);
+    if (cp == 0xFFFD && text.substr(at, i - at) != "\xEF\xBF\xBD") {
+      error = {line, column, "bytes that are not valid UTF-8"};
       return false;
     }
-    int code = cp437::from_unicode(cp);
+    const int code = cp437::from_unicode(cp);
     if (code < 0) {
-      // The character itself only when it is no control character (C0, DEL
-      // or C1), which a terminal would act on.
-      const bool printable = (cp >= 0x20 && cp < 0x7F) || cp >= 0xA0;
-      std::string shown = printable ? " \"" + std::string(text.substr(at, i - at)) + "\"" : "";
-      error = "line " + std::to_string(line) + ": character " + describe(cp) + shown +
-              " has no code page 437 glyph";
+      error = {line, column, "character " + cp437::describe(cp) + " has no code page 437 glyph"};
       return false;
     }
     bytes += static_cast<char>(code);
   }
   return true;
+}
+
+bool text_to_cdf(std::string_view text, bstr& bytes, std::string& error) {
+  CdfTextError e;
+  if (text_to_cdf(text, bytes, e)) return true;
+  error = "line " + std::to_string(e.line) + ", column " + std::to_string(e.column) + ": " + e.message;
+  return false;
+}
+
+bool is_cdf_text(std::string_view content) {
+  if (content.find('\x1b') != std::string_view::npos) return false;
+  static constexpr std::string_view kHeader = "\xE2\x86\x90\xE2\x86\x90";  // two U+2190
+  if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+  for (std::size_t p = content.find(kHeader); p != std::string_view::npos; p = content.find(kHeader, p + 1)) {
+    std::size_t q = p;
+    while (q > 0 && (content[q - 1] == ' ' || content[q - 1] == '\t')) --q;
+    if (q == 0 || content[q - 1] == '\n') return true;
+  }
+  return false;
 }
 
 }  // namespace cdfkit

@@ -13,16 +13,6 @@ namespace {
 constexpr i16 kOpenSaved = 0x1000;
 constexpr i16 kVarrow = 0x0100;
 
-// Scan codes the viewer moves by.
-enum : i16 {
-  kUp = 72,
-  kDown = 80,
-  kPageUp = 73,
-  kPageDown = 81,
-  kCtrlHome = 119,
-  kCtrlEnd = 117,
-};
-
 // Opens the window as a saved window, or draws its frame.
 void prepare(WindowRec& w, i16 colour) {
   winfit(w);
@@ -126,39 +116,41 @@ i16 viewlines(WindowRec& window, const StrArray& lines, i16& first, i16 indent, 
       showrow(window, window.row + r, i <= n ? lines(i) : bstr(), indent, colour, false);
     }
 
-    i16 key = 0, scan = 0, event = 16;  // nowait: a held button scrolls on
+    i16 key = 0, scan = 0, event = kEventNowait;  // nowait: a held button scrolls on
     getevent(key, scan, event);
     i16 move = 0;
-    if (event == 0) {
+    if (event == kEventKey) {
       i16 code = key != 0 ? key : scan;
-      if ((code >= 1 && code <= 3) || (code > 3 && instr(exitkeys, chr(code)) > 0)) {
+      if ((code >= kKeyClicked && code <= kKeyGlobalHot) ||
+          (code > kKeyGlobalHot && instr(exitkeys, chr(code)) > 0)) {
         platform::locate(1, 1);
         platform::show_cursor(false);
         return code;
       }
       if (key == 0) move = scan;
-    } else if (event == 1 || event == 256) {
+    } else if (event == kEventPress || event == kEventArea) {
       // Only the scroll column takes clicks; mouseinrect consumes a kept one.
-      if (mouseinrect(window, key, scan, event) == 1) move = key < window.row + window.high / 2 ? kUp : kDown;
+      if (mouseinrect(window, key, scan, event) == 1)
+        move = key < window.row + window.high / 2 ? kScanUp : kScanDown;
     }
     long page = window.high - 1;
     switch (move) {
-      case kDown:
+      case kScanDown:
         first = wrap16(first + 1);
         break;
-      case kUp:
+      case kScanUp:
         first = wrap16(first - 1);
         break;
-      case kPageDown:
+      case kScanPgDn:
         first = wrap16(first + page);
         break;
-      case kPageUp:
+      case kScanPgUp:
         first = wrap16(first - page);
         break;
-      case kCtrlHome:
+      case kScanCtrlHome:
         first = 1;
         break;
-      case kCtrlEnd:
+      case kScanCtrlEnd:
         first = static_cast<i16>(std::max<long>(1, n - window.high + 1));
         break;
       default:

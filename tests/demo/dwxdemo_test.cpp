@@ -7,6 +7,7 @@
 #include "dialog/colorlist.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
+#include "screen/input.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "startup/toolkit.h"
@@ -116,13 +117,13 @@ TEST_F(Demo, ShutdownRestoresTheColoursFoundAtStart) {
 // comes back on a fresh main screen.
 TEST_F(Demo, MenuLoopLeavesOnEscapeAndOnTheFourthEntry) {
   demostartup();
-  host.key(27);
+  host.key(kKeyEsc);
   demomenuloop();
   EXPECT_TRUE(host.script_done());
   EXPECT_EQ(wintop(), 0);
 
-  for (int i = 0; i < 3; ++i) host.key(0, 77);  // Right
-  host.key(13);
+  for (int i = 0; i < 3; ++i) host.key(0, kScanRight);
+  host.key(kKeyEnter);
   demomenuloop();
   EXPECT_TRUE(host.script_done());
   EXPECT_EQ(demostate().menuitems(2).value, 4);

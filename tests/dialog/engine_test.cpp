@@ -102,12 +102,12 @@ TEST_F(Engine, SingleInputItemTabIsNoExitKeyAndEnterWraps) {
   // Tab does nothing; Enter moves on, wraps onto the same box, which then
   // toggles again.
   host.key(' ');
-  host.key(9);
-  host.key(13);
+  host.key(kKeyTab);
+  host.key(kKeyEnter);
   host.key(' ');
-  host.key(13);
+  host.key(kKeyEnter);
   host.key(' ');
-  host.key(27);
+  host.key(kKeyEsc);
   EXPECT_EQ(run("ONE"), 27);
   EXPECT_EQ(items(1).value, 1);
   EXPECT_EQ(screenstate().mouseareas.ubound(), 0);
@@ -115,13 +115,13 @@ TEST_F(Engine, SingleInputItemTabIsNoExitKeyAndEnterWraps) {
 }
 
 TEST_F(Engine, TabPassesOverAnExitItemAnyOtherKeyEndsThere) {
-  host.key(9);      // to the second box
-  host.key(9);      // past the exit item, round to the first
-  host.key(' ');    // first box set
-  host.key(13);     // second box
-  host.key(0, 15);  // Shift+Tab: back to the first
-  host.key(13);     // second box
-  host.key(13);     // onto the exit item: the dialog ends
+  host.key(kKeyTab);           // to the second box
+  host.key(kKeyTab);           // past the exit item, round to the first
+  host.key(' ');               // first box set
+  host.key(kKeyEnter);         // second box
+  host.key(0, kScanShiftTab);  // Shift+Tab: back to the first
+  host.key(kKeyEnter);         // second box
+  host.key(kKeyEnter);         // onto the exit item: the dialog ends
   EXPECT_EQ(run("BOXES"), 0);
   EXPECT_EQ(items(1).value, 1);
   EXPECT_EQ(items(2).value, 0);
@@ -146,7 +146,7 @@ TEST_F(Engine, EscapeMovesOntoAnExternalItemAndLeavesTheDialogOpen) {
   StrArray vars(0, 1);
   vars(1) = "world";
   bstr exitkeys = bstr{27, 10, 9, 15, 13};
-  host.key(27);
+  host.key(kKeyEsc);
   // The loop stops at the external item while it measures and while it
   // draws, and then where Escape took the focus.
   dialogloop(items, labels, values, vars, exitkeys, state, 7);
@@ -170,7 +170,7 @@ TEST_F(Engine, EscapeMovesOntoAnExternalItemAndLeavesTheDialogOpen) {
   // once more.
   state.key = 13;
   host.key(' ');
-  host.key(27);
+  host.key(kKeyEsc);
   dialogloop(items, labels, values, vars, exitkeys, state, 7);
   EXPECT_EQ(items(2).value, 1);
   EXPECT_EQ(state.key, 27);
@@ -189,10 +189,10 @@ TEST_F(Engine, DisplayOnlyDialogWaitsForEnterOrEscape) {
   EXPECT_EQ(screen[4].substr(5, 14), "three         ");
 
   host.click(1, 1);
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("TEXTS"), 27);
   EXPECT_FALSE(host.script_done()) << "the click ended the dialog, not the Enter behind it";
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("TEXTS"), 13);
 }
 
@@ -225,9 +225,9 @@ TEST_F(Engine, OddModulesEndOnTheirKeysInsteadOfGoingRoundForEver) {
 
 TEST_F(Engine, EditItemsByDataTypeAndTheWrongDateNotice) {
   host.text("Ann");
-  host.key(13);
+  host.key(kKeyEnter);
   host.text("12312020");  // no such month as 13: December 31st is typed as 12312020
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("EDITS"), 27) << "Escape given when the keys ran out";
   EXPECT_EQ(values(1), "Ann\r") << "Escape in the amount field keeps the other entries";
   EXPECT_EQ(values(3), "\r#,##") << "a field of width 3 widened to 4: one digit, the separator, two";
@@ -237,10 +237,10 @@ TEST_F(Engine, EditItemsByDataTypeAndTheWrongDateNotice) {
 TEST_F(Engine, CurrencyAmountLeftInItsFormattedForm) {
   // The display pass after the edit is a numeric one: whole amounts get the
   // separator and two zeros, on screen and in the values entry.
-  host.key(9);
-  host.key(9);
+  host.key(kKeyTab);
+  host.key(kKeyTab);
   host.text("7");
-  host.key(9);  // past the exit item, round to the name
+  host.key(kKeyTab);  // past the exit item, round to the name
   EXPECT_EQ(run("EDITS"), 27);
   EXPECT_EQ(values(3), "7,00\r#,##");
   ASSERT_FALSE(host.final_text().empty());
@@ -250,9 +250,9 @@ TEST_F(Engine, CurrencyAmountLeftInItsFormattedForm) {
 TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {
   // The notice two rows below the field (the screen taken while it is
   // shown), the field keeping the focus.
-  host.key(9);
+  host.key(kKeyTab);
   host.text("13452020");
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("EDITS"), 27);
   EXPECT_EQ(platform::HeadlessHost::row_text(6).size(), 80u);  // ASCII only now: the notice is gone
   EXPECT_EQ(host.final_text()[5].find("Bad date"),
@@ -260,55 +260,55 @@ TEST_F(Engine, WrongDateNoticeKeepsTheFocusAndAnEmptyDateIsNone) {
 
   // After the notice the field holds what was typed, to be put right: the
   // month and day typed again over it make a good date.
-  host.key(9);
+  host.key(kKeyTab);
   host.text("13452020");
-  host.key(13);
-  host.key(0, 71);  // Home
+  host.key(kKeyEnter);
+  host.key(0, kScanHome);
   host.text("1231");
-  host.key(13);
-  host.key(13);
+  host.key(kKeyEnter);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("EDITS"), 0) << "through the amount onto the exit item";
   EXPECT_EQ(values(2), ltrim(numstr(static_cast<long>(julianday(12, 31, 2020)))) + "\r");
   EXPECT_TRUE(host.script_done());
 
   // An empty field is no date: Enter goes on.
-  host.key(9);
-  host.key(13);
-  host.key(13);
+  host.key(kKeyTab);
+  host.key(kKeyEnter);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("EDITS"), 0);
   EXPECT_EQ(values(2), "0\r");
 
   // A wrong date typed over a good one, left with Tab: the item keeps the
   // good one, not the reader's error number.
-  host.key(9);
+  host.key(kKeyTab);
   host.text("12312020");
-  host.key(13);
-  host.key(0, 15);
+  host.key(kKeyEnter);
+  host.key(0, kScanShiftTab);
   host.text("13452020");
-  host.key(9);
-  host.key(13);
+  host.key(kKeyTab);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("EDITS"), 0);
   EXPECT_GT(val(values(2)), 0);
   EXPECT_TRUE(host.script_done());
 }
 
 TEST_F(Engine, AfterTheWrongDateNoticeTheFieldShowsWhatWasTyped) {
-  host.key(9);
+  host.key(kKeyTab);
   host.text("13452020");
-  host.key(13);
-  host.wait(5);     // past the notice
-  host.key(0, 79);  // End: the screen is taken at the wait after it
+  host.key(kKeyEnter);
+  host.wait(5);           // past the notice
+  host.key(0, kScanEnd);  // End: the screen is taken at the wait after it
   EXPECT_EQ(run("EDITS"), 27);
   EXPECT_EQ(host.final_text()[3].substr(5, 15), "Born 13/45/2020");
   EXPECT_EQ(host.final_text()[5].find("Bad date"), std::string::npos) << "the notice is gone";
 }
 
 TEST_F(Engine, APickListThatGrowsRestartsTheDialogAtItself) {
-  host.key(0, 82);  // Insert
+  host.key(0, kScanIns);  // Insert
   host.text("blackcurrants");
-  host.key(13);
+  host.key(kKeyEnter);
   host.text("a");  // the list has the focus again, in a wider dialog
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("PICK"), 0);
   EXPECT_EQ(items(1).value, 1);
   EXPECT_EQ(values(1), "apple");
@@ -319,9 +319,9 @@ TEST_F(Engine, APickListThatGrowsRestartsTheDialogAtItself) {
 }
 
 TEST_F(Engine, AClickFurtherAwayRedrawsTheItemsOnTheWay) {
-  host.click(12, 7);  // from the first box to the third: toggled once
-  host.click(4, 7);   // back up to the first, round the end of the dialog
-  host.key(13);       // on to the second: it beeps and shows its message
+  host.click(12, 7);    // from the first box to the third: toggled once
+  host.click(4, 7);     // back up to the first, round the end of the dialog
+  host.key(kKeyEnter);  // on to the second: it beeps and shows its message
   EXPECT_EQ(run("THREE"), 27);
   EXPECT_EQ(items(2).value, 1);
   EXPECT_EQ(items(3).value, 0);
@@ -409,7 +409,7 @@ TEST_F(Engine, ItemZerosTextIsTheDialogsTitle) {
       module("PLAIN", {"row 3 col 5 box", ESC + "CHECKBOX", "\"Ok\" row 1 col 2 norestore"});
   cdfclose();
   cdfopen(dir.write("TITLE.CDF", titled));
-  host.key(27);
+  host.key(kKeyEsc);
   EXPECT_EQ(run("TITLED"), 27);
   const std::string top = row(2);  // the top frame line, above the interior
   EXPECT_NE(top.find("Ask now, please"), std::string::npos) << top;
@@ -418,7 +418,7 @@ TEST_F(Engine, ItemZerosTextIsTheDialogsTitle) {
   while (wintop() != 0) wincloselast();
 
   // Without one the frame is unbroken.
-  host.key(27);
+  host.key(kKeyEsc);
   EXPECT_EQ(run("PLAIN"), 27);
   const std::string plain = row(2);
   EXPECT_TRUE(std::none_of(plain.begin(), plain.end(), [](char c) {

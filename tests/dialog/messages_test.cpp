@@ -73,13 +73,13 @@ TEST_F(Messages, DelayMessShowsTheMessageWithItsHighlightForTwoSeconds) {
 
 TEST_F(Messages, YesNoShowsTheQuestionNumberAndGivesItem2AsTheAnswer) {
   i16 number = 2, answer = 0;
-  host.key(0, 77);  // Right: No
+  host.key(0, kScanRight);  // Right: No
   EXPECT_EQ(yesno(at, number, answer, colour), 27) << "Escape given when the keys ran out";
   EXPECT_GT(find(host.final_text(), "Write the changes back?"), 0);
   EXPECT_EQ(find(host.final_text(), "Delete this entry?"), 0);
 
-  host.key(0, 77);
-  host.key(13);
+  host.key(0, kScanRight);
+  host.key(kKeyEnter);
   EXPECT_EQ(yesno(at, number, answer, colour), 0);
   EXPECT_EQ(answer, 2);
 }
@@ -89,7 +89,7 @@ TEST_F(Messages, TheBoxesComeFromFileZeroWhateverFileIsCurrent) {
   cdf.CDFno = 2;
   cdfopen(dir.write("OTHER.CDF", "\x1b\x1bOKMESS\r\n\x1b\x1b\r\n"));
   i16 number = 3;
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(okmessno(at, number, colour), 0);
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(cdf.CDFno, 2);
@@ -115,9 +115,9 @@ TEST_F(Messages, AModuleWithMoreItemsThanTheBoxHoldsIsReportedAndStillRuns) {
                     "EXIT\r\n\x1b"
                     "EDIT\r\n\"Note \"\r\nnextrow wide 10\r\n\x1b\x1b\r\n"));
   bstr message = "hello";
-  host.key(0, 15);  // Shift+Tab from the menu: round to the edit field
+  host.key(0, kScanShiftTab);  // Shift+Tab from the menu: round to the edit field
   host.text("abc");
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(okmess(at, message, colour), 27);
   EXPECT_TRUE(host.script_done());
   ASSERT_FALSE(reports.empty());

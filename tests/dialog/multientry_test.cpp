@@ -92,7 +92,7 @@ class MultiEntry : public testing::HeadlessTest {
 };
 
 TEST_F(MultiEntry, MissingRowsModuleIsCreatedEmptyAndEscapeInTheFieldKeepsTheValue) {
-  host.key(13);  // row 1: its edit field opens below the table
+  host.key(kKeyEnter);  // row 1: its edit field opens below the table
   host.text("Ann");
   // The keys run out in the field: Escape there returns to the table with
   // the row as it was, Escape in the table ends the dialog.
@@ -107,12 +107,12 @@ TEST_F(MultiEntry, MissingRowsModuleIsCreatedEmptyAndEscapeInTheFieldKeepsTheVal
 }
 
 TEST_F(MultiEntry, EnterShowsTheValueAtTheRightEdgeAndReturnsToTheSameRow) {
-  host.key(13);
+  host.key(kKeyEnter);
   host.text("Ann");
-  host.key(13);
-  host.key(13);  // the same row once more
+  host.key(kKeyEnter);
+  host.key(kKeyEnter);  // the same row once more
   host.text("e");
-  host.key(10);  // Ctrl+Enter takes it too, and goes back to the table
+  host.key(kKeyCtrlEnter);  // Ctrl+Enter takes it too, and goes back to the table
   EXPECT_EQ(run(), 27);
   EXPECT_EQ(tableline(1), "Name" + std::string(kTableWide - 8, ' ') + "Anne");
   EXPECT_EQ(tableline(3), "Town" + std::string(kTableWide - 4, ' '));
@@ -122,11 +122,11 @@ TEST_F(MultiEntry, EnterShowsTheValueAtTheRightEdgeAndReturnsToTheSameRow) {
 
   // The next run starts with the stored values.
   again();
-  host.key(0, 80);
-  host.key(0, 80);
-  host.key(13);
+  host.key(0, kScanDown);
+  host.key(0, kScanDown);
+  host.key(kKeyEnter);
   host.text("Rome");
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(run(), 27);
   EXPECT_EQ(tableline(1), "Name" + std::string(kTableWide - 8, ' ') + "Anne");
   lines = rows();
@@ -135,9 +135,9 @@ TEST_F(MultiEntry, EnterShowsTheValueAtTheRightEdgeAndReturnsToTheSameRow) {
 }
 
 TEST_F(MultiEntry, PickListRowOpensOverItsTableLineRightAligned) {
-  host.key(0, 80);  // row 2
-  host.key(13);
-  host.key(0, 80);
+  host.key(0, kScanDown);  // row 2
+  host.key(kKeyEnter);
+  host.key(0, kScanDown);
   EXPECT_EQ(run(), 27) << "Escape in the list, then in the table";
   const auto& screen = host.final_text();
   const int col = kTableCol + kTableWide - 5;
@@ -146,10 +146,10 @@ TEST_F(MultiEntry, PickListRowOpensOverItsTableLineRightAligned) {
   EXPECT_EQ(rows().ubound(), 0) << "Escape in the list kept the row empty";
 
   again();
-  host.key(0, 80);
-  host.key(13);
-  host.key(0, 80);
-  host.key(13);
+  host.key(0, kScanDown);
+  host.key(kKeyEnter);
+  host.key(0, kScanDown);
+  host.key(kKeyEnter);
   EXPECT_EQ(run(), 27);
   EXPECT_EQ(tableline(2), "FRUIT" + std::string(kTableWide - 8, ' ') + "fig");
   EXPECT_EQ(rows()(2), "fig");
@@ -163,12 +163,12 @@ TEST_F(MultiEntry, AFramedTableGivenRowOneIsPlacedBelowItsFrameAndItsRowsGoWithI
   cdfclose();
   path = dir.write("R1.CDF", file);
   cdfopen(path);
-  host.key(0, 80);  // row 2: the pick list over its own table line
-  host.key(13);
-  host.key(0, 80);
-  host.key(13);
-  host.key(0, 72);  // row 1: the field below the table
-  host.key(13);
+  host.key(0, kScanDown);  // row 2: the pick list over its own table line
+  host.key(kKeyEnter);
+  host.key(0, kScanDown);
+  host.key(kKeyEnter);
+  host.key(0, kScanUp);  // row 1: the field below the table
+  host.key(kKeyEnter);
   host.text("Ann");
   EXPECT_EQ(run(), 27);
   const auto& screen = host.final_text();
@@ -176,8 +176,8 @@ TEST_F(MultiEntry, AFramedTableGivenRowOneIsPlacedBelowItsFrameAndItsRowsGoWithI
   EXPECT_EQ(utf8cut(screen.at(8 - 1), kTableCol - 1, 8), "Name│Ann") << "on row 2 + 3 + 1 of the dialog";
 
   again();
-  host.key(0, 80);
-  host.key(13);
+  host.key(0, kScanDown);
+  host.key(kKeyEnter);
   EXPECT_EQ(run(), 27);
   const int col = kTableCol + kTableWide - 5;
   EXPECT_EQ(utf8cut(host.final_text().at(kTableRow + 1 - 1), col - 1, 5), "apple");
@@ -185,14 +185,14 @@ TEST_F(MultiEntry, AFramedTableGivenRowOneIsPlacedBelowItsFrameAndItsRowsGoWithI
 }
 
 TEST_F(MultiEntry, ClickOnTheTableWhileEditingAndShiftTabReturnToTheTable) {
-  host.key(13);
+  host.key(kKeyEnter);
   host.text("Bo");
   // On the table's third line: the first row keeps what was typed, the
   // clicked row opens.
   host.click(kTableRow + 2, kTableCol + 1);
   host.text("Oslo");
-  host.key(0, 15);  // Shift+Tab from the last row: to the table, not round the dialog
-  host.key(0, 15);  // and in the table: round to the table again
+  host.key(0, kScanShiftTab);  // Shift+Tab from the last row: to the table, not round the dialog
+  host.key(0, kScanShiftTab);  // and in the table: round to the table again
   EXPECT_EQ(run(), 27);
   EXPECT_TRUE(host.script_done());
   EXPECT_EQ(tableline(1), "Name" + std::string(kTableWide - 6, ' ') + "Bo");
@@ -215,9 +215,9 @@ TEST_F(MultiEntry, RowsModuleBehindAListThatGrowsIsWrittenWhereItStandsNow) {
   cdfclose();
   path = dir.write("L.CDF", file);
   cdfopen(path);
-  host.key(13);
-  host.key(0, 80);
-  host.key(13);
+  host.key(kKeyEnter);
+  host.key(0, kScanDown);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("LEARN"), 27);
   const std::string now = testing::read_host_file(path);
   EXPECT_EQ(now.substr(0, now.find("\x1b\x1bROWS")), module("LEARNED", {"apple", "fig", "*@A"}));
@@ -237,13 +237,13 @@ TEST_F(MultiEntry, RowsBeyondTheValuesArrayAreReportedAndNeverStopTheTable) {
   cdfclose();
   path = dir.write("B.CDF", big + "\x1b\x1b\r\n");
   cdfopen(path);
-  host.key(13);  // row 1 keeps its value
+  host.key(kKeyEnter);  // row 1 keeps its value
   host.text("a");
-  host.key(13);
-  for (int i = 1; i < 10; ++i) host.key(0, 80);
-  host.key(13);  // row 10 (item 21) has no values entry
+  host.key(kKeyEnter);
+  for (int i = 1; i < 10; ++i) host.key(0, kScanDown);
+  host.key(kKeyEnter);  // row 10 (item 21) has no values entry
   host.text("b");
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("BIG"), 27);
   EXPECT_TRUE(host.script_done());
   ASSERT_FALSE(reports.empty());
@@ -262,10 +262,10 @@ TEST_F(MultiEntry, EmptyLabelsAreEmptyNamesNotTheNextOnes) {
   cdfclose();
   path = dir.write("N.CDF", file);
   cdfopen(path);
-  host.key(0, 80);
-  host.key(13);
+  host.key(0, kScanDown);
+  host.key(kKeyEnter);
   host.text("Oslo");
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("NONAME"), 27);
   EXPECT_EQ(reports, std::vector<bstr>{"Invalid Listname: "});
   EXPECT_EQ(testing::read_host_file(path), file);
@@ -294,10 +294,10 @@ TEST_F(MultiEntry, ModuleLargerThanTheValuesArrayIsReportedAndStillRuns) {
   big += "\x1b\x1b\r\n";
   path = dir.write("B.CDF", big);
   cdfopen(path);
-  host.key(0, 79);  // End: the last row
-  host.key(13);
+  host.key(0, kScanEnd);  // End: the last row
+  host.key(kKeyEnter);
   host.text("z");
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("BIG"), 27);
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports[0], "a$() upper bound should be: 22");
@@ -312,9 +312,9 @@ TEST_F(MultiEntry, AClickOnAPickListRowOverTheTableIsIgnoredWhileTheTableIsCurre
   // own row; Enter then opens row 1.
   const int col = kTableCol + kTableWide - 3;
   host.click(kTableRow + 1, col);
-  host.key(13);
+  host.key(kKeyEnter);
   host.text("Ann");
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(run(), 27);
   EXPECT_TRUE(host.script_done());
   EXPECT_EQ(tableline(1), "Name" + std::string(kTableWide - 7, ' ') + "Ann");
@@ -325,8 +325,8 @@ TEST_F(MultiEntry, AClickOnAPickListRowOverTheTableIsIgnoredWhileTheTableIsCurre
   // A click on the caption part of the same line still opens the row.
   again();
   host.click(kTableRow + 1, kTableCol + 1);
-  host.key(0, 80);
-  host.key(13);
+  host.key(0, kScanDown);
+  host.key(kKeyEnter);
   EXPECT_EQ(run(), 27);
   EXPECT_EQ(tableline(2), "FRUIT" + std::string(kTableWide - 8, ' ') + "fig");
 }

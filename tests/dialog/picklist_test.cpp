@@ -17,8 +17,6 @@
 namespace cdfkit {
 namespace {
 
-constexpr u8 kDown = 80, kUp = 72, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79, kPgUp = 73, kPgDn = 81;
-constexpr u8 kIns = 82, kDel = 83, kChange = 131;
 const bstr kExit = "\x1b\n\t\x0f\r";
 
 bstr module(const bstr& name, std::initializer_list<const char*> lines) {
@@ -110,7 +108,7 @@ TEST_F(PickList, TypeAheadFindsEntriesByTheirBeginning) {
     StrArray list = makelist({"apple", "banana", "bread", "cherry"});
     isize current = 1;
     host.text(c.typed);
-    host.key(13);
+    host.key(kKeyEnter);
     EXPECT_EQ(navigate(list, current, 0), 13);
     EXPECT_EQ(current, c.current);
   }
@@ -124,26 +122,26 @@ TEST_F(PickList, MovesInOneAndFourColumns) {
     isize current;
   };
   const Case cases[] = {
-      {"down twice", 0, {kDown, kDown}, 3},
-      {"up at the top", 0, {kUp}, 1},
-      {"end", 0, {kEnd}, 10},
-      {"end up", 0, {kEnd, kUp}, 9},
-      {"home", 0, {kEnd, kHome}, 1},
-      {"left does nothing", 0, {kDown, kLeft}, 2},
-      {"page down by rows less one", 0, {kPgDn}, 5},
-      {"page down twice", 0, {kPgDn, kPgDn}, 9},
-      {"page up not past the top", 0, {kDown, kPgUp}, 1},
-      {"four: down a row", kListFourColumns, {kDown}, 5},
-      {"four: right", kListFourColumns, {kRight, kRight}, 3},
-      {"four: left at the start", kListFourColumns, {kLeft}, 1},
-      {"four: down past the end", kListFourColumns, {kDown, kDown, kDown}, 10},
+      {"down twice", 0, {kScanDown, kScanDown}, 3},
+      {"up at the top", 0, {kScanUp}, 1},
+      {"end", 0, {kScanEnd}, 10},
+      {"end up", 0, {kScanEnd, kScanUp}, 9},
+      {"home", 0, {kScanEnd, kScanHome}, 1},
+      {"left does nothing", 0, {kScanDown, kScanLeft}, 2},
+      {"page down by rows less one", 0, {kScanPgDn}, 5},
+      {"page down twice", 0, {kScanPgDn, kScanPgDn}, 9},
+      {"page up not past the top", 0, {kScanDown, kScanPgUp}, 1},
+      {"four: down a row", kListFourColumns, {kScanDown}, 5},
+      {"four: right", kListFourColumns, {kScanRight, kScanRight}, 3},
+      {"four: left at the start", kListFourColumns, {kScanLeft}, 1},
+      {"four: down past the end", kListFourColumns, {kScanDown, kScanDown, kScanDown}, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StrArray list = makelist({"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "e10"});
     isize current = 1;
     for (u8 k : c.keys) host.key(0, k);
-    host.key(13);
+    host.key(kKeyEnter);
     EXPECT_EQ(navigate(list, current, c.mode, 16, 5), 13);
     EXPECT_EQ(current, c.current);
   }
@@ -152,8 +150,8 @@ TEST_F(PickList, MovesInOneAndFourColumns) {
 TEST_F(PickList, DrawsTheVisibleRowsWithTheCurrentEntryHighlighted) {
   StrArray list = makelist({"one", "two", "three", "four", "five", "six"});
   isize current = 1;
-  scans({kDown, kDown, kDown, kDown});  // onto "five": the list scrolls by one
-  host.key(27);
+  scans({kScanDown, kScanDown, kScanDown, kScanDown});  // onto "five": the list scrolls by one
+  host.key(kKeyEsc);
   WindowRec w = window(3, 5, 6, 4);
   isize scroll = 0;
   EXPECT_EQ(listnavigator(w, list, current, scroll, kExit, 0, 11), 27);
@@ -180,10 +178,10 @@ TEST_F(PickList, FourColumnsLeaveABlankBetweenEntries) {
 TEST_F(PickList, ViewModeIgnoresEnter) {
   StrArray list = makelist({"a", "b", "c"});
   isize current = 1;
-  host.key(0, kDown);
-  host.key(13);
-  host.key(0, kDown);
-  host.key(9);
+  host.key(0, kScanDown);
+  host.key(kKeyEnter);
+  host.key(0, kScanDown);
+  host.key(kKeyTab);
   EXPECT_EQ(navigate(list, current, kListView), 9);
   EXPECT_EQ(current, 3);
   EXPECT_TRUE(host.script_done());
@@ -192,9 +190,9 @@ TEST_F(PickList, ViewModeIgnoresEnter) {
 TEST_F(PickList, ReturnOnChangeLeavesWithTheMovingKey) {
   StrArray list = makelist({"apple", "banana", "bread"});
   isize current = 1;
-  host.key(0, kUp);  // no change: stays
-  host.key(0, kDown);
-  EXPECT_EQ(navigate(list, current, kListReturnOnChange), kDown);
+  host.key(0, kScanUp);  // no change: stays
+  host.key(0, kScanDown);
+  EXPECT_EQ(navigate(list, current, kListReturnOnChange), kScanDown);
   EXPECT_EQ(current, 2);
   host.text("b");  // from banana on: bread
   EXPECT_EQ(navigate(list, current, kListReturnOnChange), 'b');
@@ -204,15 +202,15 @@ TEST_F(PickList, ReturnOnChangeLeavesWithTheMovingKey) {
 TEST_F(PickList, EditingKeysEndOnlyWhenTheListAllowsThem) {
   StrArray list = makelist({"a", "b"});
   isize current = 1;
-  scans({kIns, kChange, kDel});
-  host.key(27);
+  scans({kScanIns, kScanAltEqual, kScanDel});
+  host.key(kKeyEsc);
   EXPECT_EQ(navigate(list, current, 0), 27);
-  scans({kIns});
-  EXPECT_EQ(navigate(list, current, kListInsert), kIns);
-  scans({kChange});
-  EXPECT_EQ(navigate(list, current, kListInsert), kChange);
-  scans({kIns, kDel});
-  EXPECT_EQ(navigate(list, current, kListDelete), kDel);
+  scans({kScanIns});
+  EXPECT_EQ(navigate(list, current, kListInsert), kScanIns);
+  scans({kScanAltEqual});
+  EXPECT_EQ(navigate(list, current, kListInsert), kScanAltEqual);
+  scans({kScanIns, kScanDel});
+  EXPECT_EQ(navigate(list, current, kListDelete), kScanDel);
 }
 
 TEST_F(PickList, ClicksChooseEntriesAndPageAtTheRightColumn) {
@@ -224,7 +222,7 @@ TEST_F(PickList, ClicksChooseEntriesAndPageAtTheRightColumn) {
   host.click(14, 18);  // the column right of the window, bottom row: page down
   host.click(14, 18);
   host.click(5, 18);  // top row: page up
-  host.key(27);
+  host.key(kKeyEsc);
   EXPECT_EQ(listnavigator(w, list, current, scroll, kExit, 0, 11), 27);
   EXPECT_EQ(current, 10);
   EXPECT_EQ(scroll, 9);
@@ -236,7 +234,7 @@ TEST_F(PickList, ClicksChooseEntriesAndPageAtTheRightColumn) {
 
   // In view mode a click only selects.
   host.click(6, 12);
-  host.key(27);
+  host.key(kKeyEsc);
   EXPECT_EQ(listnavigator(w, list, current, scroll, kExit, kListView, 11), 27);
   EXPECT_EQ(current, 11);
 }
@@ -260,7 +258,7 @@ TEST_F(PickList, ClickOnAnotherItemEndsWithKeyOne) {
 TEST_F(PickList, MeasureAndDisplayModesTakeNoInput) {
   StrArray list = makelist({"a", "b", "c"});
   isize current = 2, scroll = 0;
-  host.key(0, kDown);
+  host.key(0, kScanDown);
   WindowRec w = window(3, 5, 8, 3);
   EXPECT_EQ(listnavigator(w, list, current, scroll, kExit, kListMeasure, 11), 0);
   EXPECT_EQ(cells(3, 5, 3), "   ");
@@ -274,11 +272,11 @@ TEST_F(PickList, MeasureAndDisplayModesTakeNoInput) {
 TEST_F(PickList, SortsBeforeShowingAndKeepsTheCurrentEntry) {
   StrArray list = makelist({"pear", "Apple", "fig"});
   isize current = 3;  // fig
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(navigate(list, current, kListSortUp), 13);
   EXPECT_EQ(entries(list), (std::vector<bstr>{"Apple", "fig", "pear"}));
   EXPECT_EQ(current, 2);
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(navigate(list, current, kListSortDown), 13);
   EXPECT_EQ(entries(list), (std::vector<bstr>{"pear", "fig", "Apple"}));
   EXPECT_EQ(current, 2);
@@ -293,27 +291,27 @@ TEST_F(PickList, LearnCountersMoveWithTheirEntriesAndHalve) {
     std::vector<bstr> after;
   };
   const Case cases[] = {
-      {"first use", kListLearn, "*@@@", {kEnd}, {"a", "b", "c", "*@@A"}},
+      {"first use", kListLearn, "*@@@", {kScanEnd}, {"a", "b", "c", "*@@A"}},
       // The most used comes first; the current entry (a) goes with its entry.
       {"sorted by use", kListLearn, "*@@B", {}, {"c", "a", "b", "*BA@"}},
       // 80 + 1 passes 80: every counter is halved towards 64.
       {"halving", kListLearn, "*PH@", {}, {"a", "b", "c", "*HD@"}},
-      {"short usage line padded", kListLearn, "*A", {kDown}, {"a", "b", "c", "*AA@"}},
-      {"recent", kListRecent, "*JP@", {kEnd}, {"b", "a", "c", "*HEp"}},
+      {"short usage line padded", kListLearn, "*A", {kScanDown}, {"a", "b", "c", "*AA@"}},
+      {"recent", kListRecent, "*JP@", {kScanEnd}, {"b", "a", "c", "*HEp"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StrArray list = makelist({"a", "b", "c", c.usage});
     isize current = 1;
     for (u8 k : c.keys) host.key(0, k);
-    host.key(13);
+    host.key(kKeyEnter);
     EXPECT_EQ(navigate(list, current, c.mode), 13);
     EXPECT_EQ(entries(list), c.after);
   }
   // Escape is no use of the entry.
   StrArray list = makelist({"a", "b", "*@@"});
   isize current = 1;
-  host.key(27);
+  host.key(kKeyEsc);
   navigate(list, current, kListLearn);
   EXPECT_EQ(entries(list), (std::vector<bstr>{"a", "b", "*@@"}));
 }
@@ -352,8 +350,8 @@ TEST_F(PickList, HandlerStartsAtTheCurrentTextAndReturnsTheChoice) {
   WindowRec w = window(3, 5, 0, 0);
   u16 value = 1;
   bstr text = "banana";
-  host.key(0, kDown);
-  host.key(13);
+  host.key(0, kScanDown);
+  host.key(kKeyEnter);
   EXPECT_EQ(picklistitem(w, "Fruit", value, text, kExit, 0, 11), 13);
   EXPECT_EQ(value, 3);
   EXPECT_EQ(text, "bread");
@@ -367,7 +365,7 @@ TEST_F(PickList, LearnListsAreWrittenBackInTheirNewOrder) {
     u16 value = 0;
     bstr text;
     host.text("br");
-    host.key(13);
+    host.key(kKeyEnter);
     EXPECT_EQ(picklistitem(w, "Fruit", value, text, kExit, kListLearn, 11), 13);
     EXPECT_EQ(text, "bread");
   }
@@ -383,8 +381,8 @@ TEST_F(PickList, LearnListWithoutUsageLineKeepsItsLastEntry) {
   WindowRec w = window(3, 5, 0, 0);
   u16 value = 0;
   bstr text;
-  host.key(0, kEnd);
-  host.key(13);
+  host.key(0, kScanEnd);
+  host.key(kKeyEnter);
   EXPECT_EQ(picklistitem(w, "Fruit", value, text, kExit, kListLearn, 11), 13);
   EXPECT_EQ(text, "bread");
   EXPECT_EQ(file(), module("Fruit", {"apple", "banana", "bread", "*@@A"}));
@@ -396,7 +394,7 @@ TEST_F(PickList, MissingModuleKeepsTheValueText) {
   WindowRec w = window(3, 5, 0, 0);
   u16 value = 0;
   bstr text = "kept";
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(picklistitem(w, "Nolist", value, text, kExit, 0, 11), 13);
   EXPECT_EQ(text, "kept");
   EXPECT_EQ(reports, std::vector<bstr>{"Invalid Keyword"});
@@ -407,15 +405,15 @@ TEST_F(PickList, InlineListCarriesItsEntriesInTheValueText) {
   WindowRec w = window(3, 5, 0, 0);
   u16 value = 0;
   bstr text = "banana\r\napple\r\nbanana\r\ncherry";
-  host.key(0, kDown);
-  host.key(13);
+  host.key(0, kScanDown);
+  host.key(kKeyEnter);
   EXPECT_EQ(picklistitem(w, "", value, text, kExit, 0, 11), 13);
   EXPECT_EQ(value, 3);
   EXPECT_EQ(text, "cherry\r\napple\r\nbanana\r\ncherry");
 
   // Without a line break there is no list: nothing to show, no key taken.
   bstr none = "nothing";
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(picklistitem(w, "", value, none, kExit, 0, 11), 0);
   EXPECT_EQ(none, "nothing");
   EXPECT_FALSE(host.script_done());
@@ -426,8 +424,8 @@ TEST_F(PickList, DeleteRemovesTheEntryAndItsCounter) {
   WindowRec w = window(3, 5, 0, 0);
   u16 value = 0;
   bstr text = "banana";
-  host.key(0, kDel);
-  host.key(13);
+  host.key(0, kScanDel);
+  host.key(kKeyEnter);
   // Sorted by use: bread, banana, apple; banana goes.
   EXPECT_EQ(picklistitem(w, "Fruit", value, text, kExit, kListLearn | kListDelete, 11), 13);
   EXPECT_EQ(text, "apple");
@@ -544,19 +542,19 @@ TEST_F(PickList, InsertChangeAndDeleteAreWrittenBack) {
     open(before + "\x1b\x1b\r\n" + kYesNo);
     for (const std::string& k : c.keys) {
       if (k == "<ins>")
-        host.key(0, kIns);
+        host.key(0, kScanIns);
       else if (k == "<chg>")
-        host.key(0, kChange);
+        host.key(0, kScanAltEqual);
       else if (k == "<del>")
-        host.key(0, kDel);
+        host.key(0, kScanDel);
       else if (k == "<down>")
-        host.key(0, kDown);
+        host.key(0, kScanDown);
       else if (k == "<right>")
-        host.key(0, kRight);
+        host.key(0, kScanRight);
       else if (k == "<enter>")
-        host.key(13);
+        host.key(kKeyEnter);
       else if (k == "<esc>")
-        host.key(27);
+        host.key(kKeyEsc);
       else
         host.text(k);
     }
@@ -583,9 +581,9 @@ TEST_F(PickList, DelverifyBeepsAndGivesTheDialogItsMouseAreasBack) {
   areas.redim(0, 2);
   areas(0) = window(1, 1, 80, 25, 0);
   areas(1) = window(3, 5, 10, 10, 0);
-  host.key(0, kDel);
-  host.key(27);
-  host.key(27);
+  host.key(0, kScanDel);
+  host.key(kKeyEsc);
+  host.key(kKeyEsc);
   WindowRec w = window(3, 5, 0, 0);
   u16 value = 0;
   bstr text;
@@ -663,9 +661,9 @@ TEST_F(PickList, CutAndPasteBetweenTwoListsOfADialog) {
   open(module("CUTDLG", {"\x1bPICKLIST", "\"Src\"", "cut box high 3 wide 10", "\x1bPICKLIST", "\"Dst\"",
                          "paste box high 3 wide 10 nextcol"}) +
        module("Src", {"one", "two", "three"}) + module("Dst", {"a"}));
-  host.key(13);  // "one" goes over; the focus stays on the source
-  host.key(13);  // and "two"
-  host.key(27);
+  host.key(kKeyEnter);  // "one" goes over; the focus stays on the source
+  host.key(kKeyEnter);  // and "two"
+  host.key(kKeyEsc);
   DialogItems items;
   EXPECT_EQ(rundialog(items, "CUTDLG", 7), 27);
   EXPECT_TRUE(host.script_done());
@@ -706,12 +704,12 @@ TEST_F(PickList, NavigatorMovesThroughAListPastThirtyTwoThousandEntries) {
     isize current;
   };
   const Case cases[] = {
-      {"end", 1, {kEnd}, "", kLong},
-      {"end up", 1, {kEnd, kUp}, "", kLong - 1},
-      {"end home", 1, {kEnd, kHome}, "", 1},
-      {"down across 32,767", 32767, {kDown}, "", 32768},
-      {"page down across 32,767", 32765, {kPgDn}, "", 32769},
-      {"page up from the end", kLong, {kPgUp}, "", kLong - 4},
+      {"end", 1, {kScanEnd}, "", kLong},
+      {"end up", 1, {kScanEnd, kScanUp}, "", kLong - 1},
+      {"end home", 1, {kScanEnd, kScanHome}, "", 1},
+      {"down across 32,767", 32767, {kScanDown}, "", 32768},
+      {"page down across 32,767", 32765, {kScanPgDn}, "", 32769},
+      {"page up from the end", kLong, {kScanPgUp}, "", kLong - 4},
       {"type-ahead to the last entry", 1, {}, "z", kLong},
       {"type-ahead past 32,767", 1, {}, "n3277", 32770},
   };
@@ -721,7 +719,7 @@ TEST_F(PickList, NavigatorMovesThroughAListPastThirtyTwoThousandEntries) {
     isize current = c.start;
     for (u8 k : c.keys) host.key(0, k);
     host.text(c.typed);
-    host.key(13);
+    host.key(kKeyEnter);
     EXPECT_EQ(navigate(list, current, 0, 10, 5), 13);
     EXPECT_EQ(current, c.current);
     EXPECT_TRUE(host.script_done());
@@ -729,8 +727,8 @@ TEST_F(PickList, NavigatorMovesThroughAListPastThirtyTwoThousandEntries) {
   // The last entry on the window's last row, the current one marked.
   StrArray list = longlist(kLong);
   isize current = 1;
-  host.key(0, kEnd);
-  host.key(27);
+  host.key(0, kScanEnd);
+  host.key(kKeyEsc);
   WindowRec w = window(3, 5, 10, 5);
   isize scroll = 0;
   EXPECT_EQ(listnavigator(w, list, current, scroll, kExit, 0, 11), 27);
@@ -749,9 +747,9 @@ TEST_F(PickList, HandlerChoosesAndWritesBackEntriesPastThirtyTwoThousand) {
     const char* text;
   };
   const Case cases[] = {
-      {"end up", 40000, 0, {kEnd, kUp}, 39999, "n39999"},
-      {"past a 16-bit index", 70000, 0, {kEnd}, 0, "zulu"},
-      {"learn", 40000, kListLearn, {kEnd}, 40000, "zulu"},
+      {"end up", 40000, 0, {kScanEnd, kScanUp}, 39999, "n39999"},
+      {"past a 16-bit index", 70000, 0, {kScanEnd}, 0, "zulu"},
+      {"learn", 40000, kListLearn, {kScanEnd}, 40000, "zulu"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -761,7 +759,7 @@ TEST_F(PickList, HandlerChoosesAndWritesBackEntriesPastThirtyTwoThousand) {
     u16 value = 1;
     bstr text;
     for (u8 k : c.keys) host.key(0, k);
-    host.key(13);
+    host.key(kKeyEnter);
     EXPECT_EQ(picklistitem(w, "Big", value, text, kExit, c.mode, 11), 13);
     EXPECT_EQ(value, c.value);
     EXPECT_EQ(text, c.text);
@@ -783,8 +781,8 @@ TEST_F(PickList, UsageLineIsNeverDrawnAsAnEntry) {
     SCOPED_TRACE(mode);
     StrArray list = makelist({"a", "b", "c", "*@@@"});
     isize current = 1;
-    host.key(0, kDown);
-    host.key(13);
+    host.key(0, kScanDown);
+    host.key(kKeyEnter);
     EXPECT_EQ(navigate(list, current, mode, 10, 5), 13);
     EXPECT_EQ(cells(5, 5, 4), "c   ");
     EXPECT_EQ(cells(6, 5, 4), "    ");

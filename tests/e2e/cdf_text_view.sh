@@ -40,7 +40,7 @@ for bytes in '\xc0\xaf' '\xf0\x82\x86\x90' '\xed\xa0\x80' '\xf4\x90\x80\x80'; do
   printf "ok\nx${bytes}y\n" >"$tmp/long.txt"
   err=$("$cdf" import "$tmp/long.txt" "$tmp/DWXDEMO.CDF" 2>&1)
   check "import of $bytes exit" 2 "$?"
-  check "import of $bytes message" "cdf import: $tmp/long.txt: line 2: bytes that are not valid UTF-8" "$err"
+  check "import of $bytes message" "cdf import: $tmp/long.txt: line 2, column 2: bytes that are not valid UTF-8" "$err"
 done
 cmp -s "$tmp/DWXDEMO.CDF" "$build/DWXDEMO.CDF"
 check "invalid UTF-8 leaves the file" 0 "$?"

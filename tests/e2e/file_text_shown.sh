@@ -34,7 +34,7 @@ check "shell run's directory shown" "cdf shell: cannot enter the directory 'C:\\
 # number alone.
 printf 'x\xc2\x9b2J\n' >c1.txt
 run import c1.txt c1.cdf
-check "import names a control character by number" "2 cdf import: c1.txt: line 1: character U+009B has no code page 437 glyph" "$rc $err"
+check "import names a control character by number" "2 cdf import: c1.txt: line 1, column 2: character U+009B has no code page 437 glyph" "$rc $err"
 
 # Standard output: the bytes to a pipe, glyphs with --utf8.
 table=(

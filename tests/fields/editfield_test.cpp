@@ -221,7 +221,7 @@ TEST_F(EditField, ExitKeysAndHotKeys) {
   bstr text = "x";
   EXPECT_EQ(edit(text, "", 0, 5, "{Tab}"), 9);
   // Shift+Tab comes as scan code 15.
-  host().key(0, 15);
+  host().key(0, kScanShiftTab);
   i16 mode = 0;
   EXPECT_EQ(editfield(field, text, "", bstr(1, 15), mode, 7), 15);
   // Ctrl+N listed as an application hot key ends the edit with 3.
@@ -280,6 +280,36 @@ TEST_F(EditField, ScrollingFollowsTheCursor) {
   EXPECT_EQ(cells(field), "def \n");
   EXPECT_EQ(edit(text, "", kFieldScroll, 4, "{Home}{Enter}"), 13);
   EXPECT_EQ(cells(field), "abcd\n");
+}
+
+TEST_F(EditField, TakesTheCodePagesLetters) {
+  // é ü ñ typed (0x82 0x81 0xA4) are taken where letters are: in a plain
+  // field, an upper-case or letter-or-digit position; a digit position and a
+  // punctuation one refuse them.
+  struct Case {
+    const char* mask;
+    const char* keys;
+    const char* want;
+  } cases[] = {
+      {"",
+       "Gr\x81\xE1"
+       "e{Enter}",
+       "Gr\x81\xE1"
+       "e"},
+      {"", "\x82\xA4\xFE{Enter}", "\x82\xA4\xFE"},
+      {"UUU", "\x82x{Enter}", "\x82X"},
+      {"AAA", "1\xA4{Enter}", "1\xA4"},
+      {"###",
+       "1\x82"
+       "2{Enter}",
+       "12"},
+      {";;", "!\x81{Enter}", "!"},
+  };
+  for (const auto& c : cases) {
+    bstr text;
+    EXPECT_EQ(edit(text, c.mask, 0, 6, c.keys), 13) << c.keys;
+    EXPECT_EQ(visible(text), c.want) << c.keys;
+  }
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ class MenuBoxTest : public ScreenTest {
     set_progerror_sink(nullptr);
     ScreenTest::TearDown();
   }
-  void down() { host().key(0, 80); }
-  void up() { host().key(0, 72); }
-  void enter() { host().key(13, 28); }
+  void down() { host().key(0, kScanDown); }
+  void up() { host().key(0, kScanUp); }
+  void enter() { host().key(kKeyEnter, platform::kMakeEnter); }
   void withmouse() {
     ASSERT_GT(mousereset(), 0);
     screenstate().mouseinuse = TRUE;
@@ -75,7 +75,7 @@ TEST_F(MenuBoxTest, DownSkipsLockedAndSeparatorsAndWraps) {
 
 TEST_F(MenuBoxTest, DrawsHighlightHotLettersSeparatorsAndLocks) {
   const bstr list = "Open,sAve,-," + kLock + "Gone";
-  host().key(0, 80);  // to sAve
+  host().key(0, kScanDown);  // to sAve
   i16 mode = kBoxVertical;
   win = rec(5, 10, 0, 0, kStyleSelfOpen | kStyleKeepOpen);
   current = "";
@@ -90,9 +90,9 @@ TEST_F(MenuBoxTest, DrawsHighlightHotLettersSeparatorsAndLocks) {
   EXPECT_NE(wintop(), 0);                      // kept open
 
   // While it waits the current item is highlighted.
-  host().key(0, 80);
-  host().key(0, 80);
-  host().key(0, 80);
+  host().key(0, kScanDown);
+  host().key(0, kScanDown);
+  host().key(0, kScanDown);
   enter();
   vertical(list);
   EXPECT_EQ(attrs(6, 10, 13), "13 13 13 13");  // chosen
@@ -125,11 +125,11 @@ TEST_F(MenuBoxTest, ShortAndLongLists) {
 
   bstr list;
   for (int i = 1; i <= 25; ++i) list += (i > 1 ? "," : "") + bstr("I") + chr('a' + i);
-  host().key(0, 79), enter();  // End
+  host().key(0, kScanEnd), enter();  // End
   EXPECT_EQ(vertical(list), 13);
   EXPECT_EQ(at(), 20);
   EXPECT_EQ(win.high, 20);
-  host().key(0, 71), enter();  // Home
+  host().key(0, kScanHome), enter();  // Home
   EXPECT_EQ(vertical(list, chr(9)), 13);
   EXPECT_EQ(at(), 1);
 }
@@ -152,7 +152,7 @@ TEST_F(MenuBoxTest, Mouse) {
 
 TEST_F(MenuBoxTest, BarGapsAndMoves) {
   const bstr list = "Alpha,Bravo,Charl,Delta";  // 20 characters
-  host().key(0, 77), host().key(0, 77), enter();
+  host().key(0, kScanRight), host().key(0, kScanRight), enter();
   EXPECT_EQ(bar(list, 60), 13);
   EXPECT_EQ(at(), 3);
   EXPECT_EQ(position, 1 + 2 * (5 + 5));
@@ -162,14 +162,14 @@ TEST_F(MenuBoxTest, BarGapsAndMoves) {
   EXPECT_EQ(bar(list, 28, kBoxBar, chr(3)), 13);
   EXPECT_EQ(position, 1 + 2 * (5 + 2));
 
-  host().key(0, 75), enter();  // Left on the first goes to the last
+  host().key(0, kScanLeft), enter();  // Left on the first goes to the last
   EXPECT_EQ(bar(list, 60), 13);
   EXPECT_EQ(at(), 4);
 
   down();
   EXPECT_EQ(bar(list, 60, kBoxBar | kBoxDownEnds), 13);
   // Left and Right end a vertical list.
-  host().key(0, 77);
+  host().key(0, kScanRight);
   EXPECT_EQ(vertical("A,B"), 77);
 }
 
@@ -191,11 +191,11 @@ TEST_F(MenuBoxTest, CycleMeasureAndTab) {
   EXPECT_EQ(win.wide, 5);
   EXPECT_EQ(win.high, 2);
   EXPECT_EQ(win.number, 0);
-  host().key(9, 15);
+  host().key(kKeyTab, platform::kMakeTab);
   EXPECT_EQ(vertical("A,B", "", kBoxVertical | kBoxTabEnds), 9);
-  host().key(0, 15, platform::kLeftShift);
+  host().key(0, kScanShiftTab, platform::kLeftShift);
   EXPECT_EQ(vertical("A,B", "", kBoxVertical | kBoxTabEnds), 15);
-  host().key(9, 15), enter();
+  host().key(kKeyTab, platform::kMakeTab), enter();
   EXPECT_EQ(vertical("A,B"), 13);  // Tab is no end key without mode 64
   // Mode 8 puts the right edge where the column was.
   enter();

@@ -63,11 +63,11 @@ TEST_F(MenuItemsTest, LockingARunningMenusItemStopsItsHotKey) {
   bstr hk, ht;
   menusetitem(def, "open", option, hk, ht, lock);
   EXPECT_EQ(def(2), ".Open\x1bSUB 0\"\"\x1bHK\"Ctrl-O\"\x1bLOCK\x1bID\"OPEN\"");
-  EXPECT_EQ(hk, "Ctrl-O");            // the line's own, written back
-  EXPECT_EQ(menuhotcodes()(1), 0);    // at once
-  host.key(15, 24, platform::kCtrl);  // no longer chooses Open
-  host.key(13, 28);                   // the pull-down starts past Open, locked now
-  host.key(13, 28);
+  EXPECT_EQ(hk, "Ctrl-O");                    // the line's own, written back
+  EXPECT_EQ(menuhotcodes()(1), 0);            // at once
+  host.key(15, 24, platform::kCtrl);          // no longer chooses Open
+  host.key(kKeyEnter, platform::kMakeEnter);  // the pull-down starts past Open, locked now
+  host.key(kKeyEnter, platform::kMakeEnter);
   EXPECT_EQ(smartmenu(levels, def, state, item, 0, 16), kMenuChosen);
   EXPECT_EQ(item, 2);
 

@@ -62,10 +62,10 @@ class SmartMenuTest : public HeadlessTest {
   }
   i16 run(i16 flags = 0) { return smartmenu(levels, def, state, item, flags, kSet); }
 
-  void enter() { host.key(13, 28); }
-  void escape() { host.key(27, 1); }
-  void down() { host.key(0, 80); }
-  void right() { host.key(0, 77); }
+  void enter() { host.key(kKeyEnter, platform::kMakeEnter); }
+  void escape() { host.key(kKeyEsc, platform::kMakeEsc); }
+  void down() { host.key(0, kScanDown); }
+  void right() { host.key(0, kScanRight); }
   void alt(char letter, u8 scan) {
     (void)letter;
     host.key(0, scan, platform::kAlt);
@@ -108,9 +108,9 @@ TEST_F(SmartMenuTest, PullDownOpensAndClosesOnItsBarItem) {
 
   enter();
   host.set_escape_when_done(false);
-  host.key(0, 80);  // Copy is locked: Down skips it
-  enter();          // More opens its sub-menu
-  enter();          // Deep
+  host.key(0, kScanDown);  // Copy is locked: Down skips it
+  enter();                 // More opens its sub-menu
+  enter();                 // Deep
   EXPECT_EQ(run(), kMenuChosen);
   EXPECT_EQ(item, 7);
   EXPECT_EQ(where(), "0:2.3./2.3.1.");
@@ -265,7 +265,7 @@ TEST_F(SmartMenuTest, OptionWithRm8Returns) {
   EXPECT_EQ(def(4), ".Mode\x1bSUB 2\"Text:Binary\"\x1bRM40");
   // A changed option with RM 32 closes every window in the next call; the
   // path is kept and the pull-down reopens on Mode.
-  enter(), host.key(0, 72), enter();  // the list again: Text
+  enter(), host.key(0, kScanUp), enter();  // the list again: Text
   EXPECT_EQ(run(), kMenuChosen);
   EXPECT_EQ(def(4), ".Mode\x1bSUB 1\"Text:Binary\"\x1bRM40");
 }
@@ -334,8 +334,8 @@ TEST_F(SmartMenuTest, ClosedLevelsForgetTheirWindows) {
   // A hot key with RM 6 from another pull-down closes that one through the
   // stack: its level's number goes too.
   winclose(own.number);
-  right(), enter();  // Edit's pull-down
-  host.key(0, 60);   // F2: Save, RM 6
+  right(), enter();      // Edit's pull-down
+  host.key(0, kScanF2);  // F2: Save, RM 6
   EXPECT_EQ(run(), kMenuChosen);
   EXPECT_EQ(item, 2);
   EXPECT_EQ(levels(1).number, 0);
@@ -382,7 +382,7 @@ TEST_F(SmartMenuTest, ABoxMovedUpToFitIsDrawnThereAgainOnTheNextCall) {
   for (int i = 1; i <= 15; ++i) add(".P" + std::to_string(i));
   for (int i = 1; i <= 10; ++i) add("..S" + std::to_string(i));
   def = lines;
-  enter(), host.key(0, 72), enter(), enter();  // Top, Up to P15, its sub-menu, S1
+  enter(), host.key(0, kScanUp), enter(), enter();  // Top, Up to P15, its sub-menu, S1
   ASSERT_EQ(run(), kMenuChosen);
   EXPECT_EQ(item, 15);
   const u8 fitted = levels(2).row;

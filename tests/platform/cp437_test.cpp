@@ -57,5 +57,53 @@ TEST(Cp437, OnlyShortestFormsOfCharactersDecode) {
   }
 }
 
+TEST(Cp437, TextToUtf8AndBack) {
+  // 128-255 are characters, the control bytes stay themselves.
+  const std::string bytes(
+      "Gr\x81\xE1"
+      "e \x82\xA4\r\t\x1B~\x7F\xFF",
+      14);
+  const std::string utf8 =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xC3\xA9\xC3\xB1\r\t\x1B~\x7F\xC2\xA0";
+  EXPECT_EQ(text_to_utf8(bytes), utf8);
+  std::string back;
+  TextError error;
+  ASSERT_TRUE(text_from_utf8(utf8, back, &error)) << error.message;
+  EXPECT_EQ(back, bytes);
+  for (int c = 0; c < 256; ++c) {
+    const std::string one(1, static_cast<char>(c));
+    ASSERT_TRUE(text_from_utf8(text_to_utf8(one), back)) << c;
+    EXPECT_EQ(back, one) << c;
+  }
+}
+
+TEST(Cp437, TextFromUtf8NamesWhatItCannotTake) {
+  struct Case {
+    const char* utf8;
+    bool control_glyphs;
+    std::size_t column;
+    std::string message;
+  } cases[] = {
+      {"ab\xE2\x82\xAC", false, 3, "character U+20AC \"\xE2\x82\xAC\" has no code page 437 form"},
+      {"\xC3\xA9\xE4\xB8\xAD", false, 2, "character U+4E2D \"\xE4\xB8\xAD\" has no code page 437 form"},
+      {"x\xC2\x9B", false, 2, "character U+009B has no code page 437 form"},  // C1: no character shown
+      {"a\xC3(", false, 2, "bytes that are not valid UTF-8"},
+      // A control code's glyph is no text character, unless asked for.
+      {"\xE2\x86\x90", false, 1, "character U+2190 \"\xE2\x86\x90\" has no code page 437 form"},
+      {"\xE2\x86\x90", true, 0, ""},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;
+    TextError error;
+    EXPECT_EQ(text_from_utf8(c.utf8, bytes, &error, c.control_glyphs), c.message.empty()) << c.utf8;
+    EXPECT_EQ(error.column, c.column) << c.utf8;
+    EXPECT_EQ(error.message, c.message) << c.utf8;
+  }
+  std::string bytes;
+  ASSERT_TRUE(text_from_utf8("\xE2\x86\x90", bytes, nullptr, true));
+  EXPECT_EQ(bytes, "\x1B");
+}
+
 }  // namespace
 }  // namespace cdfkit::cp437

@@ -279,6 +279,43 @@ TEST_F(Dos, FileBeyond32BitPositionsIsNotReadInPart) {
   EXPECT_EQ(st.st_size, 0x80000010LL);
 }
 
+// A file kept in another form: reads see the decoded bytes of the file as it
+// is now, writes are encoded and replace it whole; content that does not
+// decode fails every read.
+TEST_F(Dos, FileInAnotherFormIsReadAndWrittenThroughIt) {
+  auto form = std::make_shared<FileForm>();
+  form->decode = [](const std::string& stored, std::string& bytes) {
+    if (stored.rfind("T:", 0) != 0) return false;
+    bytes = upper(stored.substr(2));
+    return true;
+  };
+  form->encode = [](const std::string& bytes) { return "T:" + bytes; };
+  std::string p = dir.write("form.cdf", "T:abc");
+  std::int16_t n = freefile();
+  ASSERT_EQ(file_open(n, p, FileAccess::kBinary), 0);
+  ASSERT_TRUE(file_set_form(n, form));
+  EXPECT_EQ(file_length(n), 3);
+  std::string got;
+  ASSERT_TRUE(file_read(n, 2, 5, got));
+  EXPECT_EQ(got, "BC");
+  std::string buffer(10, '-');
+  EXPECT_EQ(file_read_into(n, buffer), 3);
+  EXPECT_EQ(buffer.substr(0, 4), "ABC-");
+  ASSERT_TRUE(file_replace_all(n, "XYZW"));
+  EXPECT_EQ(testing::read_host_file(p), "T:XYZW");
+  ASSERT_TRUE(file_write(n, 2, "q"));
+  EXPECT_EQ(testing::read_host_file(p), "T:XqZW");
+  // Changed by another program: read as it is now.
+  dir.write("form.cdf", "T:new");
+  ASSERT_TRUE(file_read_all(n, got));
+  EXPECT_EQ(got, "NEW");
+  dir.write("form.cdf", "broken");
+  EXPECT_EQ(file_length(n), -1);
+  EXPECT_FALSE(file_read_all(n, got));
+  EXPECT_EQ(file_read_into(n, buffer), -1);
+  file_close(n);
+}
+
 TEST(SpawnShell, GivesTheExitStatusAndKeepsInterruptsForTheCommand) {
   struct Case {
     const char* command;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/bios_keys.h"
 #include "platform/keyscript.h"
 
 namespace cdfkit::platform {
@@ -79,7 +80,7 @@ TEST_F(Headless, AScriptedRunAlwaysEnds) {
 }
 
 TEST_F(Headless, ShiftStateComesWithTheKey) {
-  host.key(0, 83, kLeftShift);
+  host.key(0, kScanDel, kLeftShift);
   host.key('a');
   EXPECT_EQ(next_key().scan, 83);
   EXPECT_EQ(shift_state() & kLeftShift, kLeftShift);

@@ -406,7 +406,7 @@ TEST_F(InputTest, ProgerrorOnTheScreen) {
 // A click reports the shift keys held with it, not those of the key before.
 TEST_F(InputTest, AClickCarriesItsOwnShiftKeys) {
   withmouse();
-  host().key(0, 120, platform::kAlt);  // Alt+1
+  host().key(0, kScanAlt1, platform::kAlt);  // Alt+1
   host().click(9, 30);
   host().key(10, 0, kCtrl);  // Ctrl+Enter
   host().click(9, 30, kCtrl);

@@ -122,7 +122,7 @@ TEST_F(ColorDialog, NamesLeaveInternalSetsOut) {
 }
 
 TEST_F(ColorDialog, SamplesFollowTheListAndInternalSetsAreNotOffered) {
-  host.key(0, 80);  // onto "Menus": light blue on black
+  host.key(0, kScanDown);  // onto "Menus": light blue on black
   EXPECT_EQ(run(), 27);
   EXPECT_TRUE(find("hidden").empty());
   EXPECT_TRUE(find("internal frames").empty());
@@ -143,9 +143,9 @@ TEST_F(ColorDialog, SamplesFollowTheListAndInternalSetsAreNotOffered) {
 }
 
 TEST_F(ColorDialog, EscapeKeepsAChangeInTheTableAndTheModule) {
-  host.key(9);      // from the list (the desktop's set) to the grid
-  host.key(0, 75);  // white to brown
-  host.key(0, 80);  // blue to green
+  host.key(kKeyTab);       // from the list (the desktop's set) to the grid
+  host.key(0, kScanLeft);  // white to brown
+  host.key(0, kScanDown);  // blue to green
   EXPECT_EQ(run(), 27);
   EXPECT_EQ(fore(1), 6);
   EXPECT_EQ(back(1), 2);
@@ -156,10 +156,10 @@ TEST_F(ColorDialog, EscapeKeepsAChangeInTheTableAndTheModule) {
 }
 
 TEST_F(ColorDialog, DialogFrameSetIsCopiedToTheOtherFramesAndRedrawn) {
-  for (int i = 0; i < 6; ++i) host.key(0, 80);  // "Dialog frames", set 8
-  host.key(9);
-  host.key(0, 75);  // bright white to yellow
-  host.key(13);
+  for (int i = 0; i < 6; ++i) host.key(0, kScanDown);  // "Dialog frames", set 8
+  host.key(kKeyTab);
+  host.key(0, kScanLeft);  // bright white to yellow
+  host.key(kKeyEnter);
   EXPECT_EQ(run(), 27);
   for (int s : {8, 11, 13}) {
     EXPECT_EQ(fore(s), 14) << "set " << s;
@@ -179,17 +179,17 @@ TEST_F(ColorDialog, FoldingDisplayNeverLosesLightColourNames) {
   // Escape, with or without a change: the file as it was.
   EXPECT_EQ(run(), 27);
   EXPECT_EQ(fore(2), 1) << "light blue folded into blue";
-  host.key(9);
-  host.key(0, 77);
+  host.key(kKeyTab);
+  host.key(0, kScanRight);
   EXPECT_EQ(run(), 27);
   EXPECT_EQ(fore(1), 8) << "the change stays on the screen";
   EXPECT_EQ(testing::read_host_file(path), kList + dialog);
 
   // Left with Ctrl+Enter: the changed set is written, the others keep
   // their names.
-  host.key(9);
-  host.key(0, 77);
-  host.key(10);
+  host.key(kKeyTab);
+  host.key(0, kScanRight);
+  host.key(kKeyCtrlEnter);
   EXPECT_EQ(run(), 10);
   StrArray l = lines();
   EXPECT_EQ(l(1), "GRAY,BLUE,Desktop");
@@ -219,7 +219,7 @@ TEST_P(Grid, MovesWithinItsRows) {
   const GridCase& g = GetParam();
   display(g.displaytype);
   for (auto [ch, scan] : g.keys) host.key(static_cast<u8>(ch), static_cast<u8>(scan));
-  host.key(13);
+  host.key(kKeyEnter);
   WindowRec w;
   w.row = 3;
   w.col = 10;

@@ -151,8 +151,8 @@ class FileSelect : public testing::HeadlessTest {
 
 TEST_F(FileSelect, EscapeKeepsTheCallersFileAndTheListShowsDosNames) {
   file = "C:\\KEEP.ME\rKept";  // a described file: not taken for the name field
-  host.key(0, 71);             // Home in the name field, twice: the screen is taken after the keys
-  host.key(0, 71);
+  host.key(0, kScanHome);      // Home in the name field, twice: the screen is taken after the keys
+  host.key(0, kScanHome);
   EXPECT_EQ(run(), 27) << "Escape given when the keys ran out";
   EXPECT_EQ(file, "C:\\KEEP.ME\rKept");
   const auto& screen = host.final_text();
@@ -163,9 +163,9 @@ TEST_F(FileSelect, EscapeKeepsTheCallersFileAndTheListShowsDosNames) {
 }
 
 TEST_F(FileSelect, TabToTheListAndEnterChoosesTheEntry) {
-  host.key(9);      // to the list: B.DAT, NOTES.TXT, REPORT.TXT
-  host.key(0, 77);  // Right
-  host.key(13);
+  host.key(kKeyTab);  // to the list: B.DAT, NOTES.TXT, REPORT.TXT
+  host.key(0, kScanRight);
+  host.key(kKeyEnter);
   EXPECT_EQ(run(), 0) << "ended by the exit item behind the list";
   EXPECT_EQ(file, work + "NOTES.TXT");
 }
@@ -184,8 +184,8 @@ TEST_F(FileSelect, TypedPatternNameAndDirectories) {
     SCOPED_TRACE(c.typed);
     ASSERT_EQ(gotodir(work), 0);
     host.text(c.typed);
-    host.key(13);
-    host.key(13);
+    host.key(kKeyEnter);
+    host.key(kKeyEnter);
     file.clear();
     EXPECT_EQ(run(), 0);
     bstr expected = work + bstr(c.chosen);
@@ -197,15 +197,15 @@ TEST_F(FileSelect, TypedPatternNameAndDirectories) {
 
 TEST_F(FileSelect, PlainNameSetsTheFileBeforeTheListIsLeft) {
   host.text("new.txt");
-  host.key(13);
-  host.key(27);  // in the list: Escape ends the dialog with the caller's file
+  host.key(kKeyEnter);
+  host.key(kKeyEsc);  // in the list: Escape ends the dialog with the caller's file
   file = "CALLER";
   EXPECT_EQ(run(), 27);
   EXPECT_EQ(file, "CALLER");
   host.text("new.txt");
-  host.key(13);
-  host.key(0, 15);  // Shift+Tab back out of the list: the entry is taken, the field current
-  host.key(27);
+  host.key(kKeyEnter);
+  host.key(0, kScanShiftTab);  // Shift+Tab back out of the list: the entry is taken, the field current
+  host.key(kKeyEsc);
   run();
   EXPECT_EQ(file, "CALLER") << "Escape restores the caller's file whatever was typed";
 }
@@ -215,7 +215,7 @@ TEST_F(FileSelect, MissingDriveOrDirectoryBeepsAndKeepsTheText) {
     SCOPED_TRACE(typed);
     host.clear_tones();
     host.text(typed);
-    host.key(13);
+    host.key(kKeyEnter);
     EXPECT_EQ(run(), 27);
     EXPECT_FALSE(host.tones().empty()) << "a beep";
     // (The screen is taken once, when the first run's keys ran out.)
@@ -251,12 +251,12 @@ TEST_F(FileSelect, DescriptionModeSpaceSwitchesAndStaleLinesGo) {
   // deleted file goes, the lines behind an empty line stay.
   describe("\"Quarterly report\"report\r\n\"Gone away\"GONE\r\n\"My notes\"NOTES\r\n\r\n\"Kept\"LATER\r\n");
   host.set_escape_when_done(false);
-  host.key(9);      // to the list (the dialog opens in the name field)
-  host.key(0, 80);  // Down: to "Quarterly report" (sorted: My notes first)
-  host.key(' ');    // file names
-  host.key(' ');    // descriptions again
-  host.key(0, 80);
-  host.key(13);
+  host.key(kKeyTab);       // to the list (the dialog opens in the name field)
+  host.key(0, kScanDown);  // Down: to "Quarterly report" (sorted: My notes first)
+  host.key(' ');           // file names
+  host.key(' ');           // descriptions again
+  host.key(0, kScanDown);
+  host.key(kKeyEnter);
   EXPECT_EQ(run("*.TXT"), 0);
   EXPECT_EQ(file, work + "REPORT.TXT\rQuarterly report");
   EXPECT_EQ(described(), "\"Quarterly report\"report|\"My notes\"NOTES||\"Kept\"LATER|");
@@ -296,7 +296,7 @@ TEST_F(FileSelect, FileNewMakesNumberedNamesFromDescriptions) {
   i16 colour = 7, create = -1;
   for (const char* expected : {"MYLETT00", "MYLETT01"}) {
     host.text("My letter to Bob");
-    host.key(13);
+    host.key(kKeyEnter);
     file.clear();
     EXPECT_EQ(filenew(at, file, extension, create, colour), -2);
     EXPECT_EQ(file, bstr(expected) + ".TXT\rMy letter to Bob");
@@ -320,7 +320,7 @@ TEST_F(FileSelect, FileNewRecordsTheDescriptionInAFileWithoutAFinalLineBreak) {
   WindowRec at{5, 10, 0, 0, 0, 0x000A, ""};
   i16 colour = 7, create = 0;
   host.text("My letter to Bob");
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(filenew(at, file, extension, create, colour), -2);
   EXPECT_EQ(described(), "\"My letter to Bob\"MYLETT00|");
   EXPECT_TRUE(reports.empty()) << reports.front();
@@ -335,9 +335,9 @@ TEST_F(FileSelect, FileNewPastFFHasNoFreeName) {
   WindowRec at{5, 10, 0, 0, 0, 0x000A, ""};
   i16 colour = 7, create = 0;
   host.text("My letter to Bob");
-  host.key(13);
+  host.key(kKeyEnter);
   host.set_escape_when_done(false);
-  host.key(27);  // the entry asked again: left
+  host.key(kKeyEsc);  // the entry asked again: left
   EXPECT_EQ(filenew(at, file, extension, create, colour), 27);
   EXPECT_EQ(described(), "\"Old\"MYLETTFF|");
   EXPECT_TRUE(shown(host.final_text(), "No free file name"));
@@ -348,15 +348,15 @@ TEST_F(FileSelect, FileNewTypedNameNeverTruncates) {
   WindowRec at{5, 10, 0, 0, 0, 0x000A, ""};
   i16 colour = 7, create = -1;
   host.text("report.txt");
-  host.key(13);
+  host.key(kKeyEnter);
   EXPECT_EQ(filenew(at, file, extension, create, colour), -1);
   EXPECT_EQ(file, work + "REPORT.TXT");
   EXPECT_EQ(testing::read_host_file(root + "/work/report.txt"), "content");
   // A directory that does not exist is told, and the name asked again.
   host.text("nosuch\\a.txt");
-  host.key(13);
+  host.key(kKeyEnter);
   host.set_escape_when_done(false);
-  host.key(27);
+  host.key(kKeyEsc);
   file.clear();
   EXPECT_EQ(filenew(at, file, extension, create, colour), 27);
   EXPECT_TRUE(shown(host.final_text(), "That directory does not exist."));

@@ -124,10 +124,10 @@ TEST_F(WatchTest, AnEditWhileTheDialogWaitsShowsTheNewVersion) {
     } else if (stage == 2 && h.shows("Version two")) {
       saw_two = !h.shows("abc");
       h.text("Ann");
-      h.key(13);  // to the exit item, which ends the dialog
+      h.key(kKeyEnter);  // to the exit item, which ends the dialog
       stage = 3;
     } else if (stage == 3 && h.shows("The dialog ended with key 0") && h.shows("─DLG─")) {
-      h.key(27);  // leaves the watch
+      h.key(kKeyEsc);  // leaves the watch
       stage = 4;
     }
   };
@@ -149,16 +149,16 @@ TEST_F(WatchTest, EnterRunsTheDialogAgainAndAMissingModuleIsAFault) {
   int stage = 0;
   host.step = [&](EditingHost& h) {
     if (stage == 0 && h.shows("Version one")) {
-      h.key(27);
+      h.key(kKeyEsc);
       stage = 1;
     } else if (stage == 1 && h.shows("The dialog ended with key 27")) {
-      h.key(13);  // again, unchanged
+      h.key(kKeyEnter);  // again, unchanged
       stage = 2;
     } else if (stage == 2 && h.shows("Version one")) {
       dir.write("W.CDF", module("").replace(2, 3, "OTHER"));
       stage = 3;
     } else if (stage == 3 && h.shows("Invalid Listname: DLG")) {
-      h.key(27);
+      h.key(kKeyEsc);
       stage = 4;
     }
   };

@@ -39,10 +39,10 @@ TEST(CdfText, ImportErrorsNameTheLine) {
     std::string text, message;
   } cases[] = {
       {"ok\nok\nthe \xE2\x82\xAC sign\n",
-       "line 3: character U+20AC \"\xE2\x82\xAC\" has no code page 437 glyph"},
-      {"\xC3(", "line 1: bytes that are not valid UTF-8"},
-      {"a\n\rb", "line 2: character U+000D has no code page 437 glyph"},
-      {"\xEF\xBF\xBD", "line 1: character U+FFFD \"\xEF\xBF\xBD\" has no code page 437 glyph"},
+       "line 3, column 5: character U+20AC \"\xE2\x82\xAC\" has no code page 437 glyph"},
+      {"\xC3(", "line 1, column 1: bytes that are not valid UTF-8"},
+      {"a\n\rb", "line 2, column 1: character U+000D has no code page 437 glyph"},
+      {"\xEF\xBF\xBD", "line 1, column 1: character U+FFFD \"\xEF\xBF\xBD\" has no code page 437 glyph"},
   };
   for (auto& c : cases) {
     bstr bytes;

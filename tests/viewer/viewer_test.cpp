@@ -153,7 +153,7 @@ TEST_F(Viewer, ViewerEndsOnExitKeysAndHotKeys) {
   StrArray lines = numbered(3);
   i16 first = 1;
   host().key('q');
-  host().key(13);
+  host().key(kKeyEnter);
   EXPECT_EQ(viewlines(w, lines, first, 0, "\r", 25), 13);  // 'q' is not an exit key
   EXPECT_EQ(platform::cursor_row(), 1);
   EXPECT_EQ(platform::cursor_col(), 1);
@@ -175,7 +175,7 @@ TEST_F(Viewer, ScrollBarFollowsAndClicksScroll) {
   host().click(11, 23);  // below the middle row: Down
   host().click(11, 23);
   host().click(4, 23);  // above: Up
-  host().key(0, 117);
+  host().key(0, kScanCtrlEnd);
   viewlines(w, lines, first, 0, bstr(1, 27), 25);
   EXPECT_EQ(first, 21);
   EXPECT_EQ(platform::read_char(3, 23), 30);    // more above
@@ -197,7 +197,7 @@ TEST_F(Viewer, ScrollBarFollowsAndClicksScroll) {
   areas(1) = rec(20, 30, 5, 1);
   host().click(20, 31);
   host().click(11, 23);
-  host().key(27);
+  host().key(kKeyEsc);
   first = 1;
   EXPECT_EQ(viewlines(w, lines, first, 0, bstr(1, 27), 25), 27);
   EXPECT_EQ(first, 2);
@@ -215,7 +215,7 @@ TEST_F(Viewer, TextModulesExpandTabs) {
   EXPECT_EQ(reports, std::vector<bstr>{"Invalid Listname: NOPE"});
   EXPECT_EQ(region(2, 2, 4, 11), "          \n          \n          \n");
   host().key('x');
-  host().key(27);
+  host().key(kKeyEsc);
   printat(3, 2, "xyz");
   EXPECT_EQ(viewmodule(w, "NOPE", 0, bstr(1, 27), 1), 27);
   EXPECT_EQ(reports.size(), 2u);
