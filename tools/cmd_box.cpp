@@ -20,8 +20,10 @@
 #include "cdf/modulewriter.h"
 #include "dialog/engine.h"
 #include "dialog/messages.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
+#include "screen/input.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "startup/interactive.h"
@@ -30,6 +32,7 @@
 #include "tools/cdffiles.h"
 #include "tools/command.h"
 #include "tools/diagnostics.h"
+#include "tools/shelltext.h"
 #include "util/cdftext.h"
 #include "util/strings.h"
 #include "viewer/viewer.h"
@@ -51,10 +54,35 @@ constexpr const char* kListName = "BOXLIST";
 // ---------------------------------------------------------------------------
 // Texts
 
-// An argument's text as the toolkit holds it.
-bstr box_text(const std::string& s) { return s; }
-// A text of the toolkit as it is printed for the script.
-std::string printed_text(const bstr& s) { return s; }
+// A text of the script as the toolkit holds it: code page 437 (from UTF-8
+// in a UTF-8 shell). The arguments are checked before the box is made
+// (check_texts); in a file shown or a gauge's input a character the code
+// page lacks becomes '?'.
+bstr box_text(const std::string& s) {
+  bstr out;
+  std::string error;
+  if (argument_text(s, out, error)) return out;
+  out.clear();
+  for (std::size_t i = 0; i < s.size();) {
+    const char32_t cp = cp437::decode_utf8(s, i);
+    const int code = cp < 0x80 ? static_cast<int>(cp) : cp437::from_unicode(cp);
+    out += code < 0 ? '?' : static_cast<char>(code);
+  }
+  return out;
+}
+
+// Every text argument of the box can be shown: false with `error` naming
+// the first character the code page lacks. Paths are the host's own.
+bool check_texts(const BoxArguments& a, std::string& error) {
+  std::vector<std::string> texts = {a.title,     a.backtitle, a.ok_label,    a.cancel_label,
+                                    a.yes_label, a.no_label,  a.extra_label, a.help_label};
+  const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect;
+  texts.insert(texts.end(), a.args.begin() + (path ? 1 : 0), a.args.end());
+  bstr out;
+  for (const std::string& t : texts)
+    if (!argument_text(t, out, error)) return false;
+  return true;
+}
 
 // A text that stands between the double quotes of a module line: a double
 // quote would end it, a bar before a markup letter would become markup, and
@@ -722,7 +750,7 @@ void run_gauge(const BoxArguments& a, BoxModule& m, DialogItems& items, StrArray
   StrArray lines, comments, labels, variables(0, 0);
   DialogState state;
   if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return;
-  bstr exitkeys = bstr{27, 10, 9, SCAN_SHIFTTAB, 13};
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
   values(m.field) = gauge_bar(m.percent, m.bar_wide);
   std::string line;
   for (;;) {
@@ -907,7 +935,7 @@ int run_box(const std::vector<std::string>& argv) {
     return write_all(a.output_fd, preamble) ? 0 : box_exit_code(BoxExit::kError);
   }
   BoxModule m;
-  if (!build_module(a, m, error)) return box_error(error);
+  if (!check_texts(a, error) || !build_module(a, m, error)) return box_error(error);
   bstr bytes;
   if (!module_file(m, bytes)) return box_error("the box's module cannot hold what the box needs");
   if (a.print_module) {
@@ -923,7 +951,7 @@ BoxExit ending(const BoxArguments& a, const BoxModule& m, const DialogItems& ite
                Button& button) {
   button = Button::kOk;
   if (a.kind == BoxKind::kInfobox || a.kind == BoxKind::kGauge) return BoxExit::kOk;  // they take no key
-  if (key == 27 || (a.kind == BoxKind::kFselect && !chosen)) return BoxExit::kEscape;
+  if (key == kKeyEsc || (a.kind == BoxKind::kFselect && !chosen)) return BoxExit::kEscape;
   if (m.buttons == 0) return BoxExit::kOk;
   const long lit = std::max<long>(items(m.buttons).value, 1);
   if (lit <= static_cast<long>(m.button_kinds.size()))
@@ -963,8 +991,8 @@ int show_box(BoxArguments& a, BoxModule& m, const bstr& bytes) {
     // for a key.
     if (a.kind == BoxKind::kInfobox && !a.interactive.headless) {
       platform::Key enter;
-      enter.ch = 13;
-      enter.scan = 0x1C;
+      enter.ch = kKeyEnter;
+      enter.scan = platform::kMakeEnter;
       platform::push_key(enter);
     }
     items.redim(0, 0);

@@ -77,6 +77,25 @@ mkdir -p "$tmp/files" && touch "$tmp/files/alpha.txt" "$tmp/files/beta.txt"
 box "fselect" 0 "$tmp/files/beta.txt" 'Tab Down Enter' --fselect "$tmp/files/" 0 0
 box "fselect Escape" 255 "" Esc --fselect "$tmp/files/" 14 50
 
+# UTF-8 in and out where the shell speaks it: texts, tags and what is
+# typed; a character the code page lacks is an error that names it.
+export CDFKIT_UTF8=1
+box "UTF-8 round trip" 0 "Grüße" Enter --inputbox Name 8 40 Grüße
+box "UTF-8 typed" 0 "Grüßeé" 'str:é Enter' --inputbox Name 8 40 Grüße
+box "UTF-8 tags" 0 "ö" 'Down Enter' --menu Wählen 0 0 3 ä Äpfel ö Öl
+run box --title Grüße --msgbox 'Schön' 0 0 --keys Right --screen
+[[ $out == *"Grüße"* && $out == *"│ Schön "* ]] || fail "UTF-8 texts shown" "$out"
+run box --msgbox '中文' 0 0 --headless
+check "no code page form: exit" 255 "$rc"
+[[ $err == *'cdf box: '"'"'中文'"'"': character U+4E2D "中" has no code page 437 form'* ]] ||
+  fail "no code page form: message" "$err"
+printf 'Grüße\n中\n' >"$tmp/utf8.txt"
+run box --textbox "$tmp/utf8.txt" 0 0 --keys Right --screen
+[[ $rc == 255 && $out == *"│Grüße│"* && $out == *"│?    │"* ]] || fail "textbox in UTF-8" "$rc $out"
+export CDFKIT_UTF8=0
+box "bytes as given without UTF-8" 0 'Gr\xC3\xBC\xC3\x9Fe' Enter --inputbox Name 8 40 Grüße
+unset CDFKIT_UTF8
+
 # The result goes to standard error unless told otherwise; --output-fd
 # names a descriptor of its own.
 run box --inputbox Name 0 0 Ann --keys Enter
