@@ -19,6 +19,8 @@ awk -v dir="$tmp" '
   !inblock && !/^$/ { pending = "" }
 ' "$doc"
 
+# A line may write into a file of its own: in the scratch directory.
+cd "$tmp" || exit 1
 n=0
 for cmd in "$tmp"/*.cmd; do
   [[ -e $cmd ]] || continue
