@@ -36,4 +36,4 @@ for cmd in "$tmp"/*.cmd; do
   [[ -f $want ]] && check "$line: the module shown" "$(<"$want")" "$made"
 done
 ((n > 0)) || fail "no cdf box lines found in docs/shell.md"
-finish "ok: docs/shell.md, $n cdf box lines, $(ls "$tmp"/*.cdf.txt 2>/dev/null | wc -l) modules compared"
+finish "ok: docs/shell.md, $n cdf box lines, $(ls "$tmp"/[0-9]*.cdf.txt 2>/dev/null | wc -l) modules compared"
