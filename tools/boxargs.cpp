@@ -17,13 +17,13 @@ struct Ignored {
   int values;
 };
 constexpr Ignored kIgnored[] = {
-    {"--clear", 0},       {"--no-shadow", 0},   {"--shadow", 0},        {"--aspect", 1},
-    {"--no-collapse", 0}, {"--collapse", 0},    {"--no-cr-wrap", 0},    {"--trim", 0},
-    {"--no-trim", 0},     {"--keep-window", 0}, {"--no-mouse", 0},      {"--stderr", 0},
-    {"--ascii-lines", 0}, {"--no-lines", 0},    {"--begin", 2},         {"--sleep", 1},
-    {"--tab-correct", 0}, {"--tab-len", 1},     {"--no-nl-expand", 0},  {"--nook", 0},
-    {"--no-items", 0},    {"--quoted", 0},      {"--single-quoted", 0}, {"--colors", 0},
-    {"--no-colors", 0},   {"--visit-items", 0}, {"--erase-on-exit", 0},
+    {"--clear", 0},       {"--no-shadow", 0},     {"--shadow", 0},     {"--aspect", 1},
+    {"--no-collapse", 0}, {"--collapse", 0},      {"--no-cr-wrap", 0}, {"--trim", 0},
+    {"--no-trim", 0},     {"--keep-window", 0},   {"--no-mouse", 0},   {"--ascii-lines", 0},
+    {"--no-lines", 0},    {"--begin", 2},         {"--sleep", 1},      {"--tab-correct", 0},
+    {"--tab-len", 1},     {"--no-nl-expand", 0},  {"--nook", 0},       {"--no-items", 0},
+    {"--quoted", 0},      {"--single-quoted", 0}, {"--colors", 0},     {"--no-colors", 0},
+    {"--visit-items", 0}, {"--erase-on-exit", 0},
 };
 
 bool starts_option(const std::string& a) { return a.size() > 2 && a[0] == '-' && a[1] == '-'; }
@@ -99,8 +99,11 @@ std::vector<std::string> split_file_arguments(const std::string& text) {
   return out;
 }
 
-bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::string& error) {
+bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::string& error,
+                        std::vector<std::string>* rest, BoxNext* next) {
   out = BoxArguments();
+  if (rest) rest->clear();
+  if (next) *next = BoxNext::kNone;
   std::vector<std::string> interactive;
   bool collecting = false;  // the arguments behind the box option are the box's
   int files = 0;
@@ -136,6 +139,12 @@ bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::s
     };
     const auto spec =
         std::find_if(box_specs().begin(), box_specs().end(), [&](const BoxSpec& s) { return a == s.option; });
+    const bool and_widget = a == "--and-widget";
+    if (rest && (and_widget || (spec != box_specs().end() && out.kind != BoxKind::kNone))) {
+      rest->assign(args.begin() + static_cast<long>(i) + (and_widget ? 1 : 0), args.end());
+      if (next) *next = and_widget ? BoxNext::kAnd : BoxNext::kChain;
+      break;
+    }
     if (spec != box_specs().end()) {
       if (out.kind != BoxKind::kNone) {
         error = std::string("one box at a time: ") + out.spec->option + " and " + a;
@@ -176,8 +185,16 @@ bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::s
         return false;
       }
       out.output_fd = static_cast<int>(fd);
+      out.output_given = true;
     } else if (a == "--stdout") {
       out.output_fd = 1;
+      out.output_given = true;
+    } else if (a == "--stderr") {
+      out.output_fd = 2;
+      out.output_given = true;
+    } else if (a == "--separate-widget") {
+      if (!value(out.separate_widget)) return false;
+      out.separate_widget_given = true;
     } else if (a == "--file") {
       if (!value(v)) return false;
       if (++files > 64) {

@@ -60,15 +60,27 @@ struct BoxArguments {
   std::string default_item;
   bool has_default_item = false;
   int output_fd = 2;
+  bool output_given = false;  // --stdout or --output-fd
+  std::string separate_widget = "\t";
+  bool separate_widget_given = false;
   bool separate_output = false, no_cancel = false, no_ok = false, defaultno = false;
   bool extra_button = false, help_button = false, insecure = false, cr_wrap = false;
   bool print_module = false, print_version = false, print_maxsize = false, help = false;
   InteractiveOptions interactive;
 };
 
+// How a box that is followed by another passes on to it: --and-widget goes
+// on unless the box was left with Escape; a box option that simply follows
+// makes a chain, which stops at any answer but OK.
+enum class BoxNext { kNone, kAnd, kChain };
+
 // Reads `args` (without "cdf box"). False with a message in `error` (one
-// that names an option we do not have as "not supported: --OPTION").
-bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::string& error);
+// that names an option we do not have as "not supported: --OPTION"). With
+// `rest`, a further box (after --and-widget, or a second box option) ends
+// this one: its arguments go to `rest` and `next` tells how; without it a
+// second box is an error.
+bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::string& error,
+                        std::vector<std::string>* rest = nullptr, BoxNext* next = nullptr);
 
 // Splits the text of a --file into arguments: blanks outside double quotes
 // separate, a backslash takes the next character as it is.

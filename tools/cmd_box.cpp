@@ -892,6 +892,10 @@ void print_help() {
       "  --default-item TAG                 the entry a --menu or --radiolist starts on\n"
       "  --separate-output                  a --checklist's tags one a line, unquoted\n"
       "  --stdout, --output-fd N            the result on standard output, on N\n"
+      "  --and-widget                       another box follows (unless Escape ends\n"
+      "                                     this one); a box that simply follows\n"
+      "                                     goes on only after OK; the answers are\n"
+      "                                     parted by a tab or --separate-widget TEXT\n"
       "  --cr-wrap                          line breaks in TEXT break its lines\n"
       "  --file FILE                        more arguments from FILE (blanks\n"
       "                                     separate; double quotes and \\ quote)\n"
@@ -899,9 +903,9 @@ void print_help() {
       "                                     (cdf export's) instead of running it\n"
       "  --print-version, --print-maxsize   dialog's version line, the screen size\n"
       "  --                                 the next argument is a plain one\n"
-      "--clear, --no-shadow, --aspect N, --no-collapse, --trim and the like are\n"
-      "taken and change nothing. An option cdf box does not have fails at once:\n"
-      "\"not supported: --OPTION\".\n"
+      "DIALOGOPTS holds options for every box. --clear, --no-shadow, --aspect N,\n"
+      "--no-collapse, --trim and the like are taken and change nothing. An option\n"
+      "cdf box does not have fails at once: \"not supported: --OPTION\".\n"
       "\n"
       "Exit 0 for OK or Yes, 1 for Cancel or No, 2 Help, 3 Extra, 255 Escape and\n"
       "errors; DIALOG_OK, DIALOG_CANCEL, DIALOG_HELP, DIALOG_EXTRA, DIALOG_ESC\n"
@@ -916,34 +920,92 @@ int box_error(const std::string& message) {
   return box_exit_code(BoxExit::kError);
 }
 
-int show_box(BoxArguments& a, BoxModule& m, const bstr& bytes);
+bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out, BoxExit& exit);
 
-int run_box(const std::vector<std::string>& argv) {
-  BoxArguments a;
-  std::string error;
-  if (!read_box_arguments(argv, a, error)) return box_error(error);
-  if (a.help) {
-    print_help();
-    return 0;
-  }
-  std::string preamble;
+// The options DIALOGOPTS gives every box, read as --file reads a file.
+std::vector<std::string> with_dialogopts(const std::vector<std::string>& args) {
+  const char* opts = std::getenv("DIALOGOPTS");
+  std::vector<std::string> all = opts != nullptr ? split_file_arguments(opts) : std::vector<std::string>();
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
+}
+
+// One box of the call, `a` read already: made, shown and answered. False
+// when it could not be shown (reported; `code` the exit code then).
+bool one_box(BoxArguments& a, bool first, BoxExit& exit, int& code) {
+  std::string error, preamble;
+  code = box_exit_code(BoxExit::kError);
   if (a.print_version) preamble += std::string(kVersion) + "\n";
   if (a.print_maxsize)
     preamble += "MaxSize: " + std::to_string(kScreenRows) + ", " + std::to_string(kScreenCols) + "\n";
   if (a.kind == BoxKind::kNone) {
-    if (preamble.empty()) return box_error("expected a box option such as --msgbox");
-    return write_all(a.output_fd, preamble) ? 0 : box_exit_code(BoxExit::kError);
+    if (preamble.empty() || !first) {
+      box_error("expected a box option such as --msgbox");
+      return false;
+    }
+    exit = BoxExit::kOk;
+    code = write_all(a.output_fd, preamble) ? 0 : code;
+    return code == 0;
   }
   BoxModule m;
-  if (!check_texts(a, error) || !build_module(a, m, error)) return box_error(error);
   bstr bytes;
-  if (!module_file(m, bytes)) return box_error("the box's module cannot hold what the box needs");
+  if (!check_texts(a, error) || !build_module(a, m, error)) {
+    box_error(error);
+    return false;
+  }
+  if (!module_file(m, bytes)) {
+    box_error("the box's module cannot hold what the box needs");
+    return false;
+  }
   if (a.print_module) {
     std::fputs(cdf_to_text(bytes).c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : box_exit_code(BoxExit::kError);
+    exit = BoxExit::kOk;
+    code = std::fflush(stdout) == 0 ? 0 : code;
+    return code == 0;
   }
-  if (!preamble.empty() && !write_all(a.output_fd, preamble)) return box_exit_code(BoxExit::kError);
-  return show_box(a, m, bytes);
+  if (!preamble.empty() && !write_all(a.output_fd, preamble)) return false;
+  std::string out;
+  if (!show_box(a, m, bytes, out, exit)) return false;
+  if (!first) out = a.separate_widget + out;
+  if (!out.empty() && !write_all(a.output_fd, out)) {
+    std::fprintf(stderr, "cdf box: the result could not be written to descriptor %d: %s\n", a.output_fd,
+                 std::strerror(errno));
+    return false;
+  }
+  code = box_exit_code(exit);
+  return true;
+}
+
+int run_box(const std::vector<std::string>& argv) {
+  std::vector<std::string> args = with_dialogopts(argv), rest;
+  BoxArguments a, before;
+  BoxNext next = BoxNext::kNone;
+  for (bool first = true;; first = false) {
+    std::string error;
+    if (!read_box_arguments(args, a, error, &rest, &next)) return box_error(error);
+    if (a.help) {
+      print_help();
+      return 0;
+    }
+    // Where the answers go, how they are parted and the host hold for every
+    // box after the one that says so.
+    if (!first) {
+      if (!a.output_given) a.output_fd = before.output_fd, a.output_given = before.output_given;
+      if (!a.separate_widget_given) a.separate_widget = before.separate_widget;
+      if (!a.interactive.headless) {
+        a.interactive.headless = before.interactive.headless;
+        a.interactive.screen = before.interactive.screen;
+      }
+    }
+    BoxExit exit = BoxExit::kOk;
+    int code = 0;
+    if (!one_box(a, first, exit, code)) return code;
+    if (next == BoxNext::kNone || exit == BoxExit::kEscape ||
+        (next == BoxNext::kChain && exit != BoxExit::kOk))
+      return code;
+    before = a;
+    args = with_dialogopts(rest);
+  }
 }
 
 // How the box ended, by the key and the button the user took.
@@ -962,16 +1024,19 @@ BoxExit ending(const BoxArguments& a, const BoxModule& m, const DialogItems& ite
                                      : BoxExit::kHelp;
 }
 
-// Runs the box's module, written as `bytes`, and answers: the result to the
-// output descriptor, the exit code returned.
-int show_box(BoxArguments& a, BoxModule& m, const bstr& bytes) {
+// Runs the box's module, written as `bytes`: how it ended in `exit`, the
+// result to write in `out`. False when it could not run (reported).
+bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out, BoxExit& exit) {
   RunFile file(bytes);
   if (file.path().empty()) {
     std::fprintf(stderr, "cdf box: cannot write the box's module into a temporary directory: %s\n",
                  std::strerror(errno));
-    return box_exit_code(BoxExit::kError);
+    return false;
   }
-  if (!open_existing("box", file.path())) return end_command(box_exit_code(BoxExit::kError));
+  if (!open_existing("box", file.path())) {
+    end_command(0);
+    return false;
+  }
   std::vector<bstr> reports;
   set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
   open_standard_file(file.path());
@@ -1014,13 +1079,19 @@ int show_box(BoxArguments& a, BoxModule& m, const bstr& bytes) {
   });
   setstandardslot(-1);
   for (auto& msg : reports) report("box", msg);
-  if (rc != 0) return end_command(box_exit_code(BoxExit::kError));
+  if (rc != 0) {
+    end_command(0);
+    return false;
+  }
   // A dialog that could not run at all (its reports are told above).
-  if (items.ubound() < 1 && a.kind != BoxKind::kFselect) return end_command(box_exit_code(BoxExit::kError));
+  if (items.ubound() < 1 && a.kind != BoxKind::kFselect) {
+    end_command(0);
+    return false;
+  }
 
   Button button = Button::kOk;
-  const BoxExit exit = ending(a, m, items, key, !chosen.empty(), button);
-  std::string out;
+  exit = ending(a, m, items, key, !chosen.empty(), button);
+  out.clear();
   if (a.kind == BoxKind::kFselect && exit == BoxExit::kOk) {
     // A host path is the host's own bytes: no text to convert.
     const bstr dos = chosen.substr(0, chosen.find('\r'));
@@ -1030,13 +1101,7 @@ int show_box(BoxArguments& a, BoxModule& m, const bstr& bytes) {
              (exit == BoxExit::kHelp && (a.kind == BoxKind::kMenu || a.kind == BoxKind::kRadiolist)))
     out = result(a, m, items, values, button);
   // The screen of a headless run goes out first; then the result.
-  if (end_command(0) != 0) return box_exit_code(BoxExit::kError);
-  if (!out.empty() && !write_all(a.output_fd, out)) {
-    std::fprintf(stderr, "cdf box: the result could not be written to descriptor %d: %s\n", a.output_fd,
-                 std::strerror(errno));
-    return box_exit_code(BoxExit::kError);
-  }
-  return box_exit_code(exit);
+  return end_command(0) == 0;
 }
 
 const RegisterCommand box_cmd({"box", "dialog(1)'s boxes for shell scripts, without a file", run_box});

@@ -124,6 +124,22 @@ check "--file &N reads descriptor N" "0 Ann Lee" "$rc $out"
 run box --file "$tmp/args" --print-module
 [[ $out == *'"A title"'*'"Your name"'*'store "Ann Lee"'* ]] || fail "--file quoting" "$out"
 
+# Several boxes in one call: --and-widget goes on unless Escape ends a box,
+# a box that simply follows (a chain) only after OK; the answers parted by
+# a tab or --separate-widget; DIALOGOPTS holds options for every box.
+run box --stdout --inputbox Name 0 0 Ann --keys Enter --and-widget --menu Pick 0 0 3 a A b B --keys 'Down Enter'
+check "--and-widget" $'0 Ann\tb' "$rc $out"
+run box --stdout --yesno Q 0 0 --keys 'Right Enter' --and-widget --inputbox Name 0 0 Ann --keys Enter
+check "--and-widget after No" $'0 \tAnn' "$rc $out"
+run box --stdout --yesno Q 0 0 --keys Esc --and-widget --inputbox Name 0 0 Ann --keys Enter
+check "--and-widget stops at Escape" "255 " "$rc $out"
+run box --stdout --yesno Q 0 0 --keys 'Right Enter' --inputbox Name 0 0 Ann --keys Enter
+check "a chain stops at No" "1 " "$rc $out"
+run box --stdout --separate-widget '|' --inputbox A 0 0 x --keys Enter --inputbox B 0 0 y --keys Enter
+check "--separate-widget" "0 x|y" "$rc $out"
+out=$(DIALOGOPTS='--stdout --title "From DIALOGOPTS"' "$cdf" box --inputbox Name 0 0 Ann --print-module)
+[[ $out == *'"From DIALOGOPTS"'* ]] || fail "DIALOGOPTS" "$out"
+
 # dialog's exit codes, and the variables that change them.
 cases=(
   "DIALOG_OK=10|Enter|10"
@@ -147,7 +163,6 @@ errors=(
   "--msgbox expects TEXT HEIGHT WIDTH (2 arguments given)|--msgbox Hi 0"
   "--menu expects|--menu Pick 0 0 3 a"
   "height and width must be numbers|--msgbox Hi x 0"
-  "one box at a time|--msgbox Hi 0 0 --yesno Sure 0 0"
   "expected a box option|--title T"
   "unexpected argument 'stray'|stray --msgbox Hi 0 0 --title T stray"
   "--textbox: cannot read|--textbox $tmp/none.txt 0 0"
