@@ -131,3 +131,31 @@ TEST(BoxExitCodes, DialogsOwnAndTheVariablesThatChangeThem) {
 
 }  // namespace
 }  // namespace cdfkit::tools
+
+namespace cdfkit::tools {
+namespace {
+
+TEST(BoxArguments, AFurtherBoxEndsThisOne) {
+  BoxArguments a;
+  std::string error;
+  std::vector<std::string> rest;
+  BoxNext next = BoxNext::kNone;
+  ASSERT_TRUE(read_box_arguments(
+      {"--msgbox", "Hi", "0", "0", "--title", "T", "--and-widget", "--yesno", "Q", "0", "0"}, a, error, &rest,
+      &next))
+      << error;
+  EXPECT_EQ(a.title, "T");  // options after a box are that box's
+  EXPECT_EQ(next, BoxNext::kAnd);
+  EXPECT_EQ(rest, (std::vector<std::string>{"--yesno", "Q", "0", "0"}));
+  ASSERT_TRUE(
+      read_box_arguments({"--msgbox", "Hi", "0", "0", "--yesno", "Q", "0", "0"}, a, error, &rest, &next));
+  EXPECT_EQ(next, BoxNext::kChain);
+  EXPECT_EQ(rest, (std::vector<std::string>{"--yesno", "Q", "0", "0"}));
+  // Shielded by "--", it is a plain argument.
+  ASSERT_TRUE(read_box_arguments({"--msgbox", "--", "--and-widget", "0", "0"}, a, error, &rest, &next));
+  EXPECT_EQ(next, BoxNext::kNone);
+  EXPECT_EQ(a.args[0], "--and-widget");
+}
+
+}  // namespace
+}  // namespace cdfkit::tools
