@@ -17,13 +17,12 @@ struct Ignored {
   int values;
 };
 constexpr Ignored kIgnored[] = {
-    {"--clear", 0},       {"--no-shadow", 0},     {"--shadow", 0},     {"--aspect", 1},
-    {"--no-collapse", 0}, {"--collapse", 0},      {"--no-cr-wrap", 0}, {"--trim", 0},
-    {"--no-trim", 0},     {"--keep-window", 0},   {"--no-mouse", 0},   {"--ascii-lines", 0},
-    {"--no-lines", 0},    {"--begin", 2},         {"--sleep", 1},      {"--tab-correct", 0},
-    {"--tab-len", 1},     {"--no-nl-expand", 0},  {"--nook", 0},       {"--no-items", 0},
-    {"--quoted", 0},      {"--single-quoted", 0}, {"--colors", 0},     {"--no-colors", 0},
-    {"--visit-items", 0}, {"--erase-on-exit", 0},
+    {"--clear", 0},         {"--no-shadow", 0},    {"--shadow", 0},     {"--aspect", 1},
+    {"--no-collapse", 0},   {"--collapse", 0},     {"--no-cr-wrap", 0}, {"--trim", 0},
+    {"--no-trim", 0},       {"--keep-window", 0},  {"--no-mouse", 0},   {"--ascii-lines", 0},
+    {"--no-lines", 0},      {"--begin", 2},        {"--sleep", 1},      {"--tab-correct", 0},
+    {"--tab-len", 1},       {"--no-nl-expand", 0}, {"--no-colors", 0},  {"--visit-items", 0},
+    {"--erase-on-exit", 0},
 };
 
 bool starts_option(const std::string& a) { return a.size() > 2 && a[0] == '-' && a[1] == '-'; }
@@ -218,7 +217,13 @@ bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::s
       out.no_cancel = true;
     } else if (a == "--cr-wrap") {
       out.cr_wrap = true;
-    } else if (a == "--no-ok") {
+    } else if (a == "--quoted") {
+      out.quoting = BoxQuoting::kAll;
+    } else if (a == "--single-quoted") {
+      out.quoting = BoxQuoting::kSingle;
+    } else if (a == "--colors") {
+      out.colors = true;
+    } else if (a == "--no-ok" || a == "--nook") {
       out.no_ok = true;
     } else if (a == "--defaultno") {
       out.defaultno = true;

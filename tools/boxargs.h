@@ -50,6 +50,10 @@ enum class BoxExit { kOk, kCancel, kHelp, kExtra, kItemHelp, kTimeout, kEscape, 
 // The exit code of `e`: dialog's own, or the one its DIALOG_* variable sets.
 int box_exit_code(BoxExit e);
 
+// How a checklist's tags are quoted: double quotes where needed (dialog's
+// default), always (--quoted), single quotes where needed (--single-quoted).
+enum class BoxQuoting { kNeeded, kAll, kSingle };
+
 struct BoxArguments {
   BoxKind kind = BoxKind::kNone;
   const BoxSpec* spec = nullptr;
@@ -65,6 +69,8 @@ struct BoxArguments {
   bool separate_widget_given = false;
   bool separate_output = false, no_cancel = false, no_ok = false, defaultno = false;
   bool extra_button = false, help_button = false, insecure = false, cr_wrap = false;
+  BoxQuoting quoting = BoxQuoting::kNeeded;
+  bool colors = false;  // --colors: dialog's \Z colour codes in the texts, left out here
   bool print_module = false, print_version = false, print_maxsize = false, help = false;
   InteractiveOptions interactive;
 };

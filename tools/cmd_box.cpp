@@ -260,13 +260,26 @@ bool box_size(const std::string& h, const std::string& w, Size& s, std::string& 
   return true;
 }
 
+// A text without dialog's colour codes (\Z and a letter or digit), which
+// --colors asks dialog to draw.
+bstr without_colours(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 2 < text.size() + 1 && text[i + 1] == 'Z') {
+      i += 2;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 // Item 0: the title and the size; then the text at the top.
 // `rows` at least: a gauge keeps room for the longer texts it is sent.
-void begin_box(BoxModule& m, const BoxArguments& a, const Size& s, const bstr& text, bool cr_wrap,
-               int rows = 0) {
-  if (!a.title.empty()) m.text(box_text(a.title));
+void begin_box(BoxModule& m, const BoxArguments& a, const Size& s, const bstr& text, int rows = 0) {
+  if (!a.title.empty()) m.text(box_text(a.colors ? without_colours(a.title) : a.title));
   m.size(s.wide, s.high);
-  std::vector<bstr> parts = text_lines(text, s.text, cr_wrap);
+  std::vector<bstr> parts = text_lines(a.colors ? without_colours(text) : text, s.text, a.cr_wrap);
   if (parts.size() == 1 && parts[0].empty() && rows == 0) return;
   while (static_cast<int>(parts.size()) < rows) parts.emplace_back();
   m.text_item = m.add(kItemText);
@@ -333,7 +346,7 @@ int field_width(const Size& s, int fallback) { return s.wide > 0 ? std::max(s.wi
 // The text and an OK button.
 bool build_msgbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
                   std::string& /*error*/) {
-  begin_box(m, a, s, text, a.cr_wrap);
+  begin_box(m, a, s, text);
   add_buttons(m, ok_buttons(a, false), 0);
   return true;
 }
@@ -341,7 +354,7 @@ bool build_msgbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMod
 // The text and Yes and No.
 bool build_yesno(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
                  std::string& /*error*/) {
-  begin_box(m, a, s, text, a.cr_wrap);
+  begin_box(m, a, s, text);
   std::vector<std::pair<bstr, Button>> b = {{box_text(a.yes_label), Button::kOk}};
   if (a.extra_button) b.emplace_back(box_text(a.extra_label), Button::kExtra);
   b.emplace_back(box_text(a.no_label), Button::kCancel);
@@ -355,7 +368,7 @@ bool build_infobox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
                    std::string& /*error*/) {
   // Nothing to answer: the box is drawn, left on the screen, and the
   // command ends.
-  begin_box(m, a, s, text.empty() ? bstr(" ") : text, a.cr_wrap);
+  begin_box(m, a, s, text.empty() ? bstr(" ") : text);
   m.item().state |= kStateNoRestore;
   return true;
 }
@@ -364,7 +377,7 @@ bool build_infobox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
 bool build_inputbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
                     std::string& /*error*/) {
   const auto& v = a.args;
-  begin_box(m, a, s, text, a.cr_wrap);
+  begin_box(m, a, s, text);
   m.field = m.add(kItemEdit);
   m.at(m.boxed(1), 2);
   m.size(field_width(s, 40), 0);
@@ -402,7 +415,7 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
   if (radio && a.has_default_item)
     for (std::size_t i = 0; i < m.tags.size(); ++i)
       if (m.tags[i] == a.default_item) preset = static_cast<int>(i) + 1;
-  begin_box(m, a, s, text, a.cr_wrap);
+  begin_box(m, a, s, text);
   const int rows_left = std::max(kMaxHigh - m.row - 5, 3);
   int high = list_high > 0 ? static_cast<int>(std::min<long>(list_high, rows_left))
                            : std::min(static_cast<int>(m.tags.size()), rows_left);
@@ -422,7 +435,7 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
 bool build_checklist(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
                      std::string& error) {
   const auto& v = a.args;
-  begin_box(m, a, s, text, a.cr_wrap);
+  begin_box(m, a, s, text);
   std::vector<std::string> items;
   std::vector<bool> on;
   for (std::size_t i = 4; i + 3 <= v.size(); i += 3) {
@@ -490,7 +503,7 @@ bool build_textbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
     longest = std::max(longest, l.size());
   }
   m.list = shown;
-  begin_box(m, a, s, bstr(), a.cr_wrap);
+  begin_box(m, a, s, bstr());
   m.row = 1;
   const int high = s.high > 0 ? std::max(s.high - 5, 3) : std::min(static_cast<int>(shown.size()), 15);
   const int wide = s.wide > 0 ? std::max(s.wide - 4, 10) : std::min(static_cast<int>(longest), kMaxWide - 4);
@@ -536,7 +549,7 @@ bool build_datetime(const BoxArguments& a, const Size& s, const bstr& text, BoxM
     }
     init = buf;
   }
-  begin_box(m, a, s, text, a.cr_wrap);
+  begin_box(m, a, s, text);
   m.field = m.add(kItemEdit);
   m.at(m.boxed(1), 2);
   m.frame(kStyleBox);
@@ -562,7 +575,7 @@ bool build_gauge(const BoxArguments& a, const Size& s, const bstr& text, BoxModu
   m.bar_wide = field_width(s, 50);
   Size bar = s;
   bar.text = std::min(s.text, m.bar_wide);
-  begin_box(m, a, bar, text, a.cr_wrap, s.high > 0 ? std::max(s.high - 4, 1) : 1);
+  begin_box(m, a, bar, text, s.high > 0 ? std::max(s.high - 4, 1) : 1);
   m.size(m.bar_wide, 0);  // as wide as the bar, for the texts to come
   m.field = m.add(kItemResult);
   m.at(m.boxed(1), 2);
@@ -603,7 +616,7 @@ bool build_fselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
 // The fields where the arguments place them, each with its label.
 bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
   const auto& v = a.args;
-  begin_box(m, a, s, text, a.cr_wrap);
+  begin_box(m, a, s, text);
   const int top = m.row;  // a blank row below the text
   int bottom = m.row;
   // A mixed form's fields carry their kind: 1 hidden (a password), 2 read
@@ -798,10 +811,17 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
-// dialog's quoting of a tag in a checklist's answer: double quotes when it
-// holds a blank or a character the shell would take.
-std::string quoted_tag(const std::string& tag) {
-  if (!tag.empty() && tag.find_first_of(" \t\"\\'$`") == std::string::npos) return tag;
+// dialog's quoting of a tag in a checklist's answer: where it holds a blank
+// or a character the shell would take (or always), in double quotes or, with
+// --single-quoted, single ones.
+std::string quoted_tag(const std::string& tag, BoxQuoting quoting) {
+  const bool needed = tag.empty() || tag.find_first_of(" \t\"\\'$`") != std::string::npos;
+  if (!needed && quoting != BoxQuoting::kAll) return tag;
+  if (quoting == BoxQuoting::kSingle) {
+    std::string out = "'";
+    for (char ch : tag) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return out + "'";
+  }
   std::string out = "\"";
   for (char ch : tag) {
     if (ch == '"' || ch == '\\') out += '\\';
@@ -852,7 +872,7 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
         if (a.separate_output)
           out += m.tags[i] + "\n";
         else
-          out += (out.empty() ? "" : " ") + quoted_tag(m.tags[i]);
+          out += (out.empty() ? "" : " ") + quoted_tag(m.tags[i], a.quoting);
       }
       return out;
     }
@@ -1015,7 +1035,9 @@ BoxExit ending(const BoxArguments& a, const BoxModule& m, const DialogItems& ite
   if (a.kind == BoxKind::kInfobox || a.kind == BoxKind::kGauge) return BoxExit::kOk;  // they take no key
   if (key == kKeyEsc || (a.kind == BoxKind::kFselect && !chosen)) return BoxExit::kEscape;
   if (m.buttons == 0) return BoxExit::kOk;
-  const long lit = std::max<long>(items(m.buttons).value, 1);
+  // Buttons never reached (Enter in a field): OK, with or without its button.
+  const long lit = items(m.buttons).value;
+  if (lit == 0) return BoxExit::kOk;
   if (lit <= static_cast<long>(m.button_kinds.size()))
     button = m.button_kinds[static_cast<std::size_t>(lit - 1)];
   return button == Button::kOk       ? BoxExit::kOk

@@ -47,6 +47,8 @@ box "checklist as given" 0 'ch "olive oil"' Enter "${check3[@]}"
 box "checklist toggled" 0 'ham "olive oil"' 'Space Tab Space Enter' "${check3[@]}"
 box "checklist Cancel" 1 "" 'Tab Tab Tab Right Enter' "${check3[@]}"
 box "checklist --separate-output" 0 $'ch\nolive oil\n' Enter --separate-output "${check3[@]}"
+box "checklist --quoted" 0 '"ch" "olive oil"' Enter --quoted "${check3[@]}"
+box "checklist --single-quoted" 0 "ch 'olive oil' 'it'\\''s'" Enter --single-quoted "${check3[@]}" "it's" It on
 box "radiolist on entry" 0 "m" Enter "${radio[@]}"
 box "radiolist moved" 0 "s" 'Up Enter' "${radio[@]}"
 box "textbox EXIT" 0 "" 'Tab Enter' --textbox "$tmp/notes.txt" 0 0
@@ -167,6 +169,7 @@ errors=(
   "unexpected argument 'stray'|stray --msgbox Hi 0 0 --title T stray"
   "--textbox: cannot read|--textbox $tmp/none.txt 0 0"
   "--calendar: no such day|--calendar D 0 0 32 1 2026"
+  "not supported: --no-items|--no-items --menu M 0 0 2 a b"
 )
 for e in "${errors[@]}"; do
   IFS='|' read -r want args <<<"$e"
@@ -175,6 +178,12 @@ for e in "${errors[@]}"; do
   check "error $args: exit" 255 "$rc"
   [[ $err == *"cdf box: $want"* ]] || fail "error $args: message" "$err"
 done
+
+# --colors: dialog's colour codes are left out of the texts.
+run box --colors --title '\Zbbold' --msgbox 'Say \Z1red\Zn now' 0 0 --print-module
+[[ $out == *'"bold"'*'"Say red now"'* ]] || fail "--colors" "$out"
+box "--nook: Enter is still OK" 0 "Ann" Enter --nook --inputbox Name 0 0 Ann
+box "--nook: Cancel" 1 "" 'Tab Enter' --nook --inputbox Name 0 0 Ann
 
 # Options that only change dialog's own drawing are taken.
 run box --clear --no-shadow --aspect 9 --no-collapse --cr-wrap --trim --msgbox Hi 0 0 --keys Enter
