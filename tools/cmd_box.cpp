@@ -317,7 +317,9 @@ void add_buttons(BoxModule& m, const std::vector<std::pair<bstr, Button>>& butto
 // OK [Extra] [Cancel] [Help], as dialog orders them.
 std::vector<std::pair<bstr, Button>> ok_buttons(const BoxArguments& a, bool cancel) {
   std::vector<std::pair<bstr, Button>> b;
-  if (!a.no_ok) b.emplace_back(box_text(a.ok_label), Button::kOk);
+  // --no-ok keeps the button: Enter in a field takes the lit button, and the
+  // answer of that Enter is OK.
+  b.emplace_back(box_text(a.ok_label), Button::kOk);
   if (a.extra_button) b.emplace_back(box_text(a.extra_label), Button::kExtra);
   if (cancel && !a.no_cancel) b.emplace_back(box_text(a.cancel_label), Button::kCancel);
   if (a.help_button) b.emplace_back(box_text(a.help_label), Button::kHelp);
@@ -908,7 +910,7 @@ void print_help() {
       "  --ok-label, --cancel-label, --yes-label, --no-label, --extra-label,\n"
       "  --help-label TEXT                  the buttons' texts\n"
       "  --extra-button, --help-button      more buttons (exit 3 and 2)\n"
-      "  --no-cancel, --no-ok, --defaultno  fewer buttons; No first in --yesno\n"
+      "  --no-cancel, --defaultno           no Cancel button; No first in --yesno\n"
       "  --default-item TAG                 the entry a --menu or --radiolist starts on\n"
       "  --separate-output                  a --checklist's tags one a line, unquoted\n"
       "  --stdout, --output-fd N            the result on standard output, on N\n"
@@ -1035,9 +1037,7 @@ BoxExit ending(const BoxArguments& a, const BoxModule& m, const DialogItems& ite
   if (a.kind == BoxKind::kInfobox || a.kind == BoxKind::kGauge) return BoxExit::kOk;  // they take no key
   if (key == kKeyEsc || (a.kind == BoxKind::kFselect && !chosen)) return BoxExit::kEscape;
   if (m.buttons == 0) return BoxExit::kOk;
-  // Buttons never reached (Enter in a field): OK, with or without its button.
-  const long lit = items(m.buttons).value;
-  if (lit == 0) return BoxExit::kOk;
+  const long lit = std::max<long>(items(m.buttons).value, 1);
   if (lit <= static_cast<long>(m.button_kinds.size()))
     button = m.button_kinds[static_cast<std::size_t>(lit - 1)];
   return button == Button::kOk       ? BoxExit::kOk

@@ -183,7 +183,7 @@ done
 run box --colors --title '\Zbbold' --msgbox 'Say \Z1red\Zn now' 0 0 --print-module
 [[ $out == *'"bold"'*'"Say red now"'* ]] || fail "--colors" "$out"
 box "--nook: Enter is still OK" 0 "Ann" Enter --nook --inputbox Name 0 0 Ann
-box "--nook: Cancel" 1 "" 'Tab Enter' --nook --inputbox Name 0 0 Ann
+box "--nook: Cancel" 1 "" 'Tab Right Enter' --nook --inputbox Name 0 0 Ann
 
 # Options that only change dialog's own drawing are taken.
 run box --clear --no-shadow --aspect 9 --no-collapse --cr-wrap --trim --msgbox Hi 0 0 --keys Enter
