@@ -274,13 +274,21 @@ bstr without_colours(const std::string& text) {
   return out;
 }
 
-// Item 0: the title and the size; then the text at the top.
-// `rows` at least: a gauge keeps room for the longer texts it is sent.
-void begin_box(BoxModule& m, const BoxArguments& a, const Size& s, const bstr& text, int rows = 0) {
+// Item 0: the title and the size; then the text at the top, in the rows the
+// screen has left above the `below` rows of the rest (a text longer than
+// that ends in "..."). `rows` at least: a gauge keeps room for the longer
+// texts it is sent.
+void begin_box(BoxModule& m, const BoxArguments& a, const Size& s, const bstr& text, int below,
+               int rows = 0) {
   if (!a.title.empty()) m.text(box_text(a.colors ? without_colours(a.title) : a.title));
   m.size(s.wide, s.high);
   std::vector<bstr> parts = text_lines(a.colors ? without_colours(text) : text, s.text, a.cr_wrap);
   if (parts.size() == 1 && parts[0].empty() && rows == 0) return;
+  const std::size_t most = static_cast<std::size_t>(std::max(kMaxHigh - below, 1));
+  if (parts.size() > most) {
+    parts.resize(most);
+    parts.back() = parts.back().substr(0, static_cast<std::size_t>(std::max(s.text - 3, 0))) + "...";
+  }
   while (static_cast<int>(parts.size()) < rows) parts.emplace_back();
   m.text_item = m.add(kItemText);
   for (const bstr& p : parts) m.text(p.empty() ? bstr(" ") : p);
@@ -348,7 +356,7 @@ int field_width(const Size& s, int fallback) { return s.wide > 0 ? std::max(s.wi
 // The text and an OK button.
 bool build_msgbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
                   std::string& /*error*/) {
-  begin_box(m, a, s, text);
+  begin_box(m, a, s, text, 4);
   add_buttons(m, ok_buttons(a, false), 0);
   return true;
 }
@@ -356,7 +364,7 @@ bool build_msgbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMod
 // The text and Yes and No.
 bool build_yesno(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
                  std::string& /*error*/) {
-  begin_box(m, a, s, text);
+  begin_box(m, a, s, text, 4);
   std::vector<std::pair<bstr, Button>> b = {{box_text(a.yes_label), Button::kOk}};
   if (a.extra_button) b.emplace_back(box_text(a.extra_label), Button::kExtra);
   b.emplace_back(box_text(a.no_label), Button::kCancel);
@@ -370,7 +378,7 @@ bool build_infobox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
                    std::string& /*error*/) {
   // Nothing to answer: the box is drawn, left on the screen, and the
   // command ends.
-  begin_box(m, a, s, text.empty() ? bstr(" ") : text);
+  begin_box(m, a, s, text.empty() ? bstr(" ") : text, 0);
   m.item().state |= kStateNoRestore;
   return true;
 }
@@ -379,7 +387,7 @@ bool build_infobox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
 bool build_inputbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
                     std::string& /*error*/) {
   const auto& v = a.args;
-  begin_box(m, a, s, text);
+  begin_box(m, a, s, text, 8);
   m.field = m.add(kItemEdit);
   m.at(m.boxed(1), 2);
   m.size(field_width(s, 40), 0);
@@ -417,7 +425,7 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
   if (radio && a.has_default_item)
     for (std::size_t i = 0; i < m.tags.size(); ++i)
       if (m.tags[i] == a.default_item) preset = static_cast<int>(i) + 1;
-  begin_box(m, a, s, text);
+  begin_box(m, a, s, text, 10);
   const int rows_left = std::max(kMaxHigh - m.row - 5, 3);
   int high = list_high > 0 ? static_cast<int>(std::min<long>(list_high, rows_left))
                            : std::min(static_cast<int>(m.tags.size()), rows_left);
@@ -437,7 +445,7 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
 bool build_checklist(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
                      std::string& error) {
   const auto& v = a.args;
-  begin_box(m, a, s, text);
+  begin_box(m, a, s, text, 8);
   std::vector<std::string> items;
   std::vector<bool> on;
   for (std::size_t i = 4; i + 3 <= v.size(); i += 3) {
@@ -505,7 +513,7 @@ bool build_textbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
     longest = std::max(longest, l.size());
   }
   m.list = shown;
-  begin_box(m, a, s, bstr());
+  begin_box(m, a, s, bstr(), 0);
   m.row = 1;
   const int high = s.high > 0 ? std::max(s.high - 5, 3) : std::min(static_cast<int>(shown.size()), 15);
   const int wide = s.wide > 0 ? std::max(s.wide - 4, 10) : std::min(static_cast<int>(longest), kMaxWide - 4);
@@ -551,7 +559,7 @@ bool build_datetime(const BoxArguments& a, const Size& s, const bstr& text, BoxM
     }
     init = buf;
   }
-  begin_box(m, a, s, text);
+  begin_box(m, a, s, text, 8);
   m.field = m.add(kItemEdit);
   m.at(m.boxed(1), 2);
   m.frame(kStyleBox);
@@ -577,7 +585,7 @@ bool build_gauge(const BoxArguments& a, const Size& s, const bstr& text, BoxModu
   m.bar_wide = field_width(s, 50);
   Size bar = s;
   bar.text = std::min(s.text, m.bar_wide);
-  begin_box(m, a, bar, text, s.high > 0 ? std::max(s.high - 4, 1) : 1);
+  begin_box(m, a, bar, text, 4, s.high > 0 ? std::max(s.high - 4, 1) : 1);
   m.size(m.bar_wide, 0);  // as wide as the bar, for the texts to come
   m.field = m.add(kItemResult);
   m.at(m.boxed(1), 2);
@@ -618,7 +626,7 @@ bool build_fselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
 // The fields where the arguments place them, each with its label.
 bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
   const auto& v = a.args;
-  begin_box(m, a, s, text);
+  begin_box(m, a, s, text, 5);
   const int top = m.row;  // a blank row below the text
   int bottom = m.row;
   // A mixed form's fields carry their kind: 1 hidden (a password), 2 read
@@ -634,6 +642,11 @@ bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModul
       return false;
     }
     if (kind & 2) flen = 0;
+    if (top + std::max(ly, iy) > kMaxHigh - 4) {
+      error = std::string(a.spec->option) + ": field " + std::to_string((i - 4) / group + 1) +
+              " is below the screen (row " + std::to_string(std::max(ly, iy)) + ")";
+      return false;
+    }
     bstr label = box_text(v[i]);
     const bstr value = box_text(v[i + 3]);
     if (iy == ly && ix > lx + static_cast<long>(label.size()))
@@ -998,7 +1011,7 @@ bool one_box(BoxArguments& a, bool first, BoxExit& exit, int& code) {
   return true;
 }
 
-int run_box(const std::vector<std::string>& argv) {
+int run_boxes(const std::vector<std::string>& argv) {
   std::vector<std::string> args = with_dialogopts(argv), rest;
   BoxArguments a, before;
   BoxNext next = BoxNext::kNone;
@@ -1124,6 +1137,18 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     out = result(a, m, items, values, button);
   // The screen of a headless run goes out first; then the result.
   return end_command(0) == 0;
+}
+
+// A fault of the toolkit's (reported as it says) is an error in dialog's
+// terms too.
+int run_box(const std::vector<std::string>& argv) {
+  try {
+    return run_boxes(argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "cdf box: %s\n", e.what());
+    end_command(0);
+    return box_exit_code(BoxExit::kError);
+  }
 }
 
 const RegisterCommand box_cmd({"box", "dialog(1)'s boxes for shell scripts, without a file", run_box});

@@ -170,6 +170,7 @@ errors=(
   "--textbox: cannot read|--textbox $tmp/none.txt 0 0"
   "--calendar: no such day|--calendar D 0 0 32 1 2026"
   "not supported: --no-items|--no-items --menu M 0 0 2 a b"
+  "--form: field 1 is below the screen (row 30)|--form F 0 0 1 L 30 1 x 30 3 5 5"
 )
 for e in "${errors[@]}"; do
   IFS='|' read -r want args <<<"$e"
@@ -204,6 +205,12 @@ done
 run box --msgbox 'A long text that the box wraps at its width' 0 24 --keys Right --screen
 [[ $out == *"│ A long text that the │"* && $out == *"│ box wraps at its     │"* ]] ||
   fail "text wrapped to W" "$out"
+# A text longer than the screen holds is cut, never a fault; so are sizes
+# beyond the screen.
+run box --msgbox "$(seq -s '\n' 1 40)" 0 0 --keys Right --screen
+[[ $rc == 255 && -z $err && $out == *"│ 17..."* && $out == *"│OK│"* ]] || fail "tall text cut" "$rc $err $out"
+run box --inputbox Name 100 300 --keys Right --screen
+[[ $rc == 255 && -z $err ]] || fail "a box larger than the screen" "$rc $err"
 run box --infobox 'Working...' 0 0 --screen
 [[ $out == *"│ Working...│"* && $rc == 0 ]] || fail "infobox stays on the screen" "$rc $out"
 
