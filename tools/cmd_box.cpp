@@ -34,6 +34,7 @@
 #include "tools/diagnostics.h"
 #include "tools/shelltext.h"
 #include "util/cdftext.h"
+#include "util/dates.h"
 #include "util/strings.h"
 #include "viewer/viewer.h"
 
@@ -99,6 +100,17 @@ bstr label_text(const bstr& s) {
       out += ' ';
     else
       out += static_cast<char>(ch);
+  }
+  return out;
+}
+
+// A field's initial text, which stands between double quotes behind
+// "store": no markup is read there, but a double quote would end it.
+bstr value_text(const bstr& s) {
+  bstr out;
+  for (char ch : s) {
+    const u8 c = static_cast<u8>(ch);
+    out += c == '"' ? '\'' : (c < 32 || c == 127) ? ' ' : ch;
   }
   return out;
 }
@@ -206,7 +218,7 @@ struct BoxModule {
   }
   void store(const bstr& t) {
     item().state |= kStateStore;
-    values(count) = label_text(t);
+    values(count) = value_text(t);
   }
 };
 
@@ -545,7 +557,8 @@ bool build_datetime(const BoxArguments& a, const Size& s, const bstr& text, BoxM
     char buf[32];
     if (date) {
       // dialog's order is day, month, year; the field shows mm/dd/yyyy.
-      if (x < 1 || x > 31 || y < 1 || y > 12 || z < 1 || z > 9999) {
+      if (y < 1 || y > 12 || z < 1 || z > 9999 || x < 1 ||
+          x > daysinmonth(static_cast<i16>(y), static_cast<i16>(z))) {
         error = "--calendar: no such day " + v[3] + " " + v[4] + " " + v[5];
         return false;
       }

@@ -37,6 +37,8 @@ box "inputbox empty" 0 "Bob" 'str:Bob Enter' --inputbox Name 8 40
 box "inputbox Cancel" 1 "" 'Tab Right Enter' --inputbox Name 0 0 Ann
 box "inputbox --no-cancel" 0 "Ann" 'Tab Right Enter' --no-cancel --inputbox Name 0 0 Ann
 box "passwordbox" 0 "pin12" 'str:pin12 Enter' --passwordbox PIN 0 0
+box "inputbox: markup letters kept, a double quote as '" 0 "a'b|Bc" Enter --inputbox T 0 0 'a"b|Bc'
+box "calendar: 29 February of a leap year" 0 "29/02/2028" Enter --calendar D 0 0 29 2 2028
 box "menu first" 0 "a" Enter "${menu[@]}"
 box "menu moved" 0 "c" 'Down Down Enter' "${menu[@]}"
 box "menu OK button" 0 "a" 'Tab Enter' "${menu[@]}"
@@ -169,6 +171,7 @@ errors=(
   "unexpected argument 'stray'|stray --msgbox Hi 0 0 --title T stray"
   "--textbox: cannot read|--textbox $tmp/none.txt 0 0"
   "--calendar: no such day|--calendar D 0 0 32 1 2026"
+  "--calendar: no such day 29 2 2027|--calendar D 0 0 29 2 2027"
   "not supported: --no-items|--no-items --menu M 0 0 2 a b"
   "--form: field 1 is below the screen (row 30)|--form F 0 0 1 L 30 1 x 30 3 5 5"
 )
