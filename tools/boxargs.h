@@ -30,6 +30,7 @@ enum class BoxKind {
   kFselect,
   kPasswordform,
   kMixedform,
+  kProgressbox,
 };
 
 // The box option of each kind ("--msgbox") and its arguments: `fixed`

@@ -104,6 +104,18 @@ bstr label_text(const bstr& s) {
   return out;
 }
 
+// A line with its tabs expanded to every eighth column.
+bstr expanded(const bstr& line) {
+  bstr out;
+  for (char ch : line) {
+    if (ch == '\t')
+      out += space(8 - static_cast<long>(out.size() % 8));
+    else if (ch != '\r')
+      out += ch;
+  }
+  return out;
+}
+
 // A field's initial text, which stands between double quotes behind
 // "store": no markup is read there, but a double quote would end it.
 bstr value_text(const bstr& s) {
@@ -181,6 +193,8 @@ struct BoxModule {
   long text_item = 0;             // the text at the top, 0 when there is none
   int text_rows = 0, text_wide = 0;
   int percent = 0, bar_wide = 0;  // a gauge's
+  long area = 0;                  // a progress box's window for the lines it is sent
+  int area_rows = 0;
 
   // The row of a framed item `high` rows high, below the rest with a blank
   // row between (its frame takes the row above it).
@@ -609,6 +623,22 @@ bool build_gauge(const BoxArguments& a, const Size& s, const bstr& text, BoxModu
   return true;
 }
 
+// The text, and a window for the lines of standard input.
+bool build_progress(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                    std::string& /*error*/) {
+  begin_box(m, a, s, text, 5);
+  m.area_rows = s.high > 0 ? std::max(s.high - m.row - 1, 3) : 15;
+  m.area_rows = std::min(m.area_rows, kMaxHigh - m.row - 1);
+  m.text_wide = s.wide > 0 ? std::max(s.wide - 2, 10) : kMaxWide - 4;
+  m.area = m.add(kItemText);
+  for (int i = 0; i < m.area_rows; ++i) m.text(" ");
+  m.at(m.row + (m.row > 1 ? 1 : 0), 2);
+  m.size(m.text_wide, m.area_rows);
+  m.frame(kStylePlain);
+  m.add(kItemExternal);  // where the program shows the lines
+  return true;
+}
+
 bool build_fselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
                    std::string& /*error*/) {
   // The toolkit's file selection, from a module of its own layout:
@@ -692,7 +722,10 @@ bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModul
 
 // Builds the module of the box `a` asks for; false with `error` for bad
 // arguments.
-bool build_module(const BoxArguments& a, BoxModule& m, std::string& error) {
+bool build_module(const BoxArguments& given, BoxModule& m, std::string& error) {
+  // A progress box's TEXT may be left out.
+  BoxArguments a = given;
+  if (a.kind == BoxKind::kProgressbox && a.args.size() == 2) a.args.insert(a.args.begin(), std::string());
   const auto& v = a.args;
   Size s;
   if (!box_size(v[1], v[2], s, error)) return false;
@@ -721,6 +754,8 @@ bool build_module(const BoxArguments& a, BoxModule& m, std::string& error) {
       return build_gauge(a, s, text, m, error);
     case BoxKind::kFselect:
       return build_fselect(a, s, text, m, error);
+    case BoxKind::kProgressbox:
+      return build_progress(a, s, text, m, error);
     case BoxKind::kForm:
     case BoxKind::kPasswordform:
     case BoxKind::kMixedform:
@@ -783,6 +818,19 @@ bool percentage(const std::string& line, int& percent) {
   return true;
 }
 
+// Text item k shows `parts`, `rows` of them (blank ones added), in place:
+// the window it was given when the dialog opened.
+void show_lines(DialogItems& items, StrArray& labels, long k, std::vector<bstr> parts, int rows) {
+  parts.resize(static_cast<std::size_t>(rows));
+  bstr label;
+  for (const bstr& p : parts) label += label_text(p) + "\r";
+  labels(k) = label;
+  WindowRec w;
+  itemwindow(items, static_cast<i16>(k), w);
+  winwipe(w, kColour);
+  showtext(w, label, 1, 0, 0, w.wide, kColour);
+}
+
 // The gauge: the dialog runs up to its external item, which hands over to
 // this loop; each line of standard input moves the bar (a percentage), and
 // lines between two "XXX" lines are a new text (a percentage first), as
@@ -815,16 +863,29 @@ void run_gauge(const BoxArguments& a, BoxModule& m, DialogItems& items, StrArray
       text += (text.empty() ? "" : "\n") + line;
     }
     values(m.field) = gauge_bar(m.percent, m.bar_wide);
-    if (m.text_item == 0) continue;
-    std::vector<bstr> parts = text_lines(box_text(text), m.text_wide, a.cr_wrap);
-    parts.resize(static_cast<std::size_t>(m.text_rows));
-    bstr label;
-    for (const bstr& p : parts) label += label_text(p) + "\r";
-    labels(m.text_item) = label;
-    WindowRec w;
-    itemwindow(items, static_cast<i16>(m.text_item), w);
-    winwipe(w, kColour);
-    showtext(w, label, 1, 0, 0, w.wide, kColour);
+    if (m.text_item != 0)
+      show_lines(items, labels, m.text_item, text_lines(box_text(text), m.text_wide, a.cr_wrap), m.text_rows);
+  }
+}
+
+// A progress box: the last lines of standard input in its window, as they
+// come, until the input ends.
+void run_progress(BoxModule& m, DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
+  std::vector<bstr> shown;
+  std::string line;
+  for (;;) {
+    dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+    if (state.current == 0) return;
+    if (items(0).state != 0) continue;  // still measuring and drawing
+    platform::host().present();
+    if (!std::getline(std::cin, line)) return;
+    shown.push_back(expanded(box_text(line)).substr(0, static_cast<std::size_t>(m.text_wide)));
+    if (static_cast<int>(shown.size()) > m.area_rows) shown.erase(shown.begin());
+    show_lines(items, labels, m.area, shown, m.area_rows);
   }
 }
 
@@ -1060,7 +1121,8 @@ int run_boxes(const std::vector<std::string>& argv) {
 BoxExit ending(const BoxArguments& a, const BoxModule& m, const DialogItems& items, i16 key, bool chosen,
                Button& button) {
   button = Button::kOk;
-  if (a.kind == BoxKind::kInfobox || a.kind == BoxKind::kGauge) return BoxExit::kOk;  // they take no key
+  if (a.kind == BoxKind::kInfobox || a.kind == BoxKind::kGauge || a.kind == BoxKind::kProgressbox)
+    return BoxExit::kOk;  // they take no key
   if (key == kKeyEsc || (a.kind == BoxKind::kFselect && !chosen)) return BoxExit::kEscape;
   if (m.buttons == 0) return BoxExit::kOk;
   const long lit = std::max<long>(items(m.buttons).value, 1);
@@ -1112,6 +1174,10 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     items(0).win.style = kCentredDialog;
     if (a.kind == BoxKind::kGauge) {
       run_gauge(a, m, items, values);
+      return 0;
+    }
+    if (a.kind == BoxKind::kProgressbox) {
+      run_progress(m, items, values);
       return 0;
     }
     if (a.kind == BoxKind::kFselect) {

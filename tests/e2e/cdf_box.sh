@@ -76,6 +76,13 @@ check "gauge exit" 0 "$rc"
 run box --gauge Copying 0 0 30 --screen </dev/null
 [[ $rc == 0 && $out == *"░ 30% ░"* ]] || fail "gauge at its start percentage" "$rc $out"
 
+# The progress box: the last lines of standard input, TEXT left out or not.
+run box --progressbox Building 12 50 --screen < <(seq 1 30)
+[[ $rc == 0 && $out == *"│ Building "* && $out == *"│ 30 "* && $out == *"│ 24 "* && $out != *"│ 23 "* ]] ||
+  fail "progressbox shows the last lines" "$rc $out"
+run box --progressbox 10 40 --screen <<<$'a\tb'
+[[ $rc == 0 && $out == *"│ a       b "* ]] || fail "progressbox without TEXT" "$rc $out"
+
 # The file selection: the chosen file as a host path.
 mkdir -p "$tmp/files" && touch "$tmp/files/alpha.txt" "$tmp/files/beta.txt"
 box "fselect" 0 "$tmp/files/beta.txt" 'Tab Down Enter' --fselect "$tmp/files/" 0 0
@@ -223,6 +230,7 @@ boxes=(
   "--passwordbox PIN 0 0" "--menu Pick 0 0 3 a Apple b Banana" "--checklist Pick 0 0 3 a Apple on b Banana off"
   "${radio[*]}" "--textbox $tmp/notes.txt 0 0" "--calendar Day 0 0 1 2 2026" "--timebox At 0 0"
   "--form F 0 0 2 Name: 1 1 Ann 1 7 10 20" "--gauge Copying 0 0 30" "--fselect $tmp 14 50"
+  "--progressbox Building 12 50" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1"
 )
 for b in "${boxes[@]}"; do
   read -ra argv <<<"$b"
@@ -293,6 +301,19 @@ if command -v tmux >/dev/null; then
   wait_file "$tmp/rc" || fail "terminal gauge ends" "$(pane)"
   check "terminal gauge exit" 0 "$(cat "$tmp/rc" 2>/dev/null)"
   check "terminal gauge restored" "0 1" "$(tm display-message -p -t t '#{alternate_on} #{cursor_flag}')"
+  # So does the progress box.
+  rm -f "$tmp/rc" "$tmp/feed" && mkfifo "$tmp/feed"
+  tm kill-session -t t 2>/dev/null || true
+  tm -f /dev/null new-session -d -s t -x 80 -y 25 \
+    "'$cdf' box --progressbox Building 12 50 <'$tmp/feed'; echo \$? >'$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"
+  exec 7>"$tmp/feed"
+  echo "compiling one" >&7
+  wait_for "│ compiling one" || fail "terminal progressbox line" "$(pane)"
+  echo "linking" >&7
+  wait_for "│ linking" || fail "terminal progressbox next line" "$(pane)"
+  exec 7>&-
+  wait_file "$tmp/rc" || fail "terminal progressbox ends" "$(pane)"
+  check "terminal progressbox exit" 0 "$(cat "$tmp/rc" 2>/dev/null)"
 else
   fail "tmux is not installed (scripts/deps installs it)"
 fi
