@@ -8,7 +8,7 @@
 // blank, so they can never be written.
 //
 // A new word is a row here and, when it sets a field in a new way, one case
-// of the compiler's `applyword` and of the writer's `itemwords`.
+// of the compiler's `applyword` and of the module writer (cdf/modulewriter.h).
 #pragma once
 
 #include <array>
