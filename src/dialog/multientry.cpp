@@ -265,7 +265,7 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
     // typed, as they do in the field itself.
     const i16 key = t.state.key;
     if (key == 27 || key == 10 || key == 2 || key == 3) {
-      if (key != 27 && phase == 0 && t.state.current > t.first) updatetable(t);
+      if (key != 27 && phase == kPhaseInteractive && t.state.current > t.first) updatetable(t);
       t.state.current = static_cast<u8>(t.first - 1);
       t.state.key = 13;
       continue;
