@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
 #include "screen/progerror.h"
+#include "support/tempdir.h"
 #include "util/cdftext.h"
 
 namespace cdfkit {
@@ -107,13 +107,6 @@ int roundtripfile(const bstr& bytes, const std::string& file) {
   return dialogs;
 }
 
-std::string readfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 bstr imported(const std::string& text, const std::string& where) {
   bstr bytes;
   std::string error;
@@ -125,7 +118,7 @@ TEST(ModuleWriter, ShippedModulesRoundTrip) {
   int dialogs = 0;
   for (const char* name : {"DWXDEMO", "FEATURES", "MONOCOL"}) {
     const std::string path = std::string(CDFKIT_SOURCE_DIR) + "/data/" + name + ".cdf.txt";
-    const std::string text = readfile(path);
+    const std::string text = testing::read_host_file(path);
     ASSERT_FALSE(text.empty()) << path;
     dialogs += roundtripfile(imported(text, path), name);
   }
@@ -135,7 +128,7 @@ TEST(ModuleWriter, ShippedModulesRoundTrip) {
 TEST(ModuleWriter, ManualExamplesRoundTrip) {
   int blocks = 0;
   for (const char* doc : {"cdf-language.md", "api.md"}) {
-    std::istringstream in(readfile(std::string(CDFKIT_SOURCE_DIR) + "/docs/" + doc));
+    std::istringstream in(testing::read_host_file(std::string(CDFKIT_SOURCE_DIR) + "/docs/" + doc));
     std::string line, block;
     bool inblock = false;
     int n = 0;
@@ -147,21 +140,7 @@ TEST(ModuleWriter, ManualExamplesRoundTrip) {
       } else if (inblock && line.rfind("```", 0) == 0) {
         inblock = false;
         const std::string where = std::string(doc) + " block " + std::to_string(n);
-        const bstr bytes = imported(block, where);
-        StrArray names;
-        i16 count = 0;
-        modulenames(bytes, names, count);
-        for (long m = 1; m <= count; ++m) {
-          StrArray lines, comments;
-          i32 startpos = 0, endpos = 0;
-          if (findmodule(bytes, names(m), lines, comments, startpos, endpos) != TRUE) continue;
-          bool dialog = false;
-          for (long i = 1; i <= lines.ubound() && !dialog; ++i) dialog = makesitem(lines(i));
-          if (dialog) {
-            ++blocks;
-            roundtrip(lines, where + " " + std::string(names(m)));
-          }
-        }
+        blocks += roundtripfile(imported(block, where), where);
       } else if (inblock) {
         block += line + "\n";
       }
