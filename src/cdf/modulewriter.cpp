@@ -49,9 +49,10 @@ bstr digits(long v) { return ltrim(numstr(v)); }
 
 void writestyle(const DialogItem& item, LineWords& lw) {
   const i16 style = item.win.style;
-  const u16 frame = static_cast<u16>(style & ~kStyleVarrow);
+  const u16 frame = static_cast<u16>(style & kStyleFrameBits);
   if (frame != 0) lw.addrow(WordSets::kStyle, frame);
   if (style & kStyleVarrow) lw.addrow(WordSets::kStyleBits, static_cast<u16>(kStyleVarrow));
+  if (style & ~(kStyleFrameBits | kStyleVarrow)) lw.complete = false;
 }
 
 // A data type with its format number: the type whose bits stand above the

@@ -194,6 +194,8 @@ TEST(ModuleWriter, WhatNoWordSaysIsReported) {
   } cases[] = {
       {"never-run bit", [](DialogItems& i, StrArray&, StrArray&) { i(1).state |= kStateNeverRun; }},
       {"frame style no word sets", [](DialogItems& i, StrArray&, StrArray&) { i(1).win.style = 0x0003; }},
+      {"style bits no word sets",
+       [](DialogItems& i, StrArray&, StrArray&) { i(0).win.style = kCentredDialog; }},
       {"placement bit no word sets", [](DialogItems& i, StrArray&, StrArray&) { i(1).place = 0x40; }},
       {"option bit no word sets", [](DialogItems& i, StrArray&, StrArray&) { i(1).opts = 0x8000; }},
       {"message link out of order",
