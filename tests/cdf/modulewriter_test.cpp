@@ -50,17 +50,24 @@ std::string describe(const StrArray& lines) {
 // the written lines), labels and values; what is written is written again
 // unchanged, and it compiles without a report when the first compile had
 // none.
-void roundtrip(const StrArray& lines, const std::string& where) {
+// With `anyrecords`, records that no words express (a negative number read
+// behind a word, say) are passed over: FALSE is their right answer.
+bool roundtrip(const StrArray& lines, const std::string& where, bool anyrecords = false) {
   SCOPED_TRACE(where);
   const Compiled first = compile(lines);
   StrArray written;
-  EXPECT_EQ(writemodulelines(first.items, first.labels, first.values, written), TRUE);
+  const i16 complete = writemodulelines(first.items, first.labels, first.values, written);
+  if (anyrecords && !complete) return false;
+  EXPECT_EQ(complete, TRUE);
   const Compiled second = compile(written);
   SCOPED_TRACE("written:\n" + describe(written));
   if (first.reports.empty()) {
     EXPECT_TRUE(second.reports.empty()) << second.reports.front();
   }
-  ASSERT_EQ(second.items.ubound(), first.items.ubound());
+  if (second.items.ubound() != first.items.ubound()) {
+    ADD_FAILURE() << "items: " << second.items.ubound() << " for " << first.items.ubound();
+    return true;
+  }
   for (long k = 0; k <= first.items.ubound(); ++k) {
     const DialogItem& a = first.items(k);
     const DialogItem& b = second.items(k);
@@ -76,8 +83,7 @@ void roundtrip(const StrArray& lines, const std::string& where) {
     EXPECT_EQ(a.state, b.state) << k;
     EXPECT_EQ(a.msgitem, b.msgitem) << k;
     if (b.state & kStateStore) {
-      ASSERT_TRUE(written.in_range(b.line)) << k;
-      EXPECT_NE(written(b.line).find("store"), bstr::npos) << k;
+      EXPECT_TRUE(written.in_range(b.line) && written(b.line).find("store") != bstr::npos) << k;
     }
   }
   EXPECT_TRUE(first.labels == second.labels);
@@ -85,6 +91,7 @@ void roundtrip(const StrArray& lines, const std::string& where) {
   StrArray again;
   writemodulelines(second.items, second.labels, second.values, again);
   EXPECT_TRUE(again == written);
+  return true;
 }
 
 // The dialog modules of a definition file: those with a line that makes an
@@ -219,6 +226,46 @@ TEST(ModuleWriter, WhatNoWordSaysIsReported) {
     EXPECT_EQ(writemodulelines(m.items, m.labels, m.values, written), FALSE) << c.what;
     EXPECT_TRUE(compile(written).reports.empty()) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// Modules made of the table's words in any order and kind of item, numbers,
+// quoted texts and words that are not in the table: what the compiler makes
+// of them is written back to the same records.
+TEST(ModuleWriter, ModulesOfAnyWordsRoundTrip) {
+  std::vector<bstr> pool;
+  for (i16 n = kCommandWords + 1; n <= KEYWORDS; ++n)
+    if (itemword(n).sets != WordSets::kNothing) pool.emplace_back(itemword(n).word);
+  for (const char* extra : {"7", "300", "0", ",", "\"q\"", "\"\"", "foo", "-2", "Row"})
+    pool.emplace_back(extra);
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  int written = 0;
+  for (int module = 0; module < 3000; ++module) {
+    std::vector<bstr> body;
+    const unsigned items = next(5);
+    for (unsigned k = 0; k <= items; ++k) {
+      if (k > 0) body.push_back(ESC + commandword(static_cast<u8>(1 + next(kCommandWords))));
+      if (next(2)) body.push_back("\"label " + std::to_string(k) + "\"");
+      for (unsigned l = next(3); l > 0; --l) {
+        bstr line;
+        for (unsigned w = next(6); w > 0; --w) line += pool[next(static_cast<unsigned>(pool.size()))] + " ";
+        body.push_back(line);
+      }
+    }
+    written +=
+        roundtrip(linesof(body), "module " + std::to_string(module) + ":\n" + describe(linesof(body)), true);
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(written, 2000) << "most modules are written in full";
 }
 
 }  // namespace
