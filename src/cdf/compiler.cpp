@@ -198,6 +198,8 @@ bool makesitem(const bstr& line) {
 // ---------------------------------------------------------------------------
 // The word scanner.
 
+namespace {
+
 const StrArray& wordtable() {
   static const StrArray table = [] {
     StrArray t;
@@ -207,7 +209,7 @@ const StrArray& wordtable() {
   return table;
 }
 
-bool isworddelim(char c) { return is_delim(c); }
+}  // namespace
 
 WordScanner::WordScanner(bstr line) : rest_(std::move(line)) {}
 

@@ -106,9 +106,6 @@ class WordScanner {
   bool done_ = false;
 };
 
-// The characters that end a word: blank, comma, period, digit, double quote.
-bool isworddelim(char c);
-
 // The position (0-based) just behind the first `word` the compiler reads on
 // module line `line` (as read, with its indentation), or npos.
 std::size_t afterword(const bstr& line, std::string_view word);
