@@ -1,8 +1,9 @@
 // The dialog module compiler, which is also the syntax checker of dialog
 // modules: it turns module lines into item records, labels and values, and
 // reports every word it cannot use with its module line number
-// ("Line No: 3. foo is not a valid property word") through progerror, then
-// goes on with the next word.
+// ("Line No: 3. foo is not a valid property word"), then goes on with the
+// next word. Reports are records (CompileReport below) that go to the
+// caller's sink or, by default, are shown through progerror.
 //
 // A dialog module has three kinds of line (leading blanks ignored):
 //   ESC WORD      a command line: a new item of type WORD (TEXT, EDIT, ...)
