@@ -212,7 +212,7 @@ restart:
   }
   k = state.current;
   setmouseareas(items);
-  if (items(0).state == 0) {
+  if (items(0).state == kPhaseInteractive) {
     for (i16 i = n; i >= 1; --i) {
       if (!(items(i).state & kStateNeverRun)) continue;
       const std::size_t p = engine.painted.find(static_cast<char>(i));
@@ -233,7 +233,7 @@ restart:
     if (state.key == kKeyClicked) {
       const i16 r = screen.hitarea;
       if (r == k || r == k + 1) {
-        phase = 0;
+        phase = kPhaseInteractive;
         k = r;
         state.key = 0;
         screen.hitarea = 0;
@@ -243,7 +243,7 @@ restart:
       }
     }
     // 2. The next item.
-    if (phase != 0) {
+    if (phase != kPhaseInteractive) {
       ++k;
     } else {
       switch (state.key) {
@@ -290,13 +290,13 @@ restart:
           finish();
           return;
         }
-        phase = 0;
+        phase = kPhaseInteractive;
         state.key = kKeyEnter;
         k = restartitem;
       } else {
         k = 1;
       }
-    } else if (k < 1 && phase == 0) {
+    } else if (k < 1 && phase == kPhaseInteractive) {
       k = n;
     }
     if (k == 0) continue;  // the dialog itself has no turn
@@ -306,7 +306,7 @@ restart:
     const bstr label = withouttrailingcr(labels.in_range(k) ? labels(k) : bstr());
     item.win.style = static_cast<i16>(item.win.style | kStyleHadTurn);
     // 5. The message that goes with the item.
-    if (phase == 0 && item.msgitem != 0 && item.msgitem <= n) {
+    if (phase == kPhaseInteractive && item.msgitem != 0 && item.msgitem <= n) {
       const i16 m = item.msgitem;
       WindowRec mw;
       itemwindow(items, m, mw);
@@ -327,10 +327,11 @@ restart:
     WindowRec win;
     itemwindow(items, k, win);
     const u16 flag = phase == kPhaseMeasure ? kMeasureOnly : phase;
-    if (phase == 0 && (item.state & kStateBeep) && item.type != kItemEdit) softbeep();
+    if (phase == kPhaseInteractive && (item.state & kStateBeep) && item.type != kItemEdit) softbeep();
 
     // The items the run loop handles itself.
-    if (phase == 0 && item.type == kItemExit && state.key != kKeyTab && state.key != kScanShiftTab) {
+    if (phase == kPhaseInteractive && item.type == kItemExit && state.key != kKeyTab &&
+        state.key != kScanShiftTab) {
       state.key = 0;
       finish();
       return;
@@ -366,7 +367,7 @@ restart:
       goto restart;
     }
     if (key != 0) state.key = key;
-    if (state.key != kKeyClicked && items(0).state == 0 && (items(k).state & kStateDelay) &&
+    if (state.key != kKeyClicked && items(0).state == kPhaseInteractive && (items(k).state & kStateDelay) &&
         values.in_range(k))
       waitseconds(values(k));
   }
@@ -444,7 +445,7 @@ i16 rundialogv(DialogItems& items, const bstr& name, StrArray& values, StrArray&
   // No caller here measures or draws an external item: the loop goes on
   // past it until the user reaches one (or the dialog ends).
   do dialogloop(items, labels, values, variables, exitkeys, state, colour);
-  while (state.current != 0 && items(0).state != 0);
+  while (state.current != 0 && items(0).state != kPhaseInteractive);
   storeresults(items, lines, comments, values, state);
   return state.key;
 }

@@ -126,7 +126,7 @@ i16 edititem(ItemCall& call) {
       return type == kValueDate ? editdate(win, text, format, bstr(), call.exitkeys, m, fieldcolour)
                                 : edittime(win, text, format, call.exitkeys, m, fieldcolour);
     };
-    if (call.phase == 0 && retyped.items == &call.items && retyped.k == call.k) {
+    if (call.phase == kPhaseInteractive && retyped.items == &call.items && retyped.k == call.k) {
       key = editretyped(call, win, text, type, format, mode, fieldcolour);
       if (key != kKeyEsc && key != kKeyClicked && key != kKeyMenuHot && val(text) >= 0) {
         i16 show = static_cast<i16>(kPhaseDraw | (item.opts & ~kEditKeepCursor));
@@ -141,7 +141,7 @@ i16 edititem(ItemCall& call) {
     // not read as one is told. On Enter the field keeps the focus and what
     // was typed, to be put right; otherwise the item keeps the value it had
     // rather than the reader's error number, and shows it again.
-    if (call.phase == 0 && key != kKeyEsc && val(text) < 0) {
+    if (call.phase == kPhaseInteractive && key != kKeyEsc && val(text) < 0) {
       const bstr typed = fieldonscreen(win);
       if (holdsnothing(typed)) {
         text.assign(1, '0');  // GCC 12 at -O3 warns falsely of an overlap for "0"
