@@ -93,10 +93,8 @@ void open_standard_file(const std::string& file) {
   if (cdf.cdffile(MAXCDF) != 0) setstandardslot(MAXCDF);
 }
 
-void start_screen(const std::string& file, i16 desktop, std::vector<bstr>* reports) {
+void start_screen(const std::string& file, i16 desktop) {
   reset_screenstate();
-  // The reset takes the report sink with it.
-  if (reports) set_progerror_sink([reports](const bstr& msg) { reports->push_back(msg); });
   initglobals();
   mousesetup();
   load_display_colours(file);

@@ -195,7 +195,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
   const i32 unwritten_before = cdfstate().unwritten;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
-    start_screen(file, kDesktop, &reports);
+    start_screen(file, kDesktop);
     WindowRec w;
     w.style = kStyle;
     i16 colour = kColour;
@@ -384,7 +384,7 @@ int run_run(const std::vector<std::string>& argv) {
   DialogItems items;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
-    start_screen(file, kDesktop, &reports);
+    start_screen(file, kDesktop);
     items.redim(0, 0);
     items(0).win.style = kStyle;
     key = rundialogv(items, name, values, variables, kColour);
