@@ -14,6 +14,7 @@
 #include "platform/screen_encoder.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "startup/toolkit.h"
 
 using namespace cdfkit;
 using namespace cdfkit::platform;
@@ -54,8 +55,7 @@ class EncodingHost : public HeadlessHost {
 
 void setup() {
   reset_pc();
-  reset_screenstate();
-  reset_fieldstate();
+  reset_toolkit();
   auto& t = screenstate().colortable;
   t.redim(0, 1, 0, 3);
   t(0, 1) = 7, t(1, 1) = 1;

@@ -18,6 +18,7 @@
 #include "platform/screen_encoder.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "startup/toolkit.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ StrArray bigmenu() {
 void BM_MenuTree(benchmark::State& state) {
   platform::HeadlessHost host;
   platform::set_host(&host);
-  reset_screenstate();
-  reset_menustate();
+  reset_toolkit();
   const StrArray d = bigmenu();
   StrArray strings, keys, modes;
   i16 m = 0, n = 0, t = 0;
@@ -72,8 +72,7 @@ BENCHMARK(BM_MenuTree)->Unit(benchmark::kMicrosecond);
 void BM_MenuListAll(benchmark::State& state) {
   platform::HeadlessHost host;
   platform::set_host(&host);
-  reset_screenstate();
-  reset_menustate();
+  reset_toolkit();
   const StrArray d = bigmenu();
   StrArray strings, keys, modes;
   i16 m = 0, n = 0, t = 0;
@@ -139,8 +138,7 @@ void BM_MenuBoxDownBytes(benchmark::State& state) {
     RecordingHost host;
     platform::set_host(&host);
     platform::reset_pc();
-    reset_screenstate();
-    reset_menustate();
+    reset_toolkit();
     menucolours();
     host.encoder.set_geometry(0, 0, 25, 80);
     std::string first;
@@ -180,8 +178,7 @@ void barframes(const std::vector<platform::Key>& keys, std::size_t& bytes, std::
   RecordingHost host;
   platform::set_host(&host);
   platform::reset_pc();
-  reset_screenstate();
-  reset_menustate();
+  reset_toolkit();
   menucolours();
   host.encoder.set_geometry(0, 0, 25, 80);
   std::string first;
@@ -248,8 +245,7 @@ void BM_SmartMenuResume(benchmark::State& state) {
   platform::HeadlessHost host;
   platform::set_host(&host);
   platform::reset_pc();
-  reset_screenstate();
-  reset_menustate();
+  reset_toolkit();
   menucolours();
   host.set_escape_when_done(false);
   screenstate().hotkeys.redim(0, 1);

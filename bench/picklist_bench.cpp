@@ -14,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
+#include "startup/toolkit.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ struct Fixture {
   explicit Fixture(bool learn = false) {
     platform::set_host(&host);
     platform::reset_pc();
-    reset_screenstate();
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink([](const bstr&) {});
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 20);
@@ -61,7 +61,7 @@ struct Fixture {
     cdfopen(path);
   }
   ~Fixture() {
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink(nullptr);
     platform::set_host(nullptr);
     unlink(path.c_str());

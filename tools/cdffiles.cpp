@@ -34,7 +34,7 @@ bool open_existing(const char* command, const std::string& file) {
   std::string host;
   if (!existing_file(command, file, host)) return false;
   set_progerror_sink([command](const bstr& m) { report(command, m); });
-  reset_cdfstate();
+  reset_toolkit();
   cdfopen(file);
   return cdfstate().cdffile(0) != 0;
 }
@@ -94,7 +94,6 @@ void open_standard_file(const std::string& file) {
 }
 
 void start_screen(const std::string& file, i16 desktop) {
-  reset_screenstate();
   initglobals();
   mousesetup();
   load_display_colours(file);
@@ -104,7 +103,7 @@ void start_screen(const std::string& file, i16 desktop) {
 }
 
 int end_command(int code) {
-  reset_cdfstate();
+  reset_toolkit();
   set_progerror_sink(nullptr);
   if (std::fflush(stdout) != 0) return 2;
   return code;

@@ -35,9 +35,9 @@ std::string lineend_hint();
 // light grey. Nothing is created or written.
 void load_display_colours(const std::string& file);
 
-// The screen of an interactive command on `file`: a fresh screen state, the
-// toolkit's globals and the mouse, the file's colours, and every row cleared
-// in colour set `desktop`.
+// The screen of an interactive command on `file` (the toolkit as the command
+// began, the emulated PC the host's): the toolkit's globals and the mouse, the file's colours, and every row
+// cleared in colour set `desktop`.
 void start_screen(const std::string& file, i16 desktop);
 
 // The toolkit's standard modules (message boxes, "SYNTAXERR", "COLORDLG")

@@ -238,9 +238,8 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
   w.path = path;
   w.module = run.operands[1];
   w.open = [&] {
-    setstandardslot(-1);
-    cdfclose();
-    reset_cdfstate();
+    // Every run starts from a toolkit as at program start.
+    reset_toolkit();
     set_progerror_sink(collect);
     // Opening a file that is not there would make an empty one: an editor
     // that saves by renaming leaves it missing for a moment.

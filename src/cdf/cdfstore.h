@@ -27,9 +27,9 @@ struct CdfState {
   i32 unwritten = 0;
 };
 
+// The record; a reset of the toolkit closes every slot's file and makes slot
+// 0 current.
 CdfState& cdfstate();
-// Closes every slot's file and makes slot 0 current.
-void reset_cdfstate();
 
 // Opens `filename` (a DOS path or a host path) in slot CDFno for reading and
 // writing, or reading only when writing is refused. A missing file is created

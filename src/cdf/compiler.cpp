@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cdf/cdfstore.h"
+#include "cdf/dialogengine.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "util/strings.h"
@@ -405,7 +406,7 @@ i16 loaddialog(DialogItems& items, const bstr& name, StrArray& lines, StrArray& 
     return FALSE;
   }
   const i16 count = compilemodule(lines, items, labels, values);
-  reset_dialogengine();
+  cleardialogengine();
   if (count == 0) progerror("Invalid dialog box module name: " + name);
   return TRUE;
 }

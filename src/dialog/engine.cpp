@@ -4,6 +4,7 @@
 
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
+#include "cdf/dialogengine.h"
 #include "cdf/placement.h"
 #include "cdf/sizing.h"
 #include "dialog/items.h"

@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "screen/window.h"
 #include "util/dates.h"
+#include "util/staterecords.h"
 #include "util/strings.h"
 #include "viewer/markup.h"
 #include "viewer/viewer.h"
@@ -53,7 +54,7 @@ struct Retyped {
   i16 k = 0;
   bstr field;
 };
-Retyped retyped;
+Retyped& retyped() { return staterecord<Retyped>(); }
 
 // The item's next turn after a wrong date or time: the field as the user
 // left it, edited in the layout's mask. `text` receives what the date and
@@ -61,7 +62,7 @@ Retyped retyped;
 // the typed text itself for a field that keeps its formatted text, -1 when
 // it still does not read.
 i16 editretyped(ItemCall& call, WindowRec& win, bstr& text, u16 type, i16 format, i16 mode, i16 colour) {
-  bstr field = retyped.field;
+  bstr field = retyped().field;
   const bstr mask = type == TYPE_DATE ? datemask(format, bstr()) : timemask(format);
   const i16 key = editfield(win, field, mask, call.exitkeys, mode, colour);
   if (key == 27 || key == 1 || key == 2) return key;
@@ -138,7 +139,7 @@ i16 edititem(ItemCall& call) {
       return type == TYPE_DATE ? editdate(win, text, format, bstr(), call.exitkeys, m, fieldcolour)
                                : edittime(win, text, format, call.exitkeys, m, fieldcolour);
     };
-    if (call.phase == 0 && retyped.items == &call.items && retyped.k == call.k) {
+    if (call.phase == 0 && retyped().items == &call.items && retyped().k == call.k) {
       key = editretyped(call, win, text, type, format, mode, fieldcolour);
       if (key != 27 && key != 1 && key != 2 && val(text) >= 0) {
         i16 show = static_cast<i16>(PHASE_DRAW | (item.opts & ~OPT_KEEPCURSOR));
@@ -147,7 +148,7 @@ i16 edititem(ItemCall& call) {
     } else {
       key = edit(mode);
     }
-    retyped = Retyped{};
+    retyped() = Retyped{};
     if (type == TYPE_TIME) item.opts &= static_cast<u16>(~OPT_KEEPCURSOR);
     // 5. A field left empty holds no date or time; anything else that does
     // not read as one is told. On Enter the field keeps the focus and what
@@ -169,7 +170,7 @@ i16 edititem(ItemCall& call) {
         if (key == 13) {
           key = KEY_STAY;
           item.opts |= OPT_KEEPCURSOR;
-          retyped = Retyped{&call.items, call.k, typed};
+          retyped() = Retyped{&call.items, call.k, typed};
         } else {
           i16 show = static_cast<i16>(PHASE_DRAW | (item.opts & ~OPT_KEEPCURSOR));
           edit(show);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cdf/cdfstore.h"
+#include "cdf/dialogengine.h"
 #include "cdf/sizing.h"
 #include "dialog/messages.h"
 #include "fields/editfield.h"

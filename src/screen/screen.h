@@ -71,10 +71,9 @@ struct ScreenState {
   std::function<void(int code)> endhook;
 };
 
+// The record; a reset of the toolkit puts every field above back, the end
+// hook included (set it again after a reset).
 ScreenState& screenstate();
-// Back to the state at program start: every field above, the end hook
-// included (set it again after a reset).
-void reset_screenstate();
 // Ends the program with `code` (through `endhook` when set).
 [[noreturn]] void endprogram(int code);
 

@@ -8,8 +8,11 @@
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "util/files.h"
+#include "util/staterecords.h"
 
 namespace cdfkit {
+
+void reset_toolkit() { reset_staterecords(); }
 
 void initglobals() {
   auto& t = toolkitstate();

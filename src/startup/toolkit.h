@@ -9,6 +9,12 @@
 
 namespace cdfkit {
 
+// Puts the whole toolkit back to its state at program start: every record
+// of every layer (the definition files closed, the standard slot forgotten,
+// no windows, no menu). The report sink stays, and so does the emulated PC,
+// which is the host's (platform::reset_pc).
+void reset_toolkit();
+
 // Sets the special characters and settings above, sizes the table of
 // definition-file slots and gives the cursor shapes start values.
 void initglobals();

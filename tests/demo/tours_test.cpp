@@ -16,7 +16,6 @@
 #include "platform/keyscript.h"
 #include "screen/screen.h"
 #include "screen/window.h"
-#include "startup/toolkit.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
 #include "util/strings.h"
@@ -53,8 +52,6 @@ class Tours : public testing::HeadlessTest {
       std::filesystem::copy_file(std::string(CDFKIT_BUILD_DIR) + "/" + f, work.file(f));
     HeadlessTest::SetUp();
     platform::set_host(&steps);
-    reset_toolkitstate();
-    reset_demostate();
     enter(work.path());
   }
 

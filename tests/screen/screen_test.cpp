@@ -4,6 +4,7 @@
 
 #include "platform/pc.h"
 #include "screen/progerror.h"
+#include "startup/toolkit.h"
 #include "support/screen_fixture.h"
 
 namespace cdfkit {
@@ -128,7 +129,7 @@ TEST_F(ScreenTest, BeepsAndBytes) {
 TEST_F(ScreenColors, ReportsStillCollectedAfterTheScreenIsReset) {
   std::vector<bstr> reports;
   set_progerror_sink([&reports](const bstr& m) { reports.push_back(m); });
-  reset_screenstate();
+  reset_toolkit();
   progerror("Invalid Listname: X");
   set_progerror_sink(nullptr);
   EXPECT_EQ(reports, std::vector<bstr>{"Invalid Listname: X"});
