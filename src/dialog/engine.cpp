@@ -562,7 +562,31 @@ void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrAr
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A dialog run gives back what it found, however it ends (finished, left at
+// an external item, or an error thrown through it): the mouse areas, which
+// are an outer dialog's when this one runs inside one of its turns, and
+// whether the cursor was shown.
+class DialogScope {
+ public:
+  DialogScope() : areas_(screenstate().mouseareas), cursor_(platform::pc().video.cursor_visible) {}
+  ~DialogScope() {
+    screenstate().mouseareas = std::move(areas_);
+    if (platform::pc().video.cursor_visible != cursor_) platform::show_cursor(cursor_);
+  }
+  DialogScope(const DialogScope&) = delete;
+  DialogScope& operator=(const DialogScope&) = delete;
+
+ private:
+  BArray<WindowRec> areas_;
+  bool cursor_;
+};
+
+}  // namespace
+
 i16 rundialogv(DialogItems& items, const bstr& name, StrArray& values, StrArray& variables, i16 colour) {
+  const DialogScope scope;
   StrArray lines, comments, labels;
   DialogState state;
   if (!loaddialog(items, name, lines, comments, labels, values, state, colour)) return 0;

@@ -644,12 +644,10 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
           i16 number = 1;
           i16 askcolour = wrap16(colour - 5);
           answer = 0;
-          // The question is a dialog of its own: the list's dialog gets its
-          // mouse areas and engine state back afterwards.
-          BArray<WindowRec> areas = screenstate().mouseareas;
+          // The question is a dialog of its own, which gives the list's
+          // dialog its mouse areas back; its engine state comes back here.
           DialogEngineState engine = dialogengine();
           if (yesno(ask, number, answer, askcolour) == kEscape) answer = 0;
-          screenstate().mouseareas = std::move(areas);
           dialogengine() = std::move(engine);
         }
         if (answer == 1) deleteentry(list, current, mode);
