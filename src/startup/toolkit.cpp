@@ -4,10 +4,12 @@
 #include "cdf/dconst.h"
 #include "dialog/colorlist.h"
 #include "platform/pc.h"
+#include "screen/cursorshape.h"
 #include "screen/input.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "util/files.h"
+#include "util/globals.h"
 #include "util/staterecords.h"
 
 namespace cdfkit {

@@ -3,9 +3,7 @@
 // colour sets that fit the display, and the cursor shapes.
 #pragma once
 
-#include "screen/cursorshape.h"
 #include "util/basic.h"
-#include "util/globals.h"
 
 namespace cdfkit {
 
@@ -18,8 +16,6 @@ void reset_toolkit();
 // Sets the special characters and settings above, sizes the table of
 // definition-file slots and gives the cursor shapes start values.
 void initglobals();
-
-// `cursorsetup` (screen/cursorshape.h) gives the cursor shapes their values.
 
 // Resets the mouse driver and, when there is a mouse, puts the pointer at the
 // top left, puts the toolkit's mouse handling on and defines the pointer as a

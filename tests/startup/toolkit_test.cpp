@@ -14,6 +14,7 @@
 #include "menu/menustate.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
+#include "screen/cursorshape.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "screen/window.h"
