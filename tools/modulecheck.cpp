@@ -4,6 +4,7 @@
 
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
+#include "cdf/dialogengine.h"
 #include "screen/progerror.h"
 #include "util/strings.h"
 
@@ -147,7 +148,7 @@ Compiled compile_module(const std::string& file, const FileLines& f, const bstr&
   if (module && module->found) {
     // loaddialog's steps behind its lookup.
     const i16 count = compilemodule(module->lines, c.items, c.labels, c.values, report);
-    reset_dialogengine();
+    cleardialogengine();
     if (count == 0) report({CompileFault::kNoItems, 0, 0, name});
     c.found = true;
   } else if (module) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cdf/cdfstore.h"
+#include "cdf/dialogengine.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "util/strings.h"
@@ -439,7 +440,7 @@ i16 loaddialog(DialogItems& items, const bstr& name, StrArray& lines, StrArray& 
     return FALSE;
   }
   const i16 count = compilemodule(lines, items, labels, values, report);
-  reset_dialogengine();
+  cleardialogengine();
   if (count == 0) {
     CompileReport r;
     r.fault = CompileFault::kNoItems;
