@@ -9,6 +9,7 @@
 
 #include "cdf/cdfstore.h"
 #include "platform/dos.h"
+#include "startup/toolkit.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ struct Fixture {
     std::string text = make_file();
     if (text.size() != 32767 || write(fd, text.data(), text.size()) != 32767) std::abort();
     close(fd);
-    reset_cdfstate();
+    reset_toolkit();
     cdfopen(path);
   }
   ~Fixture() {
-    reset_cdfstate();
+    reset_toolkit();
     unlink(path.c_str());
   }
 };

@@ -10,6 +10,7 @@
 #include "cdf/compiler.h"
 #include "platform/dos.h"
 #include "screen/progerror.h"
+#include "startup/toolkit.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void BM_LoadDialog(benchmark::State& st) {
     for (const auto& l : module_lines()) f << l << "\r\n";
     f << "\x1b\x1b\r\n";
   }
-  reset_cdfstate();
+  reset_toolkit();
   cdfopen(path);
   for (auto _ : st) {
     DialogItems items;
@@ -69,7 +70,7 @@ void BM_LoadDialog(benchmark::State& st) {
     DialogState state;
     benchmark::DoNotOptimize(loaddialog(items, "DLG", lines, comments, labels, values, state, 7));
   }
-  reset_cdfstate();
+  reset_toolkit();
   std::filesystem::remove(path);
   set_progerror_sink(nullptr);
 }

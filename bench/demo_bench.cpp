@@ -68,10 +68,7 @@ struct Fixture {
   void run(const std::string& keys) {
     platform::reset_pc();
     platform::reset_dos();
-    reset_screenstate();
-    reset_cdfstate();
-    reset_toolkitstate();
-    reset_demostate();
+    reset_toolkit();
     set_progerror_sink([](const bstr&) {});
     std::vector<platform::ScriptEvent> events;
     std::string error;

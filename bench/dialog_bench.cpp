@@ -19,6 +19,7 @@
 #include "screen/input.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
+#include "startup/toolkit.h"
 
 namespace {
 
@@ -147,8 +148,7 @@ struct Fixture {
     std::ofstream(path, std::ios::binary) << definitions();
     platform::set_host(&host);
     platform::reset_pc();
-    reset_screenstate();
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink([](const bstr&) {});
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 40);
@@ -156,7 +156,7 @@ struct Fixture {
     cdfopen(path);
   }
   ~Fixture() {
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink(nullptr);
     platform::set_host(nullptr);
     std::filesystem::remove(path);

@@ -15,6 +15,7 @@
 #include "screen/input.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "startup/toolkit.h"
 
 using namespace cdfkit;
 using namespace cdfkit::platform;
@@ -56,8 +57,7 @@ class EncodingHost : public HeadlessHost {
 
 void setup() {
   reset_pc();
-  reset_screenstate();
-  reset_fieldstate();
+  reset_toolkit();
   auto& t = screenstate().colortable;
   t.redim(0, 1, 0, 3);
   t(0, 1) = 7, t(1, 1) = 1;

@@ -19,6 +19,7 @@
 #include "screen/input.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
+#include "startup/toolkit.h"
 #include "stddlg/fileselect.h"
 
 namespace {
@@ -60,8 +61,7 @@ struct Fixture {
     platform::reset_dos();
     platform::set_host(&host);
     platform::reset_pc();
-    reset_screenstate();
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink([](const bstr&) {});
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 40);
@@ -69,7 +69,7 @@ struct Fixture {
     cdfopen(cdf);
   }
   ~Fixture() {
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink(nullptr);
     platform::set_host(nullptr);
     fs::current_path(oldcwd);

@@ -19,6 +19,7 @@
 #include "screen/input.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "startup/toolkit.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ StrArray bigmenu() {
 void BM_MenuTree(benchmark::State& state) {
   platform::HeadlessHost host;
   platform::set_host(&host);
-  reset_screenstate();
-  reset_menustate();
+  reset_toolkit();
   const StrArray d = bigmenu();
   StrArray strings, keys, modes;
   i16 m = 0, n = 0, t = 0;
@@ -73,8 +73,7 @@ BENCHMARK(BM_MenuTree)->Unit(benchmark::kMicrosecond);
 void BM_MenuListAll(benchmark::State& state) {
   platform::HeadlessHost host;
   platform::set_host(&host);
-  reset_screenstate();
-  reset_menustate();
+  reset_toolkit();
   const StrArray d = bigmenu();
   StrArray strings, keys, modes;
   i16 m = 0, n = 0, t = 0;
@@ -150,8 +149,7 @@ void BM_MenuBoxDownBytes(benchmark::State& state) {
     host.options = colours(state);
     platform::set_host(&host);
     platform::reset_pc();
-    reset_screenstate();
-    reset_menustate();
+    reset_toolkit();
     menucolours();
     host.encoder.set_geometry(0, 0, 25, 80);
     std::string first;
@@ -193,8 +191,7 @@ void barframes(const std::vector<platform::Key>& keys, const platform::EncoderOp
   host.options = options;
   platform::set_host(&host);
   platform::reset_pc();
-  reset_screenstate();
-  reset_menustate();
+  reset_toolkit();
   menucolours();
   host.encoder.set_geometry(0, 0, 25, 80);
   std::string first;
@@ -261,8 +258,7 @@ void BM_SmartMenuResume(benchmark::State& state) {
   platform::HeadlessHost host;
   platform::set_host(&host);
   platform::reset_pc();
-  reset_screenstate();
-  reset_menustate();
+  reset_toolkit();
   menucolours();
   host.set_escape_when_done(false);
   screenstate().hotkeys.redim(0, 1);

@@ -15,6 +15,7 @@
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
+#include "startup/toolkit.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ struct Fixture {
   explicit Fixture(bool learn = false) {
     platform::set_host(&host);
     platform::reset_pc();
-    reset_screenstate();
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink([](const bstr&) {});
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 20);
@@ -62,7 +62,7 @@ struct Fixture {
     cdfopen(path);
   }
   ~Fixture() {
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink(nullptr);
     platform::set_host(nullptr);
     unlink(path.c_str());

@@ -7,6 +7,7 @@
 #include "platform/pc.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "startup/toolkit.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using namespace cdfkit;
 void setup(platform::HeadlessHost& host) {
   platform::set_host(&host);
   platform::reset_pc();
-  reset_screenstate();
+  reset_toolkit();
   screenstate().displaytype = 2;
 }
 

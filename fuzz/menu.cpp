@@ -9,6 +9,7 @@
 #include "menu/menukeys.h"
 #include "menu/menuline.h"
 #include "menu/menustate.h"
+#include "startup/toolkit.h"
 #include "util/basic.h"
 
 using namespace cdfkit;
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const i16 r = menuparse(line.substr(dots), item, options, kind, option, hotname, hottext, extra);
     FUZZ_EXPECT(r == 1 || r == 2 || r == -1, std::to_string(r));
   }
-  reset_menustate();
+  reset_toolkit();
   StrArray menustrings, itemkeys, itemmodes;
   i16 menus = 0, items = 0, tops = 0;
   buildmenutree(definition, menustrings, itemkeys, itemmodes, menus, items, tops);

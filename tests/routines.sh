@@ -8,11 +8,7 @@ cd "$(dirname "$0")/../src"
 limit=150
 # Routines still being cut into steps; each is reported while it is long or
 # has a goto, and an entry that is neither is reported too, to be taken out.
-known=(
-  smartmenu
-  dialogloop
-  compilemodule
-)
+known=()
 # A definition begins at a line holding a name and "(" and ends at the
 # first line that is its own indentation followed by "}" (the code is
 # formatted by clang-format, so braces close where their lines begin).

@@ -109,7 +109,7 @@ bool open_existing(const char* command, const std::string& file) {
   std::string host;
   if (!existing_file(command, file, host)) return false;
   set_progerror_sink([command](const bstr& m) { report(command, m); });
-  reset_cdfstate();
+  reset_toolkit();
   CdfTextError error;
   if (!open_definition(file, &error)) {
     if (!error.message.empty())
@@ -173,10 +173,7 @@ void open_standard_file(const std::string& file) {
   if (cdf.cdffile(MAXCDF) != 0) setstandardslot(MAXCDF);
 }
 
-void start_screen(const std::string& file, i16 desktop, std::vector<bstr>* reports) {
-  reset_screenstate();
-  // The reset takes the report sink with it.
-  if (reports) set_progerror_sink([reports](const bstr& msg) { reports->push_back(msg); });
+void start_screen(const std::string& file, i16 desktop) {
   initglobals();
   mousesetup();
   load_display_colours(file);
@@ -186,7 +183,7 @@ void start_screen(const std::string& file, i16 desktop, std::vector<bstr>* repor
 }
 
 int end_command(int code) {
-  reset_cdfstate();
+  reset_toolkit();
   set_progerror_sink(nullptr);
   if (std::fflush(stdout) != 0) return 2;
   return code;

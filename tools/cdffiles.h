@@ -53,11 +53,10 @@ std::string lineend_hint();
 // light grey. Nothing is created or written.
 void load_display_colours(const std::string& file);
 
-// The screen of an interactive command on `file`: a fresh screen state (its
-// reports still collected in `reports` when given), the toolkit's globals and
-// the mouse, the file's colours, and every row cleared in colour set
-// `desktop`.
-void start_screen(const std::string& file, i16 desktop, std::vector<bstr>* reports = nullptr);
+// The screen of an interactive command on `file` (the toolkit as the command
+// began, the emulated PC the host's): the toolkit's globals and the mouse, the file's colours, and every row
+// cleared in colour set `desktop`.
+void start_screen(const std::string& file, i16 desktop);
 
 // The toolkit's standard modules (message boxes, "SYNTAXERR", "COLORDLG")
 // for a command on `file`: from `file` when it holds them, else from the

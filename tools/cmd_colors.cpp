@@ -89,7 +89,7 @@ int run_colors(const std::vector<std::string>& argv) {
   const i32 unwritten_before = cdf.unwritten;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
-    start_screen(file, kDesktop, &reports);
+    start_screen(file, kDesktop);
     WindowRec w;
     w.style = kStyle;
     i16 colour = kColour;

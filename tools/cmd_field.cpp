@@ -198,8 +198,7 @@ int run_field(const std::vector<std::string>& argv) {
   i16 key = 0;
   bstr text = o.text;
   int rc = run_interactive(options, [&] {
-    reset_screenstate();
-    reset_fieldstate();
+    reset_toolkit();
     initglobals();
     mousesetup();
     colours();

@@ -11,6 +11,7 @@
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "startup/interactive.h"
+#include "startup/toolkit.h"
 #include "tools/command.h"
 
 namespace cdfkit::tools {
@@ -126,7 +127,7 @@ void drawstatus(bool escaped) {
 }
 
 int keys_body(bool nowait, bool hotkeys) {
-  reset_screenstate();
+  reset_toolkit();
   auto& s = screenstate();
   u8 adapter = platform::pc().video.adapter;
   s.adaptercode = adapter;

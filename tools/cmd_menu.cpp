@@ -121,7 +121,7 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
   std::string pending;
   bool unwritten = false;
   int rc = run_interactive(options, [&] {
-    start_screen(file, kScreenColour, &reports);
+    start_screen(file, kScreenColour);
 
     BArray<WindowRec> levels(0, std::max<long>(kLevels - 1, depth(lines) + 1));
     levels(0).style = kBarStyle;

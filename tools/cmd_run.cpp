@@ -25,6 +25,7 @@
 #include "tools/shelltext.h"
 #include "tools/watch.h"
 #include "util/files.h"
+#include "util/globals.h"
 #include "util/strings.h"
 
 namespace cdfkit::tools {
@@ -236,7 +237,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
   const i32 unwritten_before = cdfstate().unwritten;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
-    start_screen(file, kDesktop, &reports);
+    start_screen(file, kDesktop);
     WindowRec w;
     w.style = kStyle;
     i16 colour = kColour;
@@ -385,9 +386,8 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
   w.path = path;
   w.module = run.operands[1];
   w.open = [&] {
-    setstandardslot(-1);
-    cdfclose();
-    reset_cdfstate();
+    // Every run starts from a toolkit as at program start.
+    reset_toolkit();
     set_progerror_sink(collect);
     // Opening a file that is not there would make an empty one: an editor
     // that saves by renaming leaves it missing for a moment.
@@ -618,7 +618,7 @@ int run_run(const std::vector<std::string>& argv) {
   open_standard_file(file);
   const i32 unwritten_before = cdfstate().unwritten;
   int rc = run_interactive(options, [&] {
-    start_screen(file, kDesktop, &reports);
+    start_screen(file, kDesktop);
     result.items.redim(0, 0);
     result.items(0).win.style = kStyle;
     result.key = run_dialog(result, name, variables, run);

@@ -95,7 +95,7 @@ int run_select(const std::vector<std::string>& argv) {
   bstr chosen;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
-    start_screen(file, kDesktop, &reports);
+    start_screen(file, kDesktop);
     WindowRec at;
     at.row = 2;
     at.col = 7;

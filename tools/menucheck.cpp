@@ -131,7 +131,7 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
     d.message = "Comma in menu line: " + shown(withoutstops(line));
     report(d);
   }
-  reset_menustate();
+  forgetmenus();
   buildmenutree(m.definition, m.menustrings, m.itemkeys, m.itemmodes, m.menucount, m.itemcount, m.topcount);
   if (m.menucount >= 1) menutopcodes(m.menustrings(1), m.itemkeys, m.topcount);
   m.displaylists.redim(0, m.menucount);

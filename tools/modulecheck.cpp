@@ -1,10 +1,10 @@
 #include "tools/modulecheck.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
+#include "cdf/dialogengine.h"
 #include "screen/progerror.h"
 #include "util/strings.h"
 
@@ -15,15 +15,17 @@ namespace {
 // makes from `lines`: its label's first part, 0 when it has none. The lines
 // above the first command line are item 0's.
 std::vector<long> label_lines(const StrArray& lines) {
-  const bstr quote = "\"";
   std::vector<long> first(1, 0);
   for (long i = 1; i <= lines.ubound(); ++i) {
     const bstr rest = ltrim(lines(i));
-    if (!rest.empty() && rest[0] == 27) {
-      if (makesitem(rest)) first.push_back(0);
-    } else if (!rest.empty() && rest[0] == '"' && first.back() == 0 && !quoted(rest, 1, quote).empty()) {
-      first.back() = i;
+    if (makesitem(rest)) {
+      first.push_back(0);
+      continue;
     }
+    WordScanner scan(rest);
+    ScannedWord w;
+    scan.next(w);
+    if (first.back() == 0 && !scan.takelabel().empty()) first.back() = i;
   }
   return first;
 }
@@ -146,7 +148,7 @@ Compiled compile_module(const std::string& file, const FileLines& f, const bstr&
   if (module && module->found) {
     // loaddialog's steps behind its lookup.
     const i16 count = compilemodule(module->lines, c.items, c.labels, c.values, report);
-    reset_dialogengine();
+    cleardialogengine();
     if (count == 0) report({CompileFault::kNoItems, 0, 0, name});
     c.found = true;
   } else if (module) {

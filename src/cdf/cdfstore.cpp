@@ -8,6 +8,7 @@
 #include "platform/memsearch.h"
 #include "screen/progerror.h"
 #include "util/files.h"
+#include "util/staterecords.h"
 #include "util/strings.h"
 
 namespace cdfkit {
@@ -57,17 +58,18 @@ i16 current_file() {
 
 }  // namespace
 
-CdfState& cdfstate() {
-  static CdfState s;
-  return s;
-}
+namespace {
 
-void reset_cdfstate() {
-  CdfState& s = cdfstate();
+// Every slot's file is closed, slot 0 made current.
+void closeslots(CdfState& s) {
   for (long i = 0; i <= MAXCDF; ++i)
     if (s.cdffile(i) > 0) platform::file_close(s.cdffile(i));
   s = CdfState{};
 }
+
+}  // namespace
+
+CdfState& cdfstate() { return staterecord<CdfState, closeslots>(); }
 
 void cdfopen(const bstr& filename) {
   CdfState& s = cdfstate();

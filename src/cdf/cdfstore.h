@@ -30,9 +30,9 @@ struct CdfState {
   bool nostore = false;
 };
 
+// The record; a reset of the toolkit closes every slot's file and makes slot
+// 0 current.
 CdfState& cdfstate();
-// Closes every slot's file and makes slot 0 current.
-void reset_cdfstate();
 
 // Opens `filename` (a DOS path or a host path) in slot CDFno for reading and
 // writing, or reading only when writing is refused. A missing file is created

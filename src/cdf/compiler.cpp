@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cdf/cdfstore.h"
+#include "cdf/dialogengine.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "util/strings.h"
@@ -11,8 +12,8 @@
 namespace cdfkit {
 namespace {
 
-constexpr char ESC = 27;
-constexpr char CR = 13;
+constexpr char kEsc = 27;
+constexpr char kCr = 13;
 const bstr quotemark = "\"";
 // Words end at a blank, a comma, a period, a digit or a double quote; so the
 // number behind a word is passed over when the next word is searched.
@@ -155,7 +156,7 @@ i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, 
   // The rest without trailing blanks; on a property line one blank stands
   // behind it, so that the last word has a separator too.
   const std::string_view r = std::string_view(rest).substr(0, rest.find_last_not_of(' ') + 1);
-  if (!r.empty() && r[0] == ESC) {
+  if (!r.empty() && r[0] == kEsc) {
     pos = 1;
     word = bstr(r.substr(1));
     for (i16 n = 1; n <= tablesize; ++n)
@@ -189,7 +190,7 @@ i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, 
 
 bool makesitem(const bstr& line) {
   bstr command = ltrim(line);
-  if (command.empty() || command[0] != ESC) return false;
+  if (command.empty() || command[0] != kEsc) return false;
   ScannedWord w;
   WordScanner scan(command);
   return scan.next(w) && w.code <= kCommandWords;
@@ -197,6 +198,8 @@ bool makesitem(const bstr& line) {
 
 // ---------------------------------------------------------------------------
 // The word scanner.
+
+namespace {
 
 const StrArray& wordtable() {
   static const StrArray table = [] {
@@ -207,7 +210,7 @@ const StrArray& wordtable() {
   return table;
 }
 
-bool isworddelim(char c) { return is_delim(c); }
+}  // namespace
 
 WordScanner::WordScanner(bstr line) : rest_(std::move(line)) {}
 
@@ -391,7 +394,7 @@ void compileline(CompileRun& run, long i) {
   ScannedWord w;
   auto takelabel = [&] {
     const bstr t = scan.takelabel();
-    if (!t.empty()) run.labels(run.k) += t + CR;
+    if (!t.empty()) run.labels(run.k) += t + kCr;
   };
   while (scan.next(w)) {
     takelabel();
@@ -437,7 +440,7 @@ i16 loaddialog(DialogItems& items, const bstr& name, StrArray& lines, StrArray& 
     return FALSE;
   }
   const i16 count = compilemodule(lines, items, labels, values, report);
-  reset_dialogengine();
+  cleardialogengine();
   if (count == 0) {
     CompileReport r;
     r.fault = CompileFault::kNoItems;

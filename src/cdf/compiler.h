@@ -1,8 +1,9 @@
 // The dialog module compiler, which is also the syntax checker of dialog
 // modules: it turns module lines into item records, labels and values, and
 // reports every word it cannot use with its module line number
-// ("Line No: 3. foo is not a valid property word") through progerror, then
-// goes on with the next word.
+// ("Line No: 3. foo is not a valid property word"), then goes on with the
+// next word. Reports are records (CompileReport below) that go to the
+// caller's sink or, by default, are shown through progerror.
 //
 // A dialog module has three kinds of line (leading blanks ignored):
 //   ESC WORD      a command line: a new item of type WORD (TEXT, EDIT, ...)
@@ -105,9 +106,6 @@ class WordScanner {
   i16 pos_ = 1;
   bool done_ = false;
 };
-
-// The characters that end a word: blank, comma, period, digit, double quote.
-bool isworddelim(char c);
 
 // The position (0-based) just behind the first `word` the compiler reads on
 // module line `line` (as read, with its indentation), or npos.

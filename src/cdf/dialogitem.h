@@ -43,16 +43,4 @@ struct DialogState {
   bstr module;  // the module's name, to find it again when the results are stored
 };
 
-// Globals of the dialog engine that live across calls.
-struct DialogEngineState {
-  u16 shownmessage = 0;  // the item whose message is shown, 0 = none
-  bstr painted;          // one character per painted item number
-};
-
-inline DialogEngineState& dialogengine() {
-  static DialogEngineState s;
-  return s;
-}
-inline void reset_dialogengine() { dialogengine() = DialogEngineState{}; }
-
 }  // namespace cdfkit

@@ -8,7 +8,7 @@
 // blank, so they can never be written.
 //
 // A new word is a row here and, when it sets a field in a new way, one case
-// of the compiler's `applyword` and of the writer's `itemwords`.
+// of the compiler's `applyword` and of the module writer (cdf/modulewriter.h).
 #pragma once
 
 #include <array>
@@ -133,8 +133,11 @@ inline constexpr std::array<ItemWord, KEYWORDS> kItemWords = [] {
   }};
 }();
 
-// The row of word number n (1..KEYWORDS).
-inline const ItemWord& itemword(i16 n) { return kItemWords[static_cast<std::size_t>(n - 1)]; }
+// The row of word number n (1..KEYWORDS); another n is a programming error.
+inline const ItemWord& itemword(i16 n) {
+  if (n < 1 || n > KEYWORDS) subscript_error(n, 1, KEYWORDS);
+  return kItemWords[static_cast<std::size_t>(n - 1)];
+}
 
 // The command word of an item kind, in capitals as a command line has it;
 // empty for element 0 and for a kind no word makes.

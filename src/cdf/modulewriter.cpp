@@ -10,8 +10,8 @@
 namespace cdfkit {
 namespace {
 
-constexpr char ESC = 27;
-constexpr char CR = 13;
+constexpr char kEsc = 27;
+constexpr char kCr = 13;
 
 // Word number n of the table as written, followed by its number when there
 // is one.
@@ -49,9 +49,10 @@ bstr digits(long v) { return ltrim(numstr(v)); }
 
 void writestyle(const DialogItem& item, LineWords& lw) {
   const i16 style = item.win.style;
-  const u16 frame = static_cast<u16>(style & ~kStyleVarrow);
+  const u16 frame = static_cast<u16>(style & kStyleFrameBits);
   if (frame != 0) lw.addrow(WordSets::kStyle, frame);
   if (style & kStyleVarrow) lw.addrow(WordSets::kStyleBits, static_cast<u16>(kStyleVarrow));
+  if (style & ~(kStyleFrameBits | kStyleVarrow)) lw.complete = false;
 }
 
 // A data type with its format number: the type whose bits stand above the
@@ -135,7 +136,7 @@ void writestate(const DialogItems& items, long k, const StrArray& values, LineWo
   if (item.state & kStateStore) {
     if (item.type == kItemEdit) {
       // The text of an edit item's values entry, without its mask.
-      const bstr text = entry.substr(0, entry.find(CR));
+      const bstr text = entry.substr(0, entry.find(kCr));
       if (quotable(text)) {
         lw.add(wordnumber_of(WordSets::kStore, 0), "\"" + text + "\"");
         written |= kStateStore;
@@ -204,11 +205,11 @@ i16 writeitemlines(const DialogItems& items, long k, const StrArray& labels, con
   if (k > 0) {
     const bstr command = commandword(item.type);
     if (command.empty()) return FALSE;  // a kind no command word makes: the item cannot be written
-    append(lines, ESC + command);
+    append(lines, kEsc + command);
   }
   const bstr label = labels.in_range(k) ? labels(k) : bstr();
   for (std::size_t from = 0; from < label.size();) {
-    std::size_t cr = label.find(CR, from);
+    std::size_t cr = label.find(kCr, from);
     if (cr == bstr::npos) {
       cr = label.size();
       complete = false;  // a last part without its CR

@@ -18,7 +18,10 @@
 // word sets, a `msgitem` out of the order "usemessage" counts in, a label part
 // that is empty or holds a double quote or line break, a stored text with a
 // double quote, a value no data-type or "store" word gives) is left out, and
-// the writer returns FALSE; the lines written still compile.
+// the writer returns FALSE; the lines written still compile. What a caller
+// presets in element 0 before compiling (a style such as kCentredDialog) is
+// no word either: the records to write are those compiled into a fresh
+// array.
 #pragma once
 
 #include "cdf/dialogitem.h"

@@ -11,9 +11,9 @@
 namespace cdfkit {
 namespace {
 
-constexpr char CR = 13;
-constexpr char ESC = 27;
-const bstr CRLF = "\r\n";
+constexpr char kCr = 13;
+constexpr char kEsc = 27;
+const bstr kCrLf = "\r\n";
 
 u8 clamp8(long v) { return static_cast<u8>(std::clamp(v, 0L, 255L)); }
 
@@ -22,7 +22,7 @@ u8 clamp8(long v) { return static_cast<u8>(std::clamp(v, 0L, 255L)); }
 long linewidth(std::string_view line) {
   long w = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == ESC && i + 1 < line.size() && line[i + 1] == '\0')
+    if (line[i] == kEsc && i + 1 < line.size() && line[i + 1] == '\0')
       i += 2;
     else
       ++w;
@@ -36,7 +36,7 @@ void measuretext(const bstr& text, long& rows, long& cols) {
   if (text.empty()) return;
   std::size_t from = 0;
   while (from < text.size()) {
-    std::size_t cr = text.find(CR, from);
+    std::size_t cr = text.find(kCr, from);
     if (cr == bstr::npos) cr = text.size();
     cols = std::max(cols, linewidth(std::string_view(text).substr(from, cr - from)));
     ++rows;
@@ -78,26 +78,26 @@ bstr labelpart(const bstr& label, u16 value) {
   if (value == 0) return label;
   std::size_t from = 0;
   for (u16 part = 1; part < value; ++part) {
-    const std::size_t cr = label.find(CR, from);
+    const std::size_t cr = label.find(kCr, from);
     if (cr == bstr::npos) return bstr();
     from = cr + 1;
   }
   if (from >= label.size()) return bstr();
-  const std::size_t cr = label.find(CR, from);
+  const std::size_t cr = label.find(kCr, from);
   return label.substr(from, cr == bstr::npos ? bstr::npos : cr - from);
 }
 
 i16 listsplit(const bstr& text, StrArray& entries) {
   entries.redim(0, 0);
   i16 count = 0;
-  const long at = instr(text, CRLF);
+  const long at = instr(text, kCrLf);
   if (at == 0) {
     parse(bstr("Picklist") + '\0' + "not Specified", entries, count, " ");
     return FALSE;
   }
   bstr rest = mid(text, at + 2);
-  while (rest.size() >= 2 && rest.compare(rest.size() - 2, 2, CRLF) == 0) rest.resize(rest.size() - 2);
-  parse(rest, entries, count, CRLF);
+  while (rest.size() >= 2 && rest.compare(rest.size() - 2, 2, kCrLf) == 0) rest.resize(rest.size() - 2);
+  parse(rest, entries, count, kCrLf);
   return TRUE;
 }
 
@@ -110,7 +110,7 @@ void picklistsize(const StrArray& entries, u8& high, u8& wide, u16 opts) {
     long longest = 0;
     for (long i = 1; i <= k; ++i) {
       const bstr& e = entries(i);
-      longest = std::max(longest, static_cast<long>(e.size()) - 2 * std::count(e.begin(), e.end(), ESC));
+      longest = std::max(longest, static_cast<long>(e.size()) - 2 * std::count(e.begin(), e.end(), kEsc));
     }
     wide = clamp8(std::max<long>(wide, longest));
   }
@@ -126,7 +126,7 @@ void sizeitems(DialogItems& items, i16 n, StrArray& labels, StrArray& values) {
     const i16 f = inheritframe(items, i, laststyle);
     // 2.
     bstr t = entry(labels, i);
-    while (!t.empty() && t.back() == CR) t.pop_back();
+    while (!t.empty() && t.back() == kCr) t.pop_back();
     const long L = static_cast<long>(t.size());
     // 3.
     switch (it.type) {

@@ -22,7 +22,6 @@ struct DemoState {
 };
 
 DemoState& demostate();
-void reset_demostate();
 
 // Colour set 1 on the whole screen, and the main frame.
 void drawmainscreen();

@@ -8,6 +8,7 @@
 #include "screen/input.h"
 #include "screen/screen.h"
 #include "startup/toolkit.h"
+#include "util/staterecords.h"
 #include "viewer/viewer.h"
 
 namespace cdfkit {
@@ -43,12 +44,7 @@ void pause(double seconds) {
 
 }  // namespace
 
-DemoState& demostate() {
-  static DemoState s;
-  return s;
-}
-
-void reset_demostate() { demostate() = DemoState{}; }
+DemoState& demostate() { return staterecord<DemoState>(); }
 
 void drawmainscreen() {
   setcolorset(1);

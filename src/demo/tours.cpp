@@ -146,13 +146,11 @@ i16 missingstep(const bstr& name) {
 }
 
 // Runs an instruction line. It returns through its EXTERNAL item and stays on
-// screen, but its mouse areas must not: they would stay registered, and a
-// click anywhere else, in a pull-down or the listing, would count as a click
-// outside the dialog, that is as Escape.
+// screen; its mouse areas go with the run, so a click in a pull-down or the
+// listing is not taken for a click outside it.
 void instructionline(const bstr& name) {
   DialogItems line(0, 0);
   rundialog(line, name, kCommentColour);
-  screenstate().mouseareas.redim(0, 0);
 }
 
 // The instruction line of a dialog-tour step: none while step 12's table

@@ -4,6 +4,7 @@
 
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
+#include "cdf/dialogengine.h"
 #include "cdf/placement.h"
 #include "cdf/sizing.h"
 #include "dialog/items.h"
@@ -118,87 +119,127 @@ void setmouseareas(const DialogItems& items) {
   }
 }
 
-void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray& variables, bstr& exitkeys,
-                DialogState& state, i16 colour) {
-  auto& engine = dialogengine();
-  auto& screen = screenstate();
-  const i16 n = static_cast<i16>(items.ubound());
-  const auto& handlers = itemhandlers();
-  // A values array shorter than the module has been reported by the
-  // compiler ("a$() upper bound should be:"); it grows to hold the entries
-  // of the items behind its end, which would otherwise stop the program.
-  if (values.ubound() < n) values.redim_preserve(values.lbound(), n);
+namespace {
 
-  // Preparation. Element 0's state is the run phase alone: property words
-  // above the first command line ("beep", "store", "norestore") set bits in
-  // it that would leave the run in no phase at all, walking the items for
-  // ever.
-  items(0).state &= kPhaseMeasure | kPhaseDraw;
-  int inputs = 0;
-  for (i16 k = 1; k <= n; ++k)
-    if (takesinput(items(k).type)) ++inputs;
-  if (inputs < 2) {
-    removechar(exitkeys, 9);
-    removechar(exitkeys, kScanShiftTab);
-  }
-  // A pick list of its own values that holds no list returns at once
-  // without reading a key: a dialog with nothing else to stop at would go
-  // round its items for ever, so it waits to be dismissed instead.
-  auto nolist = [&](i16 k) {
-    return items(k).type == kItemPicklist &&
-           withouttrailingcr(labels.in_range(k) ? labels(k) : bstr()).empty() &&
-           instr(values.in_range(k) ? values(k) : bstr(), "\r\n") == 0;
-  };
-  bool hasinput = false;
-  for (i16 k = 1; k <= n; ++k)
-    if ((takesinput(items(k).type) && !nolist(k)) || items(k).type == kItemExit) hasinput = true;
+// One call of the run loop: the dialog it runs, what the preparation worked
+// out, and where the walk over the items stands.
+struct DialogRun {
+  DialogRun(DialogItems& i, StrArray& l, StrArray& v, StrArray& var, bstr& keys, DialogState& st, i16 c)
+      : items(i),
+        labels(l),
+        values(v),
+        variables(var),
+        exitkeys(keys),
+        state(st),
+        colour(c),
+        n(static_cast<i16>(i.ubound())) {}
 
-  for (long v = variables.lbound(); v <= variables.ubound(); ++v) convertmarkup(variables(v), colour);
+  DialogItems& items;
+  StrArray& labels;
+  StrArray& values;
+  StrArray& variables;
+  bstr& exitkeys;
+  DialogState& state;
+  i16 colour;
+  i16 n = 0;
+  bool hasinput = false;  // some item stops for input; else the dialog waits to be dismissed
   std::vector<Substitution> substituted;
+  WindowRec start;      // the dialog window as the caller handed it over
+  i16 restartitem = 0;  // the item that asked for the last restart
+  i16 k = 0;            // the item whose turn it is
+
+  u16& phase() { return items(0).state; }
+};
+
+// How a turn ends.
+enum class Turn { kNext, kEnd, kExternal, kRestart };
+
+// Tab and Shift+Tab only end an item's input when there is another item to
+// go to.
+void trimexitkeys(DialogRun& run) {
+  int inputs = 0;
+  for (i16 k = 1; k <= run.n; ++k)
+    if (takesinput(run.items(k).type)) ++inputs;
+  if (inputs < 2) {
+    removechar(run.exitkeys, kKeyTab);
+    removechar(run.exitkeys, kScanShiftTab);
+  }
+}
+
+// A pick list of its own values that holds no list returns at once without
+// reading a key: a dialog with nothing else to stop at would go round its
+// items for ever, so it waits to be dismissed instead.
+bool findsinput(const DialogRun& run) {
+  auto nolist = [&](i16 k) {
+    return run.items(k).type == kItemPicklist &&
+           withouttrailingcr(run.labels.in_range(k) ? run.labels(k) : bstr()).empty() &&
+           instr(run.values.in_range(k) ? run.values(k) : bstr(), "\r\n") == 0;
+  };
+  for (i16 k = 1; k <= run.n; ++k)
+    if ((takesinput(run.items(k).type) && !nolist(k)) || run.items(k).type == kItemExit) return true;
+  return false;
+}
+
+// The labels in in-line markup, the "|V" markers replaced by the variable
+// texts in order; each replacement is remembered to be undone when the
+// dialog is left at an external item.
+void substitutevariables(DialogRun& run) {
+  StrArray& labels = run.labels;
+  StrArray& variables = run.variables;
+  for (long v = variables.lbound(); v <= variables.ubound(); ++v) convertmarkup(variables(v), run.colour);
   long nextvar = 1;
-  for (i16 k = 0; k <= n && labels.in_range(k); ++k) {
-    convertmarkup(labels(k), colour);
+  for (i16 k = 0; k <= run.n && labels.in_range(k); ++k) {
+    convertmarkup(labels(k), run.colour);
     std::size_t from = 0;
     while (variables.in_range(nextvar)) {
       const std::size_t p = labels(k).find("|V", from);
       if (p == bstr::npos) break;
       const bstr& text = variables(nextvar++);
       labels(k).replace(p, 2, text);
-      substituted.push_back({k, p, text.size()});
+      run.substituted.push_back({k, p, text.size()});
       from = p + text.size();
     }
   }
-  if (state.relitem != 0 && state.relitem <= n) {
+}
+
+void prepare(DialogRun& run) {
+  DialogItems& items = run.items;
+  DialogState& state = run.state;
+  // A values array shorter than the module has been reported by the
+  // compiler ("a$() upper bound should be:"); it grows to hold the entries
+  // of the items behind its end, which would otherwise stop the program.
+  if (run.values.ubound() < run.n) run.values.redim_preserve(run.values.lbound(), run.n);
+  // Element 0's state is the run phase alone: property words above the
+  // first command line ("beep", "store", "norestore") set bits in it that
+  // would leave the run in no phase at all, walking the items for ever.
+  items(0).state &= kPhaseMeasure | kPhaseDraw;
+  trimexitkeys(run);
+  run.hasinput = findsinput(run);
+  substitutevariables(run);
+  if (state.relitem != 0 && state.relitem <= run.n) {
     DialogItem& r = items(state.relitem);
     r.win.row = wrap8(r.win.row - (items(0).win.row - 1));
     r.win.col = wrap8(r.win.col - (items(0).win.col - 1));
     state.relitem = 0;
   }
-  const WindowRec start = items(0).win;
-  if (screen.hitarea != 0 && state.key == 0) state.key = kKeyClicked;
+  run.start = items(0).win;
+  if (screenstate().hitarea != 0 && state.key == 0) state.key = kKeyClicked;
+}
 
-  i16 restartitem = 0;
-  i16 k = 0;
-
-  auto finish = [&] {
-    state.current = 0;
-    const DialogItem& last = items(k >= 0 && k <= n ? k : 0);
-    if (!((last.state & kStateNoRestore) && last.type != kItemExit)) closeitemwindows(items);
-    screen.hitarea = 0;
-    screen.mouseareas.redim(0, 0);
-    platform::show_cursor(false);
-  };
-
-restart:
+// Where the walk starts, after the preparation and after every restart.
+void startwalk(DialogRun& run) {
+  DialogItems& items = run.items;
+  DialogState& state = run.state;
+  const WindowRec& start = run.start;
   if (state.current & kFirstRun) {
-    sizeitems(items, n, labels, values);
+    sizeitems(items, run.n, run.labels, run.values);
     state.current &= kCurrentItem;
   }
-  if (items(0).state == kPhaseMeasure) {
+  if (run.phase() == kPhaseMeasure) {
     // Item 0's text line is the dialog's title, shown in its frame; the
     // window widens to hold it.
-    if (labels.in_range(0) && !withouttrailingcr(labels(0)).empty())
-      items(0).win.title = dialogtitle(labels(0));
+    if (run.labels.in_range(0) && !withouttrailingcr(run.labels(0)).empty())
+      items(0).win.title = dialogtitle(run.labels(0));
     winfit(items(0).win);
     state.key = 0;
   } else if (items(0).win.row != start.row || items(0).win.col != start.col ||
@@ -207,169 +248,232 @@ restart:
     // here as well would leave a window behind that nothing closes).
     closeitemwindows(items);
     state.current = 0;
-    items(0).state = kPhaseMeasure;
+    run.phase() = kPhaseMeasure;
     state.key = 0;
   }
-  k = state.current;
+  run.k = state.current;
   setmouseareas(items);
-  if (items(0).state == 0) {
-    for (i16 i = n; i >= 1; --i) {
-      if (!(items(i).state & kStateNeverRun)) continue;
-      const std::size_t p = engine.painted.find(static_cast<char>(i));
-      if (p == bstr::npos) {
-        engine.painted += static_cast<char>(i);
-        WindowRec w;
-        itemwindow(items, i, w);
-        winwipe(w, colour);
-      } else {
-        engine.painted.erase(p, 1);
-      }
-    }
-  }
-
-  for (;;) {
-    u16& phase = items(0).state;
-    // 1. A click on another item.
-    if (state.key == kKeyClicked) {
-      const i16 r = screen.hitarea;
-      if (r == k || r == k + 1) {
-        phase = 0;
-        k = r;
-        state.key = 0;
-        screen.hitarea = 0;
-      } else if (r != 0) {
-        phase = kPhaseDraw;
-        if (k >= n) k = 0;
-      }
-    }
-    // 2. The next item.
-    if (phase != 0) {
-      ++k;
+  if (run.phase() != kPhaseInteractive) return;
+  auto& painted = dialogengine().painted;
+  for (i16 i = run.n; i >= 1; --i) {
+    if (!(items(i).state & kStateNeverRun)) continue;
+    const std::size_t p = painted.find(static_cast<char>(i));
+    if (p == bstr::npos) {
+      painted += static_cast<char>(i);
+      WindowRec w;
+      itemwindow(items, i, w);
+      winwipe(w, run.colour);
     } else {
-      switch (state.key) {
-        case kKeyClicked:
-        case kKeyStay:
-          break;
-        case kKeyTab:
-        case kKeyEnter:
-        case kScanDown:
-          ++k;
-          break;
-        case kScanShiftTab:
-        case kScanUp:
-          --k;
-          break;
-        case kKeyEsc:
-        case kKeyCtrlEnter:
-        case kKeyMenuHot:
-        case kKeyGlobalHot:
-          if (k + 1 <= n && items(k + 1).type == kItemExternal) {
-            ++k;
-          } else {
-            finish();
-            return;
-          }
-          break;
-        default:
-          state.key = kKeyEnter;
-          break;
-      }
+      painted.erase(p, 1);
     }
-    // 3. Wrap-around.
-    if (k > n) {
-      if (phase == kPhaseMeasure) {
-        phase = kPhaseDraw;
-        items(0).win.style = static_cast<i16>(items(0).win.style | kStyleOpened);
-        placeitems(items, n);
-        winopen(items(0).win, colour);
-        setmouseareas(items);
-        k = 0;
-      } else if (phase == kPhaseDraw) {
-        if (items(0).opts != 0 || !hasinput) {
-          state.key = waitdismiss();
-          finish();
-          return;
-        }
-        phase = 0;
-        state.key = kKeyEnter;
-        k = restartitem;
-      } else {
-        k = 1;
-      }
-    } else if (k < 1 && phase == 0) {
-      k = n;
-    }
-    if (k == 0) continue;  // the dialog itself has no turn
-
-    DialogItem& item = items(k);
-    // 4.
-    const bstr label = withouttrailingcr(labels.in_range(k) ? labels(k) : bstr());
-    item.win.style = static_cast<i16>(item.win.style | kStyleHadTurn);
-    // 5. The message that goes with the item.
-    if (phase == 0 && item.msgitem != 0 && item.msgitem <= n) {
-      const i16 m = item.msgitem;
-      WindowRec mw;
-      itemwindow(items, m, mw);
-      if (engine.shownmessage != 0 && engine.shownmessage != k && engine.shownmessage <= n) {
-        const i16 old = items(engine.shownmessage).msgitem;
-        if (old >= 1 && old <= n) {
-          WindowRec ow;
-          itemwindow(items, old, ow);
-          if (!inside(ow, mw)) winwipe(ow, colour);
-        }
-      }
-      engine.shownmessage = static_cast<u16>(k);
-      windecorate(mw, colour);
-      showtext(mw, labels(m), 1, 0, 0, std::max<i16>(1, mw.wide), colour);
-    }
-    // 6.
-    if (item.state & kStateNeverRun) continue;
-    WindowRec win;
-    itemwindow(items, k, win);
-    const u16 flag = phase == kPhaseMeasure ? kMeasureOnly : phase;
-    if (phase == 0 && (item.state & kStateBeep) && item.type != kItemEdit) softbeep();
-
-    // The items the run loop handles itself.
-    if (phase == 0 && item.type == kItemExit && state.key != kKeyTab && state.key != kScanShiftTab) {
-      state.key = 0;
-      finish();
-      return;
-    }
-    // An external item is the caller's in every phase: it measures, draws
-    // and runs it itself, then calls the loop again to go on.
-    if (item.type == kItemExternal) {
-      state.current = static_cast<u8>(k);
-      state.relitem = static_cast<u8>(k);
-      item.win.row = wrap8(item.win.row + items(0).win.row - 1);
-      item.win.col = wrap8(item.win.col + items(0).win.col - 1);
-      for (auto s = substituted.rbegin(); s != substituted.rend(); ++s)
-        labels(s->item).replace(s->pos, s->length, "|V");
-      return;
-    }
-
-    // 7.
-    i16 key = 0;
-    bool restartasked = false;
-    if (item.type < handlers.size() && handlers[item.type] != nullptr) {
-      ItemCall call{items, labels, values, state, k, win, label, exitkeys, flag, colour};
-      key = handlers[item.type](call);
-      restartasked = call.restart;
-    }
-    // 8.
-    items(k).win.number = win.number;
-    if (restartasked) {
-      closeitemwindows(items);
-      items(0).state = kPhaseMeasure;
-      state.key = 0;
-      state.current = kFirstRun;
-      restartitem = k;
-      goto restart;
-    }
-    if (key != 0) state.key = key;
-    if (state.key != kKeyClicked && items(0).state == 0 && (items(k).state & kStateDelay) &&
-        values.in_range(k))
-      waitseconds(values(k));
   }
+}
+
+// 1. A click on another item.
+void followclick(DialogRun& run) {
+  auto& screen = screenstate();
+  if (run.state.key != kKeyClicked) return;
+  const i16 r = screen.hitarea;
+  if (r == run.k || r == run.k + 1) {
+    run.phase() = kPhaseInteractive;
+    run.k = r;
+    run.state.key = 0;
+    screen.hitarea = 0;
+  } else if (r != 0) {
+    run.phase() = kPhaseDraw;
+    if (run.k >= run.n) run.k = 0;
+  }
+}
+
+// 2. The next item; false when the key leaves the dialog.
+bool nextitem(DialogRun& run) {
+  DialogState& state = run.state;
+  if (run.phase() != kPhaseInteractive) {
+    ++run.k;
+    return true;
+  }
+  switch (state.key) {
+    case kKeyClicked:
+    case kKeyStay:
+      break;
+    case kKeyTab:
+    case kKeyEnter:
+    case kScanDown:
+      ++run.k;
+      break;
+    case kScanShiftTab:
+    case kScanUp:
+      --run.k;
+      break;
+    case kKeyEsc:
+    case kKeyCtrlEnter:
+    case kKeyMenuHot:
+    case kKeyGlobalHot:
+      if (run.k + 1 > run.n || run.items(run.k + 1).type != kItemExternal) return false;
+      ++run.k;
+      break;
+    default:
+      state.key = kKeyEnter;
+      break;
+  }
+  return true;
+}
+
+// 3. Wrap-around at either end; false when a display-only dialog has been
+// dismissed.
+bool wraparound(DialogRun& run) {
+  DialogItems& items = run.items;
+  if (run.k > run.n) {
+    if (run.phase() == kPhaseMeasure) {
+      run.phase() = kPhaseDraw;
+      items(0).win.style = static_cast<i16>(items(0).win.style | kStyleOpened);
+      placeitems(items, run.n);
+      winopen(items(0).win, run.colour);
+      setmouseareas(items);
+      run.k = 0;
+    } else if (run.phase() == kPhaseDraw) {
+      if (items(0).opts != 0 || !run.hasinput) {
+        run.state.key = waitdismiss();
+        return false;
+      }
+      run.phase() = kPhaseInteractive;
+      run.state.key = kKeyEnter;
+      run.k = run.restartitem;
+    } else {
+      run.k = 1;
+    }
+  } else if (run.k < 1 && run.phase() == kPhaseInteractive) {
+    run.k = run.n;
+  }
+  return true;
+}
+
+// 5. The message that goes with the item.
+void showmessage(DialogRun& run, const DialogItem& item) {
+  DialogItems& items = run.items;
+  auto& engine = dialogengine();
+  const i16 n = run.n;
+  if (run.phase() != kPhaseInteractive || item.msgitem == 0 || item.msgitem > n) return;
+  const i16 m = item.msgitem;
+  WindowRec mw;
+  itemwindow(items, m, mw);
+  if (engine.shownmessage != 0 && engine.shownmessage != run.k && engine.shownmessage <= n) {
+    const i16 old = items(engine.shownmessage).msgitem;
+    if (old >= 1 && old <= n) {
+      WindowRec ow;
+      itemwindow(items, old, ow);
+      if (!inside(ow, mw)) winwipe(ow, run.colour);
+    }
+  }
+  engine.shownmessage = static_cast<u16>(run.k);
+  windecorate(mw, run.colour);
+  showtext(mw, run.labels(m), 1, 0, 0, std::max<i16>(1, mw.wide), run.colour);
+}
+
+// An external item is the caller's in every phase: it measures, draws and
+// runs it itself, then calls the loop again to go on.
+void leaveatexternal(DialogRun& run, DialogItem& item) {
+  run.state.current = static_cast<u8>(run.k);
+  run.state.relitem = static_cast<u8>(run.k);
+  item.win.row = wrap8(item.win.row + run.items(0).win.row - 1);
+  item.win.col = wrap8(item.win.col + run.items(0).win.col - 1);
+  for (auto s = run.substituted.rbegin(); s != run.substituted.rend(); ++s)
+    run.labels(s->item).replace(s->pos, s->length, "|V");
+}
+
+// 4. to 8.: item k's turn.
+Turn taketurn(DialogRun& run) {
+  DialogItems& items = run.items;
+  DialogState& state = run.state;
+  const i16 k = run.k;
+  DialogItem& item = items(k);
+  const u16 phase = run.phase();
+  // 4.
+  const bstr label = withouttrailingcr(run.labels.in_range(k) ? run.labels(k) : bstr());
+  item.win.style = static_cast<i16>(item.win.style | kStyleHadTurn);
+  // 5.
+  showmessage(run, item);
+  // 6.
+  if (item.state & kStateNeverRun) return Turn::kNext;
+  WindowRec win;
+  itemwindow(items, k, win);
+  const u16 flag = phase == kPhaseMeasure ? kMeasureOnly : phase;
+  if (phase == kPhaseInteractive && (item.state & kStateBeep) && item.type != kItemEdit) softbeep();
+
+  // The items the run loop handles itself.
+  if (phase == kPhaseInteractive && item.type == kItemExit && state.key != kKeyTab &&
+      state.key != kScanShiftTab) {
+    state.key = 0;
+    return Turn::kEnd;
+  }
+  if (item.type == kItemExternal) {
+    leaveatexternal(run, item);
+    return Turn::kExternal;
+  }
+
+  // 7.
+  const auto& handlers = itemhandlers();
+  i16 key = 0;
+  bool restartasked = false;
+  if (item.type < handlers.size() && handlers[item.type] != nullptr) {
+    ItemCall call{items, run.labels, run.values, state, k, win, label, run.exitkeys, flag, run.colour};
+    key = handlers[item.type](call);
+    restartasked = call.restart;
+  }
+  // 8.
+  items(k).win.number = win.number;
+  if (restartasked) {
+    closeitemwindows(items);
+    run.phase() = kPhaseMeasure;
+    state.key = 0;
+    state.current = kFirstRun;
+    run.restartitem = k;
+    return Turn::kRestart;
+  }
+  if (key != 0) state.key = key;
+  if (state.key != kKeyClicked && run.phase() == kPhaseInteractive && (items(k).state & kStateDelay) &&
+      run.values.in_range(k))
+    waitseconds(run.values(k));
+  return Turn::kNext;
+}
+
+// Walks the items until the dialog ends, is left at an external item, or
+// an item asks for a restart.
+Turn walkitems(DialogRun& run) {
+  for (;;) {
+    followclick(run);
+    if (!nextitem(run) || !wraparound(run)) return Turn::kEnd;
+    if (run.k == 0) continue;  // the dialog itself has no turn
+    const Turn turn = taketurn(run);
+    if (turn != Turn::kNext) return turn;
+  }
+}
+
+// The dialog ends: its windows close unless the item that ended it asks to
+// stay on screen, and it takes no more clicks.
+void finishdialog(DialogRun& run) {
+  DialogItems& items = run.items;
+  run.state.current = 0;
+  const DialogItem& last = items(run.k >= 0 && run.k <= run.n ? run.k : 0);
+  if (!((last.state & kStateNoRestore) && last.type != kItemExit)) closeitemwindows(items);
+  screenstate().hitarea = 0;
+  screenstate().mouseareas.redim(0, 0);
+  platform::show_cursor(false);
+}
+
+}  // namespace
+
+void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray& variables, bstr& exitkeys,
+                DialogState& state, i16 colour) {
+  DialogRun run(items, labels, values, variables, exitkeys, state, colour);
+  prepare(run);
+  Turn turn;
+  do {
+    startwalk(run);
+    turn = walkitems(run);
+  } while (turn == Turn::kRestart);
+  // Left at an external item, the dialog stays as it stands for the caller.
+  if (turn == Turn::kEnd) finishdialog(run);
 }
 
 // ---------------------------------------------------------------------------
@@ -436,7 +540,31 @@ void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrAr
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A dialog run gives back what it found, however it ends (finished, left at
+// an external item, or an error thrown through it): the mouse areas, which
+// are an outer dialog's when this one runs inside one of its turns, and
+// whether the cursor was shown.
+class DialogScope {
+ public:
+  DialogScope() : areas_(screenstate().mouseareas), cursor_(platform::pc().video.cursor_visible) {}
+  ~DialogScope() {
+    screenstate().mouseareas = std::move(areas_);
+    if (platform::pc().video.cursor_visible != cursor_) platform::show_cursor(cursor_);
+  }
+  DialogScope(const DialogScope&) = delete;
+  DialogScope& operator=(const DialogScope&) = delete;
+
+ private:
+  BArray<WindowRec> areas_;
+  bool cursor_;
+};
+
+}  // namespace
+
 i16 rundialogv(DialogItems& items, const bstr& name, StrArray& values, StrArray& variables, i16 colour) {
+  const DialogScope scope;
   StrArray lines, comments, labels;
   DialogState state;
   if (!loaddialog(items, name, lines, comments, labels, values, state, colour)) return 0;
@@ -444,7 +572,7 @@ i16 rundialogv(DialogItems& items, const bstr& name, StrArray& values, StrArray&
   // No caller here measures or draws an external item: the loop goes on
   // past it until the user reaches one (or the dialog ends).
   do dialogloop(items, labels, values, variables, exitkeys, state, colour);
-  while (state.current != 0 && items(0).state != 0);
+  while (state.current != 0 && items(0).state != kPhaseInteractive);
   storeresults(items, lines, comments, values, state);
   return state.key;
 }

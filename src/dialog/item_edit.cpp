@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "screen/window.h"
 #include "util/dates.h"
+#include "util/staterecords.h"
 #include "util/strings.h"
 #include "viewer/markup.h"
 #include "viewer/viewer.h"
@@ -41,7 +42,7 @@ struct Retyped {
   i16 k = 0;
   bstr field;
 };
-Retyped retyped;
+Retyped& retyped() { return staterecord<Retyped>(); }
 
 // The item's next turn after a wrong date or time: the field as the user
 // left it, edited in the layout's mask. `text` receives what the date and
@@ -49,7 +50,7 @@ Retyped retyped;
 // the typed text itself for a field that keeps its formatted text, -1 when
 // it still does not read.
 i16 editretyped(ItemCall& call, WindowRec& win, bstr& text, u16 type, i16 format, i16 mode, i16 colour) {
-  bstr field = retyped.field;
+  bstr field = retyped().field;
   const bstr mask = type == kValueDate ? datemask(format, bstr()) : timemask(format);
   const i16 key = editfield(win, field, mask, call.exitkeys, mode, colour);
   if (key == kKeyEsc || key == kKeyClicked || key == kKeyMenuHot) return key;
@@ -126,7 +127,7 @@ i16 edititem(ItemCall& call) {
       return type == kValueDate ? editdate(win, text, format, bstr(), call.exitkeys, m, fieldcolour)
                                 : edittime(win, text, format, call.exitkeys, m, fieldcolour);
     };
-    if (call.phase == 0 && retyped.items == &call.items && retyped.k == call.k) {
+    if (call.phase == kPhaseInteractive && retyped().items == &call.items && retyped().k == call.k) {
       key = editretyped(call, win, text, type, format, mode, fieldcolour);
       if (key != kKeyEsc && key != kKeyClicked && key != kKeyMenuHot && val(text) >= 0) {
         i16 show = static_cast<i16>(kPhaseDraw | (item.opts & ~kEditKeepCursor));
@@ -135,13 +136,13 @@ i16 edititem(ItemCall& call) {
     } else {
       key = edit(mode);
     }
-    retyped = Retyped{};
+    retyped() = Retyped{};
     if (type == kValueTime) item.opts &= static_cast<u16>(~kEditKeepCursor);
     // 5. A field left empty holds no date or time; anything else that does
     // not read as one is told. On Enter the field keeps the focus and what
     // was typed, to be put right; otherwise the item keeps the value it had
     // rather than the reader's error number, and shows it again.
-    if (call.phase == 0 && key != kKeyEsc && val(text) < 0) {
+    if (call.phase == kPhaseInteractive && key != kKeyEsc && val(text) < 0) {
       const bstr typed = fieldonscreen(win);
       if (holdsnothing(typed)) {
         text.assign(1, '0');  // GCC 12 at -O3 warns falsely of an overlap for "0"
@@ -157,7 +158,7 @@ i16 edititem(ItemCall& call) {
         if (key == kKeyEnter) {
           key = kKeyStay;
           item.opts |= kEditKeepCursor;
-          retyped = Retyped{&call.items, call.k, typed};
+          retyped() = Retyped{&call.items, call.k, typed};
         } else {
           i16 show = static_cast<i16>(kPhaseDraw | (item.opts & ~kEditKeepCursor));
           edit(show);

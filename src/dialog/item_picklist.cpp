@@ -23,7 +23,7 @@ i16 picklistdialogitem(ItemCall& call) {
     call.restart = true;
     return 0;
   }
-  if (call.phase != 0) return key;
+  if (call.phase != kPhaseInteractive) return key;
   if (key == kKeyEnter && index > 0) {
     item.value = itemindex(index);
     call.state.key = 0;

@@ -3,11 +3,16 @@
 #include "cdf/cdfstore.h"
 #include "cdf/dialogitem.h"
 #include "dialog/engine.h"
+#include "util/staterecords.h"
 
 namespace cdfkit {
 namespace {
 
-i16 standardfallback = -1;
+// The slot of the standard definitions, -1 when there is none.
+struct StandardSlot {
+  i16 slot = -1;
+};
+i16& standardfallback() { return staterecord<StandardSlot>().slot; }
 
 // Runs box `name` on items 0..last with the window's place and frame, the
 // alternative `number` in item 1 and, when given, `message` for "|V". The
@@ -35,17 +40,17 @@ i16 runbox(const bstr& name, long last, WindowRec& window, i16 number, const bst
 
 i16 standardslot(const bstr& name) {
   auto& cdf = cdfstate();
-  if (standardfallback < 0 || standardfallback > MAXCDF) return 0;
+  if (standardfallback() < 0 || standardfallback() > MAXCDF) return 0;
   const i16 saved = cdf.CDFno;
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   cdf.CDFno = 0;
   const bool inzero = readmodule(name, lines, comments, startpos, endpos) != FALSE;
   cdf.CDFno = saved;
-  return inzero ? 0 : standardfallback;
+  return inzero ? 0 : standardfallback();
 }
 
-void setstandardslot(i16 slot) { standardfallback = slot; }
+void setstandardslot(i16 slot) { standardfallback() = slot; }
 
 i16 okmess(WindowRec& window, bstr& message, i16& colour) {
   return runbox("OKMESS", 3, window, 1, &message, nullptr, colour);

@@ -265,7 +265,7 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
     // typed, as they do in the field itself.
     const i16 key = t.state.key;
     if (key == kKeyEsc || key == kKeyCtrlEnter || key == kKeyMenuHot || key == kKeyGlobalHot) {
-      if (key != kKeyEsc && phase == 0 && t.state.current > t.first) updatetable(t);
+      if (key != kKeyEsc && phase == kPhaseInteractive && t.state.current > t.first) updatetable(t);
       t.state.current = static_cast<u8>(t.first - 1);
       t.state.key = kKeyEnter;
       continue;

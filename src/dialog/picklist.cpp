@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cdf/cdfstore.h"
+#include "cdf/dialogengine.h"
 #include "cdf/sizing.h"
 #include "dialog/messages.h"
 #include "fields/editfield.h"
@@ -691,12 +692,10 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
           i16 number = 1;
           i16 askcolour = wrap16(colour - 5);
           answer = 0;
-          // The question is a dialog of its own: the list's dialog gets its
-          // mouse areas and engine state back afterwards.
-          BArray<WindowRec> areas = screenstate().mouseareas;
+          // The question is a dialog of its own, which gives the list's
+          // dialog its mouse areas back; its engine state comes back here.
           DialogEngineState engine = dialogengine();
           if (yesno(ask, number, answer, askcolour) == kKeyEsc) answer = 0;
-          screenstate().mouseareas = std::move(areas);
           dialogengine() = std::move(engine);
         }
         if (answer == 1) deleteentry(list, current, mode);

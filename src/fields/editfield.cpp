@@ -6,6 +6,7 @@
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
+#include "util/staterecords.h"
 #include "util/strings.h"
 
 namespace cdfkit {
@@ -57,12 +58,7 @@ void deleteat(bstr& text, i16 pos, bool separators) {
 
 }  // namespace
 
-FieldState& fieldstate() {
-  static FieldState state;
-  return state;
-}
-
-void reset_fieldstate() { fieldstate() = FieldState{}; }
+FieldState& fieldstate() { return staterecord<FieldState>(); }
 
 void maskcodes(bstr& mask, IntArray& codes) {
   const bstr& chars = fieldstate().maskchars;

@@ -52,7 +52,6 @@ struct FieldState {
 };
 
 FieldState& fieldstate();
-void reset_fieldstate();
 
 // Edits `text` in the one-row field `win` (row, col, wide; high becomes 1)
 // until a key whose code is in `exitkeys` (key codes, or the scan codes of

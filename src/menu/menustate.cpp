@@ -1,19 +1,17 @@
 #include "menu/menustate.h"
 
 #include "screen/screen.h"
+#include "util/staterecords.h"
 
 namespace cdfkit {
 
 namespace {
-MenuState& instance() {
-  static MenuState s;
-  return s;
-}
+MenuState& instance() { return staterecord<MenuState>(); }
 }  // namespace
 
 MenuState& menustate() { return instance(); }
 
-void reset_menustate() {
+void forgetmenus() {
   instance() = MenuState{};
   screenstate().menuhotcodes = BArray<u8>{};
 }

@@ -29,9 +29,9 @@ struct MenuState {
 };
 
 MenuState& menustate();
-// Back to the state at program start, the hot codes of the input layer
-// included.
-void reset_menustate();
+// Forgets every menu built or run so far, as at program start: the tables
+// above and the hot codes of the input layer.
+void forgetmenus();
 
 // The hot-key codes of the menu being run, indexed -T..N.
 BArray<u8>& menuhotcodes();

@@ -116,47 +116,32 @@ i16 menuleftright(const bstr& /*barline*/, const bstr& openkey, bstr& path, i16 
   return TRUE;
 }
 
-i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16& item, i16 flags, i16 set) {
-  auto& st = menustate();
-  auto& ss = screenstate();
+namespace {
+
+// One call of the menu run loop: the caller's records, what the call set up,
+// and where the walk down the path stands. Each cycle shows one level of
+// the path, or closes one that is no longer on it.
+struct MenuRun {
+  MenuRun(BArray<WindowRec>& l, StrArray& def, bstr& st, i16& it, i16 f, i16 s)
+      : levels(l), definition(def), state(st), item(it), flags(f), set(s) {}
+
+  BArray<WindowRec>& levels;
+  StrArray& definition;
+  bstr& state;
+  i16& item;
+  const i16 flags;
+  i16 set;  // handed to the menu box, which takes it by reference
 
   // Set-up.
   i16 mode = 0;
   bstr openkey, path;
-  const bool resumed = state.size() >= 2;
-  menustateparse(state, mode, openkey, path);
-  platform::show_cursor(false);
-  if (definition.ubound() < 1) {
-    progerror("SmartMenu needs INPUT array");
-    item = 0;
-    return kMenuEscape;
-  }
-  const bool kept = menubuild(definition);
+  bool kept = false;       // the tables were kept from the last call
   bool optionset = false;  // the menu strings differ from the definition
-  const bstr& topstring = st.menustrings(1);
-  const bstr toplines = topstring.substr(std::min<std::size_t>(1, topstring.size()));
-  menutopcodes(topstring, st.itemkeys, st.topcount);
-  levels(0).style = static_cast<i16>(levels(0).style | kStyleKeepOpen);
-  if (mode & kRmCloseAll) {
-    const u8 barrow = levels(0).row;
-    for (long d = levels.ubound(); d >= levels.lbound(); --d) {
-      winclose(levels(d).number);
-      levels(d).row = levels(d).col = 0;
-    }
-    levels(0).row = barrow;
-  }
+  const bstr* topstring = nullptr;
+  bstr toplines;
+  i16 chosen = 255;  // the item last chosen in this call
 
-  auto finish = [&](i16 result) {
-    // Until an option is picked the menu strings are the definition's own.
-    if (optionset || !kept) {
-      menuwriteback(st.menustrings, definition);
-      st.builtfrom = definition;
-    }
-    st.built = true;
-    state = chr(wrap8(mode)) + openkey + chr(static_cast<u8>(kStateSep)) + path;
-    return result;
-  };
-
+  // Across cycles.
   WindowRec box;  // the box of the level shown last: the next level is placed from it
   u8 p = 0;       // its position output
   i16 boxmode = 0;
@@ -164,285 +149,416 @@ i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16&
   bool leftright = false;  // the cycle follows a Left/Right move between pull-downs
   bool jumped = false;
   i16 jumprm = 0;
-  i16 chosen = resumed ? 0 : 255;  // the item last chosen in this call
   StrArray sublists;
   IntArray kinds;
   bool listed = false;  // sublists hold the menu shown last
   bstr current, menu, display;
 
-  for (;;) {
-    // 1-2: a jump by hot key or by a click on the bar, else the mode.
-    boxmode = static_cast<i16>(boxmode & ~(kBoxLeftOfCol | kBoxCycle));
-    optionlist = false;
-    if (ss.hotfrommenu) {
-      ss.hotfrommenu = 0;
-      const i16 k = ss.hotindex;
-      if (st.itemkeys.in_range(k) && k != 0 && !st.itemkeys(k).empty()) {
-        item = menufindkey(st.itemkeys(k), st.itemkeys, st.itemcount, st.itemmodes, jumprm);
-        path = st.itemkeys(k) + kFirst;
-        jumped = true;
-      }
-    } else {
-      if (path.empty()) path = kFirst;
-      std::size_t L = path.size();
-      switch (mode & ~kRmCloseAll) {
-        case 1:
-        case kRmStay:
-          L -= 1;
-          break;
-        case 2:
-          L = 1;
-          break;
-        default:
-          break;
-      }
-      if (path.size() > L) path.resize(L);
-      // A top item left with RM 1 leaves the bar: it stays on the bar.
-      if (path.empty()) path = kFirst;
-    }
+  // The cycle's level.
+  std::size_t d = 0;
+  bool found = false;
+  i16 result = kMenuChosen;  // what the call returns once it ends
 
-    // 3: close what is no longer on the path.
-    if (!properprefix(openkey, path)) {
-      const long leaving = static_cast<long>(openkey.size());
-      if (!(mode & kRmStay)) {
-        // Boxes below this level that RM 16 left drawn go first: the topmost
-        // window is then this level's own.
-        for (long k = levels.ubound(); k > leaving; --k)
-          if (levels(k).number != 0) {
-            winclose(levels(k).number);
-            levels(k).row = 0;
-          }
-        closetop(levels);
-      }
-      if (!openkey.empty()) openkey.pop_back();
-      if (levels.in_range(leaving)) levels(leaving).row = 0;
-      mode = 0;
-      continue;
-    }
+  void setbox(i16 bits) { boxmode = static_cast<i16>(boxmode | bits); }
+  void clearbox(i16 bits) { boxmode = static_cast<i16>(boxmode & ~bits); }
+};
 
-    // 4-5: the level to show and its current item.
-    mode = 0;
-    std::size_t d = openkey.size();
-    if (jumped && jumprm == 6) d = path.size() - 1;  // the menus above the item are not shown
-    jumped = false;
-    // Passed through on the way down the path: the box takes the path's
-    // item even where an earlier item has the same hot letter.
-    if (path.size() > d + 1) boxmode = static_cast<i16>(boxmode | kBoxAutoChoice | kBoxAutoExact);
+// How a step ends the cycle: on to the next step, into the next cycle, or
+// out of the call with `result`.
+enum class Flow { kOn, kAgain, kDone };
 
-    // 6: the menu of the open key.
-    bool found = false;
-    for (;;) {
-      openkey = path.substr(0, d);
-      current = path.substr(d, 1);
-      if (d == 0) {
-        menu = toplines;
-        ss.hotlabels = barlabels(menu);
-        found = true;
-      } else {
-        found = findmenu(st.menustrings, openkey, menu);
-      }
-      if (!found && leftright) {
-        // The neighbour has no pull-down: the bar, with it current.
-        d = 0;
-        path.pop_back();
-        if (!(flags & kMenuPassiveBar)) leftright = false;
-        continue;
-      }
-      break;
-    }
-    if (found && d > 0) leftright = false;
+Flow done(MenuRun& run, i16 result) {
+  run.result = result;
+  return Flow::kDone;
+}
 
-    // 7: the option list of an option item.
-    if (!found) {
-      if (!listed && openkey.size() >= 1) {
-        // A call resumed inside an option list has shown no menu yet.
-        bstr parent;
-        const bstr parentkey = openkey.substr(0, openkey.size() - 1);
-        if (parentkey.empty())
-          parent = toplines;
-        else
-          findmenu(st.menustrings, parentkey, parent);
-        menulist(parent, display, sublists, kinds, parentkey);
-        listed = true;
-      }
-      for (long i = 1; i <= sublists.ubound(); ++i) {
-        const bstr& s = sublists(i);
-        const std::size_t comma = s.find(',');
-        if (comma == bstr::npos || comma != openkey.size() + 1 || s.compare(0, openkey.size(), openkey) != 0)
-          continue;
-        menu = s.substr(comma + 1);
-        current = s.substr(comma - 1, 1);
-        boxmode = static_cast<i16>(boxmode | kBoxLeftOfCol | (kinds(i) & kBoxCycle));
-        optionlist = found = true;
-        break;
-      }
-    }
-
-    // 8: a leaf item is chosen.
-    if (!found) {
-      i16 r = 0;
-      const i16 k = menufindkey(openkey, st.itemkeys, st.itemcount, st.itemmodes, r);
-      chosen = k;
-      openkey.pop_back();
-      path.pop_back();
-      const long L = static_cast<long>(path.size());
-      const i16 closing = static_cast<i16>(r & ~kRmCloseAll);
-      bool showbar = false;
-      if (closing == 5 || closing == 6) {
-        const long target = closing == 5 ? L - 1 : 0;
-        for (long level = static_cast<long>(openkey.size()); level > target; --level) {
-          if (levels.in_range(level)) {
-            winclose(levels(level).number);
-            levels(level).row = 0;
-          }
-          if (!path.empty()) path.pop_back();
-        }
-        openkey = path.substr(0, static_cast<std::size_t>(std::max(0L, target)));
-        mode = static_cast<i16>(r & kRmCloseAll);
-        showbar = target == 0 && (flags & kMenuPassiveBar);
-      } else {
-        mode = r;
-      }
-      if (!showbar) {
-        item = k;
-        return finish(kMenuChosen);
-      }
-      d = 0;
-      menu = toplines;
-      current = path.substr(0, 1);
-      boxmode = static_cast<i16>(boxmode & ~(kBoxAutoChoice | kBoxAutoExact));
-    }
-
-    // 9: place and style the box.
-    if (!levels.in_range(static_cast<long>(d))) {
-      progerror("SmartMenu: menu deeper than its levels array");
-      path = openkey;
-      openkey.pop_back();
-      boxmode = static_cast<i16>(boxmode & ~(kBoxAutoChoice | kBoxAutoExact));
-      continue;
-    }
-    WindowRec& level = levels(static_cast<long>(d));
-    if (d == 0) {
-      boxmode = static_cast<i16>((boxmode | kBoxBar) & ~kBoxVertical);
-      const int cols = platform::pc().video.cols;
-      if (level.row == 1) {
-        box.row = 1, box.col = 1, box.high = 1, box.wide = wrap8(cols);
-        box.style = kStyleKeepOpen | kStylePlain;
-      } else {
-        box.row = 2, box.col = 2, box.high = 1, box.wide = wrap8(cols - 2);
-        box.style = level.style;
-      }
-      ss.hotline.row = box.row, ss.hotline.col = box.col;
-      ss.hotline.wide = box.wide, ss.hotline.high = box.high;
-      box.style = static_cast<i16>(box.style & ~kStyleShadow);
-    } else {
-      boxmode = static_cast<i16>((boxmode | kBoxVertical) & ~kBoxBar);
-      if (level.row == 0) {
-        // A box left with RM 16 is still drawn in its window: the level's
-        // new box takes a window of its own instead of being drawn into it.
-        if (level.number != 0) winclose(level.number);
-        if (box.row <= 2) {
-          level.row = wrap8(box.row + 2), level.col = wrap8(p + 1);
-        } else if (optionlist) {
-          level.row = wrap8(p - 1), level.col = wrap8(box.col + box.wide);
-        } else {
-          level.row = wrap8(p + 1), level.col = wrap8(box.col + 1);
-        }
-      }
-      box.row = level.row, box.col = level.col;
-      box.style = levels(0).style;
-    }
-    box.number = level.number;
-    flushkeys();
-    menulist(menu, display, sublists, kinds, openkey);
-    listed = true;
-    if ((flags & kMenuPassiveBar) && !leftright && d == 0 && path.size() == 1)
-      boxmode = static_cast<i16>(boxmode | kBoxNoHighlight | kBoxAutoDrawn | kBoxAutoExact);
-    else
-      boxmode = static_cast<i16>(boxmode & ~(kBoxNoHighlight | kBoxAutoDrawn));
-    box.style = static_cast<i16>(box.style | kStyleSelfOpen);
-
-    // 10: run the box.
-    const int before = asc(current);
-    const bool hsub = optionlist && (boxmode & kBoxCycle);
-    const bool leftofcol = (boxmode & kBoxLeftOfCol) != 0;
-    i16 r = menubox(box, display, current, boxmode, p, set);
-    level.number = box.number;
-    if (d > 0 && !hsub && box.number != 0) {
-      // The window layer moves a box that would leave the screen. The level
-      // keeps the place its window took: a later cycle or call finds the
-      // window open and draws the box where the level says, not where it is.
-      level.row = box.row;
-      level.col = leftofcol ? wrap8(box.col + box.wide) : box.col;
-    }
-
-    // 11: a passive bar is shown and left at once.
-    if ((flags & kMenuPassiveBar) && r == 0 && d == 0 && path.size() == 1) {
-      item = chosen;
-      return finish(kMenuChosen);
-    }
-    // A box that waited for the user ends what a Left/Right move left pending.
-    if (!(boxmode & (kBoxAutoChoice | kBoxAutoDrawn)) && !hsub) leftright = false;
-
-    // 12: passed through on the way down the path.
-    if (boxmode & (kBoxAutoChoice | kBoxAutoDrawn)) {
-      boxmode = static_cast<i16>(boxmode & ~(kBoxAutoChoice | kBoxAutoDrawn | kBoxAutoExact));
-      if (r == 0 && !current.empty() && current[0] == path[d]) {
-        openkey = path.substr(0, d + 1);
-        continue;
-      }
-      // The path's item is locked: the walk stops in this menu, on the item
-      // the box went to (or with what the user did there).
-      path = path.substr(0, d) + current;
-      if (r == 0) continue;
-    }
-    // 13: a hot key or a click on the bar while the box waited.
-    if (ss.hotfrommenu) continue;
-
-    // 14: what the box ended with. An HSUB list answers with the new option
-    // itself, which is no key.
-    if (!hsub) {
-      if (r == kMenuHotKey) {
-        // The next call resumes on the item the user was on, not where the
-        // box started.
-        if (!path.empty() && !current.empty()) path.back() = current[0];
-        item = 0;
-        return finish(kMenuHotKey);
-      }
-      if (r == kMenuEscape) {
-        if (d == 0) {
-          item = 0;
-          return finish(kMenuEscape);
-        }
-        mode = 1;
-        continue;
-      }
-      if (d > 0 && menuleftright(topstring, openkey, path, r, st.topcount)) {
-        boxmode = static_cast<i16>(boxmode | kBoxAutoChoice | kBoxAutoExact);
-        leftright = true;
-        continue;
-      }
-    }
-    if (optionlist) {
-      const i16 option = static_cast<i16>(asc(current));
-      menusetoption(st.menustrings, option, openkey);
-      optionset = true;
-      i16 q = 0;
-      item = menufindkey(openkey, st.itemkeys, st.itemcount, st.itemmodes, q);
-      chosen = item;
-      mode = hsub ? kRmStay : i16{1};
-      if ((q & kRmCloseAll) && option != before) {
-        mode = q;
-        openkey = bstr(openkey.size(), kStateSep);
-        path.pop_back();
-      }
-      if (q & kRmReturn) return finish(kMenuChosen);
-      continue;
-    }
-    path = path.substr(0, path.size() - 1) + current + kFirst;
-    mode = kModeChosen;
-    openkey = path.substr(0, path.size() - 1);
+// The state string taken apart, the tables built and the bar's window kept
+// open; false (reported) when there is no definition.
+bool setup(MenuRun& run) {
+  auto& st = menustate();
+  const bool resumed = run.state.size() >= 2;
+  menustateparse(run.state, run.mode, run.openkey, run.path);
+  platform::show_cursor(false);
+  if (run.definition.ubound() < 1) {
+    progerror("SmartMenu needs INPUT array");
+    run.item = 0;
+    return false;
   }
+  run.kept = menubuild(run.definition);
+  run.topstring = &st.menustrings(1);
+  run.toplines = run.topstring->substr(std::min<std::size_t>(1, run.topstring->size()));
+  menutopcodes(*run.topstring, st.itemkeys, st.topcount);
+  run.chosen = resumed ? 0 : 255;
+  BArray<WindowRec>& levels = run.levels;
+  levels(0).style = static_cast<i16>(levels(0).style | kStyleKeepOpen);
+  if (run.mode & kRmCloseAll) {
+    const u8 barrow = levels(0).row;
+    for (long d = levels.ubound(); d >= levels.lbound(); --d) {
+      winclose(levels(d).number);
+      levels(d).row = levels(d).col = 0;
+    }
+    levels(0).row = barrow;
+  }
+  return true;
+}
+
+// The definition and the state string for the next call.
+i16 finish(MenuRun& run) {
+  auto& st = menustate();
+  // Until an option is picked the menu strings are the definition's own.
+  if (run.optionset || !run.kept) {
+    menuwriteback(st.menustrings, run.definition);
+    st.builtfrom = run.definition;
+  }
+  st.built = true;
+  run.state = chr(wrap8(run.mode)) + run.openkey + chr(static_cast<u8>(kStateSep)) + run.path;
+  return run.result;
+}
+
+// 1-2: a jump by hot key or by a click on the bar, else the mode.
+void takejump(MenuRun& run) {
+  auto& st = menustate();
+  auto& ss = screenstate();
+  bstr& path = run.path;
+  run.clearbox(kBoxLeftOfCol | kBoxCycle);
+  run.optionlist = false;
+  if (ss.hotfrommenu) {
+    ss.hotfrommenu = 0;
+    const i16 k = ss.hotindex;
+    if (st.itemkeys.in_range(k) && k != 0 && !st.itemkeys(k).empty()) {
+      run.item = menufindkey(st.itemkeys(k), st.itemkeys, st.itemcount, st.itemmodes, run.jumprm);
+      path = st.itemkeys(k) + kFirst;
+      run.jumped = true;
+    }
+    return;
+  }
+  if (path.empty()) path = kFirst;
+  std::size_t L = path.size();
+  switch (run.mode & ~kRmCloseAll) {
+    case 1:
+    case kRmStay:
+      L -= 1;
+      break;
+    case 2:
+      L = 1;
+      break;
+    default:
+      break;
+  }
+  if (path.size() > L) path.resize(L);
+  // A top item left with RM 1 leaves the bar: it stays on the bar.
+  if (path.empty()) path = kFirst;
+}
+
+// 3: close what is no longer on the path; true when a level was left.
+bool leaveoffpath(MenuRun& run) {
+  BArray<WindowRec>& levels = run.levels;
+  if (properprefix(run.openkey, run.path)) return false;
+  const long leaving = static_cast<long>(run.openkey.size());
+  if (!(run.mode & kRmStay)) {
+    // Boxes below this level that RM 16 left drawn go first: the topmost
+    // window is then this level's own.
+    for (long k = levels.ubound(); k > leaving; --k)
+      if (levels(k).number != 0) {
+        winclose(levels(k).number);
+        levels(k).row = 0;
+      }
+    closetop(levels);
+  }
+  if (!run.openkey.empty()) run.openkey.pop_back();
+  if (levels.in_range(leaving)) levels(leaving).row = 0;
+  run.mode = 0;
+  return true;
+}
+
+// 4-5: the level to show and its current item.
+void chooselevel(MenuRun& run) {
+  run.mode = 0;
+  run.d = run.openkey.size();
+  if (run.jumped && run.jumprm == 6) run.d = run.path.size() - 1;  // the menus above the item are not shown
+  run.jumped = false;
+  // Passed through on the way down the path: the box takes the path's
+  // item even where an earlier item has the same hot letter.
+  if (run.path.size() > run.d + 1) run.setbox(kBoxAutoChoice | kBoxAutoExact);
+}
+
+// 6: the menu of the open key.
+void findlevelmenu(MenuRun& run) {
+  for (;;) {
+    run.openkey = run.path.substr(0, run.d);
+    run.current = run.path.substr(run.d, 1);
+    if (run.d == 0) {
+      run.menu = run.toplines;
+      screenstate().hotlabels = barlabels(run.menu);
+      run.found = true;
+    } else {
+      run.found = findmenu(menustate().menustrings, run.openkey, run.menu);
+    }
+    if (!run.found && run.leftright) {
+      // The neighbour has no pull-down: the bar, with it current.
+      run.d = 0;
+      run.path.pop_back();
+      if (!(run.flags & kMenuPassiveBar)) run.leftright = false;
+      continue;
+    }
+    break;
+  }
+  if (run.found && run.d > 0) run.leftright = false;
+}
+
+// 7: the option list of an option item.
+void findoptionlist(MenuRun& run) {
+  const bstr& openkey = run.openkey;
+  if (!run.listed && openkey.size() >= 1) {
+    // A call resumed inside an option list has shown no menu yet.
+    bstr parent;
+    const bstr parentkey = openkey.substr(0, openkey.size() - 1);
+    if (parentkey.empty())
+      parent = run.toplines;
+    else
+      findmenu(menustate().menustrings, parentkey, parent);
+    menulist(parent, run.display, run.sublists, run.kinds, parentkey);
+    run.listed = true;
+  }
+  for (long i = 1; i <= run.sublists.ubound(); ++i) {
+    const bstr& s = run.sublists(i);
+    const std::size_t comma = s.find(',');
+    if (comma == bstr::npos || comma != openkey.size() + 1 || s.compare(0, openkey.size(), openkey) != 0)
+      continue;
+    run.menu = s.substr(comma + 1);
+    run.current = s.substr(comma - 1, 1);
+    run.setbox(kBoxLeftOfCol | (run.kinds(i) & kBoxCycle));
+    run.optionlist = run.found = true;
+    break;
+  }
+}
+
+// 8: a leaf item is chosen. The call ends with it, unless its RM closes the
+// menus down to a passive bar, which is then shown.
+Flow chooseleaf(MenuRun& run) {
+  auto& st = menustate();
+  BArray<WindowRec>& levels = run.levels;
+  bstr& path = run.path;
+  i16 r = 0;
+  const i16 k = menufindkey(run.openkey, st.itemkeys, st.itemcount, st.itemmodes, r);
+  run.chosen = k;
+  run.openkey.pop_back();
+  path.pop_back();
+  const long L = static_cast<long>(path.size());
+  const i16 closing = static_cast<i16>(r & ~kRmCloseAll);
+  bool showbar = false;
+  if (closing == 5 || closing == 6) {
+    const long target = closing == 5 ? L - 1 : 0;
+    for (long level = static_cast<long>(run.openkey.size()); level > target; --level) {
+      if (levels.in_range(level)) {
+        winclose(levels(level).number);
+        levels(level).row = 0;
+      }
+      if (!path.empty()) path.pop_back();
+    }
+    run.openkey = path.substr(0, static_cast<std::size_t>(std::max(0L, target)));
+    run.mode = static_cast<i16>(r & kRmCloseAll);
+    showbar = target == 0 && (run.flags & kMenuPassiveBar);
+  } else {
+    run.mode = r;
+  }
+  if (!showbar) {
+    run.item = k;
+    return done(run, kMenuChosen);
+  }
+  run.d = 0;
+  run.menu = run.toplines;
+  run.current = path.substr(0, 1);
+  run.clearbox(kBoxAutoChoice | kBoxAutoExact);
+  return Flow::kOn;
+}
+
+// 9: place and style the box; false (reported) when the menu is deeper
+// than the levels array.
+bool placebox(MenuRun& run) {
+  auto& ss = screenstate();
+  BArray<WindowRec>& levels = run.levels;
+  WindowRec& box = run.box;
+  if (!levels.in_range(static_cast<long>(run.d))) {
+    progerror("SmartMenu: menu deeper than its levels array");
+    run.path = run.openkey;
+    run.openkey.pop_back();
+    run.clearbox(kBoxAutoChoice | kBoxAutoExact);
+    return false;
+  }
+  WindowRec& level = levels(static_cast<long>(run.d));
+  if (run.d == 0) {
+    run.boxmode = static_cast<i16>((run.boxmode | kBoxBar) & ~kBoxVertical);
+    const int cols = platform::pc().video.cols;
+    if (level.row == 1) {
+      box.row = 1, box.col = 1, box.high = 1, box.wide = wrap8(cols);
+      box.style = kStyleKeepOpen | kStylePlain;
+    } else {
+      box.row = 2, box.col = 2, box.high = 1, box.wide = wrap8(cols - 2);
+      box.style = level.style;
+    }
+    ss.hotline.row = box.row, ss.hotline.col = box.col;
+    ss.hotline.wide = box.wide, ss.hotline.high = box.high;
+    box.style = static_cast<i16>(box.style & ~kStyleShadow);
+  } else {
+    run.boxmode = static_cast<i16>((run.boxmode | kBoxVertical) & ~kBoxBar);
+    if (level.row == 0) {
+      // A box left with RM 16 is still drawn in its window: the level's
+      // new box takes a window of its own instead of being drawn into it.
+      if (level.number != 0) winclose(level.number);
+      if (box.row <= 2) {
+        level.row = wrap8(box.row + 2), level.col = wrap8(run.p + 1);
+      } else if (run.optionlist) {
+        level.row = wrap8(run.p - 1), level.col = wrap8(box.col + box.wide);
+      } else {
+        level.row = wrap8(run.p + 1), level.col = wrap8(box.col + 1);
+      }
+    }
+    box.row = level.row, box.col = level.col;
+    box.style = levels(0).style;
+  }
+  box.number = level.number;
+  flushkeys();
+  menulist(run.menu, run.display, run.sublists, run.kinds, run.openkey);
+  run.listed = true;
+  if ((run.flags & kMenuPassiveBar) && !run.leftright && run.d == 0 && run.path.size() == 1)
+    run.setbox(kBoxNoHighlight | kBoxAutoDrawn | kBoxAutoExact);
+  else
+    run.clearbox(kBoxNoHighlight | kBoxAutoDrawn);
+  box.style = static_cast<i16>(box.style | kStyleSelfOpen);
+  return true;
+}
+
+// What the box of the cycle did.
+struct BoxRun {
+  i16 r = 0;          // the key or result it ended with
+  int before = 0;     // the current item it started on
+  bool hsub = false;  // an option list that cycles its options in place
+};
+
+// 10: run the box.
+BoxRun runbox(MenuRun& run) {
+  WindowRec& box = run.box;
+  WindowRec& level = run.levels(static_cast<long>(run.d));
+  BoxRun b;
+  b.before = asc(run.current);
+  b.hsub = run.optionlist && (run.boxmode & kBoxCycle);
+  const bool leftofcol = (run.boxmode & kBoxLeftOfCol) != 0;
+  b.r = menubox(box, run.display, run.current, run.boxmode, run.p, run.set);
+  level.number = box.number;
+  if (run.d > 0 && !b.hsub && box.number != 0) {
+    // The window layer moves a box that would leave the screen. The level
+    // keeps the place its window took: a later cycle or call finds the
+    // window open and draws the box where the level says, not where it is.
+    level.row = box.row;
+    level.col = leftofcol ? wrap8(box.col + box.wide) : box.col;
+  }
+  return b;
+}
+
+// 11-13: a passive bar shown and left at once, a level passed through on
+// the way down the path, a hot key or a click on the bar while the box
+// waited.
+Flow passedthrough(MenuRun& run, const BoxRun& b) {
+  const i16 r = b.r;
+  const std::size_t d = run.d;
+  // 11.
+  if ((run.flags & kMenuPassiveBar) && r == 0 && d == 0 && run.path.size() == 1) {
+    run.item = run.chosen;
+    return done(run, kMenuChosen);
+  }
+  // A box that waited for the user ends what a Left/Right move left pending.
+  if (!(run.boxmode & (kBoxAutoChoice | kBoxAutoDrawn)) && !b.hsub) run.leftright = false;
+  // 12.
+  if (run.boxmode & (kBoxAutoChoice | kBoxAutoDrawn)) {
+    run.clearbox(kBoxAutoChoice | kBoxAutoDrawn | kBoxAutoExact);
+    if (r == 0 && !run.current.empty() && run.current[0] == run.path[d]) {
+      run.openkey = run.path.substr(0, d + 1);
+      return Flow::kAgain;
+    }
+    // The path's item is locked: the walk stops in this menu, on the item
+    // the box went to (or with what the user did there).
+    run.path = run.path.substr(0, d) + run.current;
+    if (r == 0) return Flow::kAgain;
+  }
+  // 13.
+  if (screenstate().hotfrommenu) return Flow::kAgain;
+  return Flow::kOn;
+}
+
+// 14: what the box ended with. An HSUB list answers with the new option
+// itself, which is no key.
+Flow boxended(MenuRun& run, const BoxRun& b) {
+  auto& st = menustate();
+  bstr& path = run.path;
+  bstr& openkey = run.openkey;
+  const i16 r = b.r;
+  if (!b.hsub) {
+    if (r == kMenuHotKey) {
+      // The next call resumes on the item the user was on, not where the
+      // box started.
+      if (!path.empty() && !run.current.empty()) path.back() = run.current[0];
+      run.item = 0;
+      return done(run, kMenuHotKey);
+    }
+    if (r == kMenuEscape) {
+      if (run.d == 0) {
+        run.item = 0;
+        return done(run, kMenuEscape);
+      }
+      run.mode = 1;
+      return Flow::kAgain;
+    }
+    if (run.d > 0 && menuleftright(*run.topstring, openkey, path, r, st.topcount)) {
+      run.setbox(kBoxAutoChoice | kBoxAutoExact);
+      run.leftright = true;
+      return Flow::kAgain;
+    }
+  }
+  if (run.optionlist) {
+    const i16 option = static_cast<i16>(asc(run.current));
+    menusetoption(st.menustrings, option, openkey);
+    run.optionset = true;
+    i16 q = 0;
+    run.item = menufindkey(openkey, st.itemkeys, st.itemcount, st.itemmodes, q);
+    run.chosen = run.item;
+    run.mode = b.hsub ? kRmStay : i16{1};
+    if ((q & kRmCloseAll) && option != b.before) {
+      run.mode = q;
+      openkey = bstr(openkey.size(), kStateSep);
+      path.pop_back();
+    }
+    if (q & kRmReturn) return done(run, kMenuChosen);
+    return Flow::kAgain;
+  }
+  path = path.substr(0, path.size() - 1) + run.current + kFirst;
+  run.mode = kModeChosen;
+  openkey = path.substr(0, path.size() - 1);
+  return Flow::kAgain;
+}
+
+// One cycle: the steps in order until one of them ends it.
+Flow cycle(MenuRun& run) {
+  takejump(run);
+  if (leaveoffpath(run)) return Flow::kAgain;
+  chooselevel(run);
+  findlevelmenu(run);
+  if (!run.found) findoptionlist(run);
+  if (!run.found && chooseleaf(run) == Flow::kDone) return Flow::kDone;
+  if (!placebox(run)) return Flow::kAgain;
+  const BoxRun b = runbox(run);
+  const Flow flow = passedthrough(run, b);
+  if (flow != Flow::kOn) return flow;
+  return boxended(run, b);
+}
+
+}  // namespace
+
+i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16& item, i16 flags, i16 set) {
+  MenuRun run(levels, definition, state, item, flags, set);
+  if (!setup(run)) return kMenuEscape;
+  for (;;)
+    if (cycle(run) == Flow::kDone) return finish(run);
 }
 
 }  // namespace cdfkit

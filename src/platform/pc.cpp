@@ -246,10 +246,7 @@ void driver_defaults(MouseState& m) {
 std::uint16_t u16(int v) { return static_cast<std::uint16_t>(v); }
 int s16(std::uint16_t v) { return static_cast<std::int16_t>(v); }
 
-MouseState& saved_mouse() {
-  static MouseState s;
-  return s;
-}
+MouseState& saved_mouse() { return pc().savedmouse; }
 
 void button_data(Regs& r, int counts[3], int xs[3], int ys[3]) {
   auto& m = pc().mouse;

@@ -244,6 +244,7 @@ struct PcState {
   std::uint8_t shift = 0;
   std::uint8_t shift_ext = 0;
   MouseState mouse;
+  MouseState savedmouse;  // the driver's state as function 22 saved it
   Host* host = nullptr;
 };
 

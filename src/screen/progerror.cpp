@@ -5,11 +5,22 @@
 
 namespace cdfkit {
 
-void set_progerror_sink(ProgerrorSink s) { screenstate().progerror_sink = std::move(s); }
+namespace {
+
+// The sink is the program's, like the host: no reset of the toolkit's state
+// takes it away.
+ProgerrorSink& sink() {
+  static ProgerrorSink s;
+  return s;
+}
+
+}  // namespace
+
+void set_progerror_sink(ProgerrorSink s) { sink() = std::move(s); }
 
 void progerror(const bstr& message) {
-  if (screenstate().progerror_sink) {
-    screenstate().progerror_sink(message);
+  if (sink()) {
+    sink()(message);
     return;
   }
   // Black on light grey, set directly: the report must not disturb the

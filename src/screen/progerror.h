@@ -11,7 +11,8 @@ namespace cdfkit {
 void progerror(const bstr& message);
 
 // Command-line tools and tests take the reports as text instead of on the
-// screen; an empty sink means the screen.
+// screen; an empty sink means the screen. The sink stays set until it is set
+// again, whatever state of the toolkit is reset meanwhile.
 using ProgerrorSink = std::function<void(const bstr& message)>;
 void set_progerror_sink(ProgerrorSink sink);
 

@@ -3,18 +3,15 @@
 #include <cstdlib>
 
 #include "platform/pc.h"
+#include "util/staterecords.h"
 
 namespace cdfkit {
 
 namespace {
-ScreenState& state() {
-  static ScreenState s;
-  return s;
-}
+ScreenState& state() { return staterecord<ScreenState>(); }
 }  // namespace
 
 ScreenState& screenstate() { return state(); }
-void reset_screenstate() { state() = ScreenState{}; }
 
 void endprogram(int code) {
   if (state().endhook) state().endhook(code);

@@ -65,18 +65,15 @@ struct ScreenState {
   // The bytes the terminal sent for the last key `getevent` read.
   bstr lastraw;
 
-  // Where `progerror` reports go; empty means the screen.
-  ProgerrorSink progerror_sink;
   // How the program ends (window table overflow, Ctrl+C at a programming
   // error report); empty means std::exit, which lets the terminal host
   // restore the terminal.
   std::function<void(int code)> endhook;
 };
 
+// The record; a reset of the toolkit puts every field above back, the end
+// hook included (set it again after a reset).
 ScreenState& screenstate();
-// Back to the state at program start: every field above, the progerror sink
-// and the end hook included (set them again after a reset).
-void reset_screenstate();
 // Ends the program with `code` (through `endhook` when set).
 [[noreturn]] void endprogram(int code);
 

@@ -4,12 +4,17 @@
 #include "cdf/dconst.h"
 #include "dialog/colorlist.h"
 #include "platform/pc.h"
+#include "screen/cursorshape.h"
 #include "screen/input.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "util/files.h"
+#include "util/globals.h"
+#include "util/staterecords.h"
 
 namespace cdfkit {
+
+void reset_toolkit() { reset_staterecords(); }
 
 void initglobals() {
   auto& t = toolkitstate();

@@ -3,17 +3,19 @@
 // colour sets that fit the display, and the cursor shapes.
 #pragma once
 
-#include "screen/cursorshape.h"
 #include "util/basic.h"
-#include "util/globals.h"
 
 namespace cdfkit {
+
+// Puts the whole toolkit back to its state at program start: every record
+// of every layer (the definition files closed, the standard slot forgotten,
+// no windows, no menu). The report sink stays, and so does the emulated PC,
+// which is the host's (platform::reset_pc).
+void reset_toolkit();
 
 // Sets the special characters and settings above, sizes the table of
 // definition-file slots and gives the cursor shapes start values.
 void initglobals();
-
-// `cursorsetup` (screen/cursorshape.h) gives the cursor shapes their values.
 
 // Resets the mouse driver and, when there is a mouse, puts the pointer at the
 // top left, puts the toolkit's mouse handling on and defines the pointer as a

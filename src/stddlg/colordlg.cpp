@@ -266,7 +266,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       const isize before = entry;
       i16 got = static_cast<i16>(std::abs(listnavigator(
           w, names, entry, scroll, exitkeys, static_cast<u16>(kListReturnOnChange | flag), wrap16(c + 5))));
-      if (phase != 0) continue;
+      if (phase != kPhaseInteractive) continue;
       // The navigator leaves with the moving key when the entry changed.
       if (entry != before && exitcode(exitkeys, got, got) == 0) {
         redrawsample = true;
@@ -281,7 +281,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       const i16 got = colorgrid(w, table(0, s), table(1, s), character, exitkeys, flag, wrap16(c + 1));
       win.wide = w.wide;
       win.high = w.high;
-      if (phase != 0) continue;
+      if (phase != kPhaseInteractive) continue;
       // Without a grid the key that came here moves on.
       if (got != 0) state.key = got;
       const bool leaving =
@@ -302,7 +302,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       win.wide = items(kList).win.wide;
       if (phase == kPhaseMeasure) continue;
       showsample(k, win);
-      if ((redrawsample || bothsamples) && k == kSample && phase == 0) {
+      if ((redrawsample || bothsamples) && k == kSample && phase == kPhaseInteractive) {
         // Both samples follow the list; after a move in it the focus goes
         // back to it.
         if (items(kSample2).win.number != 0) {

@@ -1,12 +1,9 @@
 #include "util/globals.h"
 
+#include "util/staterecords.h"
+
 namespace cdfkit {
 
-ToolkitState& toolkitstate() {
-  static ToolkitState s;
-  return s;
-}
-
-void reset_toolkitstate() { toolkitstate() = ToolkitState{}; }
+ToolkitState& toolkitstate() { return staterecord<ToolkitState>(); }
 
 }  // namespace cdfkit

@@ -19,6 +19,5 @@ struct ToolkitState {
 };
 
 ToolkitState& toolkitstate();
-void reset_toolkitstate();
 
 }  // namespace cdfkit

@@ -13,6 +13,7 @@
 
 #include "platform/dos.h"
 #include "screen/progerror.h"
+#include "startup/toolkit.h"
 #include "support/tempdir.h"
 
 namespace cdfkit {
@@ -29,12 +30,12 @@ std::vector<bstr> as_vector(const StrArray& a, long from = 1) {
 class CdfStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_cdfstate();
+    reset_toolkit();
     platform::reset_dos();
     set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
   }
   void TearDown() override {
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink(nullptr);
   }
   // Writes a file made of `text` and opens it in the current slot.
@@ -119,7 +120,7 @@ TEST_F(CdfStore, SameNameFarBehindDoesNotTakeOver) {
   };
   for (const auto& c : cases) {
     platform::reset_dos();
-    reset_cdfstate();
+    reset_toolkit();
     open(E + "M\r\nold\r\n" + lines(c.first_body, 'a') + E + "\r\n" + E + "N\r\n" + lines(c.between, 'b') +
              E + "\r\n" + E + "M\r\nnew\r\n" + E + "\r\n",
          "DUP.CDF");
@@ -218,7 +219,7 @@ TEST_F(CdfStore, SetparmRefusesWhatWouldNotReadBack) {
   };
   for (const auto& c : cases) {
     platform::reset_dos();
-    reset_cdfstate();
+    reset_toolkit();
     reports.clear();
     std::string p = open(c.file);
     EXPECT_EQ(setparm(c.key, c.value), FALSE) << c.why;
@@ -228,7 +229,7 @@ TEST_F(CdfStore, SetparmRefusesWhatWouldNotReadBack) {
   }
   // Lookups still find the module of the first case, without lines.
   platform::reset_dos();
-  reset_cdfstate();
+  reset_toolkit();
   open(cases[0].file);
   Module m = read("Setparms");
   EXPECT_TRUE(m.found);
@@ -256,7 +257,7 @@ TEST_F(CdfStore, ConcurrentSetparmsAllLand) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(go[1]);
-      reset_cdfstate();
+      reset_toolkit();
       cdfopen(p);
       char c;
       while (::read(go[0], &c, 1) < 0) {
@@ -453,7 +454,7 @@ TEST_F(CdfStore, KilledWriteBackLeavesOldOrNewContent) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      reset_cdfstate();
+      reset_toolkit();
       cdfopen(p);
       for (int i = 0;; ++i) {
         Module m = read("BIG");

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "cdf/cdfstore.h"
+#include "cdf/dialogengine.h"
 #include "platform/dos.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
+#include "startup/toolkit.h"
 #include "support/tempdir.h"
 
 namespace cdfkit {
@@ -416,11 +418,11 @@ class LoadDialog : public Compiler {
  protected:
   void SetUp() override {
     Compiler::SetUp();
-    reset_cdfstate();
+    reset_toolkit();
     platform::reset_dos();
   }
   void TearDown() override {
-    reset_cdfstate();
+    reset_toolkit();
     Compiler::TearDown();
   }
   testing::TempDir dir;

@@ -20,6 +20,7 @@
 #include "cdf/compiler.h"
 #include "platform/dos.h"
 #include "screen/progerror.h"
+#include "startup/toolkit.h"
 #include "support/tempdir.h"
 
 namespace cdfkit {
@@ -56,12 +57,12 @@ std::vector<std::string> temporaries(const std::string& dir) {
 class HostileStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_cdfstate();
+    reset_toolkit();
     platform::reset_dos();
     set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
   }
   void TearDown() override {
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink(nullptr);
   }
   bool reported(const bstr& part) const {
@@ -105,7 +106,7 @@ TEST_F(HostileStore, BrokenFilesNeitherCrashNorLoseData) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_cdfstate();
+    reset_toolkit();
     const std::string p = dir.write("BROKEN.CDF", c.bytes);
     cdfopen(p);
     StrArray names;
@@ -161,7 +162,7 @@ TEST_F(HostileStore, LfOnlyFileListsNoModules) {
 TEST_F(HostileStore, LaterHeaderTakesOverOnlyWithinTheBlocksSearched) {
   for (std::size_t fill : {4000u, 4070u, 4075u, 4080u, 4085u, 4090u, 4100u, 8180u, 8190u}) {
     SCOPED_TRACE(fill);
-    reset_cdfstate();
+    reset_toolkit();
     // Body of the first module up to its end marker, then the second header.
     const bstr text =
         E + "X\r\n" + bstr(fill, 'a') + "\r\n" + E + "\r\n" + E + "X\r\nsecond\r\n" + E + "\r\n";
@@ -190,7 +191,7 @@ TEST_F(HostileStore, ReadOnlyFileOrDirectoryRefusesWithAReason) {
   EXPECT_TRUE(reported("Cannot write " + p + ": the file is read-only")) << ::testing::PrintToString(reports);
   EXPECT_EQ(testing::read_host_file(p), kGood);
   EXPECT_EQ(getparm("A"), "1");
-  reset_cdfstate();
+  reset_toolkit();
 
   // The directory: the temporary cannot be made beside the file. As root,
   // which ignores the directory's mode, the write runs as another user.
@@ -216,7 +217,7 @@ TEST_F(HostileStore, ReadOnlyFileOrDirectoryRefusesWithAReason) {
   if (pid == 0) {
     if (root && setuid(65534) != 0) _exit(9);
     reports.clear();
-    reset_cdfstate();
+    reset_toolkit();
     cdfopen(q);
     const bool refused = setparm("A", "2") == FALSE;
     const bstr why = reports.empty() ? bstr() : reports.back();
@@ -309,7 +310,7 @@ TEST_F(HostileStore, HundredWritersSomeKilled) {
     if (pid == 0) {
       close(go[1]);
       close(done[0]);
-      reset_cdfstate();
+      reset_toolkit();
       cdfopen(p);
       char c;
       while (::read(go[0], &c, 1) < 0) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
 #include "screen/progerror.h"
+#include "support/tempdir.h"
 #include "util/cdftext.h"
 
 namespace cdfkit {
@@ -50,17 +50,24 @@ std::string describe(const StrArray& lines) {
 // the written lines), labels and values; what is written is written again
 // unchanged, and it compiles without a report when the first compile had
 // none.
-void roundtrip(const StrArray& lines, const std::string& where) {
+// With `anyrecords`, records that no words express (a negative number read
+// behind a word, say) are passed over: FALSE is their right answer.
+bool roundtrip(const StrArray& lines, const std::string& where, bool anyrecords = false) {
   SCOPED_TRACE(where);
   const Compiled first = compile(lines);
   StrArray written;
-  EXPECT_EQ(writemodulelines(first.items, first.labels, first.values, written), TRUE);
+  const i16 complete = writemodulelines(first.items, first.labels, first.values, written);
+  if (anyrecords && !complete) return false;
+  EXPECT_EQ(complete, TRUE);
   const Compiled second = compile(written);
   SCOPED_TRACE("written:\n" + describe(written));
   if (first.reports.empty()) {
     EXPECT_TRUE(second.reports.empty()) << second.reports.front();
   }
-  ASSERT_EQ(second.items.ubound(), first.items.ubound());
+  if (second.items.ubound() != first.items.ubound()) {
+    ADD_FAILURE() << "items: " << second.items.ubound() << " for " << first.items.ubound();
+    return true;
+  }
   for (long k = 0; k <= first.items.ubound(); ++k) {
     const DialogItem& a = first.items(k);
     const DialogItem& b = second.items(k);
@@ -76,8 +83,7 @@ void roundtrip(const StrArray& lines, const std::string& where) {
     EXPECT_EQ(a.state, b.state) << k;
     EXPECT_EQ(a.msgitem, b.msgitem) << k;
     if (b.state & kStateStore) {
-      ASSERT_TRUE(written.in_range(b.line)) << k;
-      EXPECT_NE(written(b.line).find("store"), bstr::npos) << k;
+      EXPECT_TRUE(written.in_range(b.line) && written(b.line).find("store") != bstr::npos) << k;
     }
   }
   EXPECT_TRUE(first.labels == second.labels);
@@ -85,6 +91,7 @@ void roundtrip(const StrArray& lines, const std::string& where) {
   StrArray again;
   writemodulelines(second.items, second.labels, second.values, again);
   EXPECT_TRUE(again == written);
+  return true;
 }
 
 // The dialog modules of a definition file: those with a line that makes an
@@ -107,13 +114,6 @@ int roundtripfile(const bstr& bytes, const std::string& file) {
   return dialogs;
 }
 
-std::string readfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 bstr imported(const std::string& text, const std::string& where) {
   bstr bytes;
   std::string error;
@@ -125,7 +125,7 @@ TEST(ModuleWriter, ShippedModulesRoundTrip) {
   int dialogs = 0;
   for (const char* name : {"DWXDEMO", "FEATURES", "MONOCOL"}) {
     const std::string path = std::string(CDFKIT_SOURCE_DIR) + "/data/" + name + ".cdf.txt";
-    const std::string text = readfile(path);
+    const std::string text = testing::read_host_file(path);
     ASSERT_FALSE(text.empty()) << path;
     dialogs += roundtripfile(imported(text, path), name);
   }
@@ -135,7 +135,7 @@ TEST(ModuleWriter, ShippedModulesRoundTrip) {
 TEST(ModuleWriter, ManualExamplesRoundTrip) {
   int blocks = 0;
   for (const char* doc : {"cdf-language.md", "api.md"}) {
-    std::istringstream in(readfile(std::string(CDFKIT_SOURCE_DIR) + "/docs/" + doc));
+    std::istringstream in(testing::read_host_file(std::string(CDFKIT_SOURCE_DIR) + "/docs/" + doc));
     std::string line, block;
     bool inblock = false;
     int n = 0;
@@ -147,21 +147,7 @@ TEST(ModuleWriter, ManualExamplesRoundTrip) {
       } else if (inblock && line.rfind("```", 0) == 0) {
         inblock = false;
         const std::string where = std::string(doc) + " block " + std::to_string(n);
-        const bstr bytes = imported(block, where);
-        StrArray names;
-        i16 count = 0;
-        modulenames(bytes, names, count);
-        for (long m = 1; m <= count; ++m) {
-          StrArray lines, comments;
-          i32 startpos = 0, endpos = 0;
-          if (findmodule(bytes, names(m), lines, comments, startpos, endpos) != TRUE) continue;
-          bool dialog = false;
-          for (long i = 1; i <= lines.ubound() && !dialog; ++i) dialog = makesitem(lines(i));
-          if (dialog) {
-            ++blocks;
-            roundtrip(lines, where + " " + std::string(names(m)));
-          }
-        }
+        blocks += roundtripfile(imported(block, where), where);
       } else if (inblock) {
         block += line + "\n";
       }
@@ -215,6 +201,8 @@ TEST(ModuleWriter, WhatNoWordSaysIsReported) {
   } cases[] = {
       {"never-run bit", [](DialogItems& i, StrArray&, StrArray&) { i(1).state |= kStateNeverRun; }},
       {"frame style no word sets", [](DialogItems& i, StrArray&, StrArray&) { i(1).win.style = 0x0003; }},
+      {"style bits no word sets",
+       [](DialogItems& i, StrArray&, StrArray&) { i(0).win.style = kCentredDialog; }},
       {"placement bit no word sets", [](DialogItems& i, StrArray&, StrArray&) { i(1).place = 0x40; }},
       {"option bit no word sets", [](DialogItems& i, StrArray&, StrArray&) { i(1).opts = 0x8000; }},
       {"message link out of order",
@@ -238,6 +226,46 @@ TEST(ModuleWriter, WhatNoWordSaysIsReported) {
     EXPECT_EQ(writemodulelines(m.items, m.labels, m.values, written), FALSE) << c.what;
     EXPECT_TRUE(compile(written).reports.empty()) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// Modules made of the table's words in any order and kind of item, numbers,
+// quoted texts and words that are not in the table: what the compiler makes
+// of them is written back to the same records.
+TEST(ModuleWriter, ModulesOfAnyWordsRoundTrip) {
+  std::vector<bstr> pool;
+  for (i16 n = kCommandWords + 1; n <= KEYWORDS; ++n)
+    if (itemword(n).sets != WordSets::kNothing) pool.emplace_back(itemword(n).word);
+  for (const char* extra : {"7", "300", "0", ",", "\"q\"", "\"\"", "foo", "-2", "Row"})
+    pool.emplace_back(extra);
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  int written = 0;
+  for (int module = 0; module < 3000; ++module) {
+    std::vector<bstr> body;
+    const unsigned items = next(5);
+    for (unsigned k = 0; k <= items; ++k) {
+      if (k > 0) body.push_back(ESC + commandword(static_cast<u8>(1 + next(kCommandWords))));
+      if (next(2)) body.push_back("\"label " + std::to_string(k) + "\"");
+      for (unsigned l = next(3); l > 0; --l) {
+        bstr line;
+        for (unsigned w = next(6); w > 0; --w) line += pool[next(static_cast<unsigned>(pool.size()))] + " ";
+        body.push_back(line);
+      }
+    }
+    written +=
+        roundtrip(linesof(body), "module " + std::to_string(module) + ":\n" + describe(linesof(body)), true);
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(written, 2000) << "most modules are written in full";
 }
 
 }  // namespace

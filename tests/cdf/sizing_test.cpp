@@ -8,6 +8,7 @@
 #include "cdf/compiler.h"
 #include "platform/dos.h"
 #include "screen/progerror.h"
+#include "startup/toolkit.h"
 #include "support/tempdir.h"
 
 namespace cdfkit {
@@ -25,12 +26,12 @@ std::vector<bstr> as_vector(const StrArray& a) {
 class Sizing : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_cdfstate();
+    reset_toolkit();
     platform::reset_dos();
     set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
   }
   void TearDown() override {
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink(nullptr);
   }
 

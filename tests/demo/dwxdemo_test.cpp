@@ -28,8 +28,6 @@ class Demo : public testing::HeadlessTest {
     for (const char* f : {"DWXDEMO.CDF", "MONOCOL.CDF"})
       std::filesystem::copy_file(std::string(CDFKIT_BUILD_DIR) + "/" + f, work.file(f));
     HeadlessTest::SetUp();
-    reset_toolkitstate();
-    reset_demostate();
     enter(work.path());
     host.set_time(1000);
   }
@@ -68,8 +66,7 @@ TEST_F(Demo, FirstScreenShowsFrameAndLogoAndAKeyEndsThePause) {
 TEST_F(Demo, MousePointerOnlyWithAMouse) {
   for (bool mouse : {true, false}) {
     host.set_mouse(mouse);
-    reset_screenstate();
-    reset_cdfstate();
+    reset_toolkit();
     host.key('x');
     demostartup();
     showfirstscreen();

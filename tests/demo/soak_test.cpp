@@ -23,6 +23,7 @@
 #include "platform/keyscript.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "startup/toolkit.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
 #include "util/globals.h"
@@ -128,13 +129,7 @@ TEST_F(Soak, RandomKeysAndClicksThroughTheDemonstration) {
   while (host.script_left() > out.size()) {
     // A fresh start of the program, as its process would have it.
     platform::reset_pc();
-    reset_screenstate();
-    reset_cdfstate();
-    reset_toolkitstate();
-    reset_demostate();
-    reset_menustate();
-    reset_fieldstate();
-    reset_dialogengine();
+    reset_toolkit();
     ++runs;
     try {
       ASSERT_EQ(dwxdemo(), 0) << "run " << runs;

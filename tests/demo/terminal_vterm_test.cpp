@@ -39,6 +39,7 @@
 #include "platform/terminal.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
+#include "startup/toolkit.h"
 #include "support/tempdir.h"
 #include "util/globals.h"
 
@@ -319,7 +320,7 @@ class TerminalVterm : public ::testing::TestWithParam<Setting> {
   void TearDown() override {
     set_progerror_sink(nullptr);
     platform::set_host(nullptr);
-    reset_cdfstate();
+    reset_toolkit();
     std::filesystem::current_path(oldcwd_);
     platform::reset_dos();
   }
@@ -354,13 +355,7 @@ class TerminalVterm : public ::testing::TestWithParam<Setting> {
     while (!host.script_done() && host.mismatched_frames == 0) {
       // A fresh start of the program, as its process would have it.
       platform::reset_pc();
-      reset_screenstate();
-      reset_cdfstate();
-      reset_toolkitstate();
-      reset_demostate();
-      reset_menustate();
-      reset_fieldstate();
-      reset_dialogengine();
+      reset_toolkit();
       ++runs;
       try {
         EXPECT_EQ(dwxdemo(), 0) << "run " << runs;

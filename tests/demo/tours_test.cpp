@@ -54,8 +54,6 @@ class Tours : public testing::HeadlessTest {
       std::filesystem::copy_file(std::string(CDFKIT_BUILD_DIR) + "/" + f, work.file(f));
     HeadlessTest::SetUp();
     platform::set_host(&steps);
-    reset_toolkitstate();
-    reset_demostate();
     enter(work.path());
   }
 
@@ -457,8 +455,7 @@ TEST_F(Tours, CtrlNTypedDuringStep11sPauseReachesStep12) {
   std::string error;
   ASSERT_TRUE(platform::parse_keys("x " + std::string(kDialogTour) + repeat("C-n", 11), events, error));
   probe.add(events);
-  reset_toolkitstate();
-  reset_demostate();
+  reset_toolkit();
   EXPECT_THROW(dwxdemo(), platform::HeadlessHost::Stalled);
   EXPECT_EQ(step(probe.final_text()), 12) << join(probe.final_text());
   platform::set_host(&steps);

@@ -22,7 +22,6 @@ class Messages : public testing::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    reset_dialogengine();
     std::filesystem::copy_file(std::string(CDFKIT_BUILD_DIR) + "/DWXDEMO.CDF", dir.file("DWXDEMO.CDF"));
     cdfopen(dir.file("DWXDEMO.CDF"));
     loadcolorlist("Colorlist");

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "cdf/cdfstore.h"
+#include "cdf/dialogengine.h"
 #include "dialog/engine.h"
 #include "platform/headless.h"
 #include "screen/input.h"
@@ -39,7 +40,6 @@ class MultiEntry : public testing::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    reset_dialogengine();
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 40);
     for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>(k / 16 % 8);
@@ -54,7 +54,7 @@ class MultiEntry : public testing::HeadlessTest {
     w.col = 5;
     w.style = 2;
     i16 colour = 7;
-    reset_dialogengine();
+    cleardialogengine();
     return runmultientry(w, name, colour);
   }
   // A new script, and a new screen taken when it has run out.

@@ -74,7 +74,6 @@ class WriteBack : public testing::HeadlessTest, public ::testing::WithParamInter
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    reset_dialogengine();
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 40);
   }

@@ -16,7 +16,6 @@ class MenuBoxTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    reset_menustate();
     colortable(40);
     set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
   }

@@ -20,7 +20,6 @@ class MenuItemsTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    reset_menustate();
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 40);
     for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>((k / 16) % 8);
@@ -143,7 +142,7 @@ TEST_F(MenuItemsTest, ScreenLinesWithoutTheMode) {
       {platform::kAdapterCga, 50, 2},
   };
   for (const auto& c : cases) {
-    reset_menustate();
+    forgetmenus();
     screenstate().adaptercode = c.adapter;
     screenstate().screenrows = 0;
     host.set_text_rows(c.terminal);

@@ -31,10 +31,7 @@ bstr codes(std::initializer_list<int> cs) {
 
 class MenuLineTest : public HeadlessTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    reset_menustate();
-  }
+  void SetUp() override { HeadlessTest::SetUp(); }
   void build(const StrArray& d) { buildmenutree(d, strings, keys, modes, M, N, T); }
   StrArray strings, keys, modes;
   i16 M = 0, N = 0, T = 0;

@@ -51,7 +51,6 @@ class SmartMenuTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    reset_menustate();
     auto& t = screenstate().colortable;
     t.redim(0, 1, 0, 40);
     for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>((k / 16) % 8);

@@ -1,6 +1,10 @@
 #include "screen/screen.h"
 
+#include <vector>
+
 #include "platform/pc.h"
+#include "screen/progerror.h"
+#include "startup/toolkit.h"
 #include "support/screen_fixture.h"
 
 namespace cdfkit {
@@ -118,6 +122,18 @@ TEST_F(ScreenTest, BeepsAndBytes) {
   EXPECT_EQ(hinibble(0x9F), 9);
   EXPECT_EQ(lonibble(0x9F), 15);
   EXPECT_EQ(videomode(), 3);
+}
+
+// A command collects the reports and then starts its screen afresh: the
+// reports still reach it, not the screen.
+TEST_F(ScreenColors, ReportsStillCollectedAfterTheScreenIsReset) {
+  std::vector<bstr> reports;
+  set_progerror_sink([&reports](const bstr& m) { reports.push_back(m); });
+  reset_toolkit();
+  progerror("Invalid Listname: X");
+  set_progerror_sink(nullptr);
+  EXPECT_EQ(reports, std::vector<bstr>{"Invalid Listname: X"});
+  EXPECT_EQ(region(1, 1, 1, 20), std::string(20, ' ') + "\n");
 }
 
 }  // namespace

@@ -7,12 +7,20 @@
 #include <filesystem>
 
 #include "cdf/cdfstore.h"
+#include "cdf/dconst.h"
+#include "cdf/dialogengine.h"
+#include "dialog/messages.h"
+#include "fields/editfield.h"
+#include "menu/menustate.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
+#include "screen/cursorshape.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
+#include "screen/window.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
+#include "util/globals.h"
 
 namespace cdfkit {
 namespace {
@@ -26,7 +34,6 @@ class ToolkitInit : public testing::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    reset_toolkitstate();
     enter(work.path());
   }
   struct Result {
@@ -58,7 +65,7 @@ TEST(CursorSetup, ShapesByAdapterAndLcd) {
       {2, 0, 6, 7, 4, 7},      // CGA
   };
   for (auto& c : cases) {
-    reset_screenstate();
+    reset_toolkit();
     screenstate().adaptercode = c.adapter;
     cursorsetup(c.lcd);
     auto& s = screenstate().cursorshape;
@@ -78,7 +85,7 @@ TEST(DisplaySetup, DisplayTypeAndListByAdapterCode) {
       {5, 2, "Colorlist"},     {26, 2, "Colorlist"},    {58, 2, "Colorlist"},
   };
   for (auto& c : cases) {
-    reset_screenstate();
+    reset_toolkit();
     platform::pc().video.adapter = c.adapter;
     bstr listname;
     displaysetup(listname);
@@ -116,8 +123,7 @@ TEST_F(ToolkitInit, ColourAdapterReadsTheFileInTheWorkingDirectory) {
 // the program all the same, with the cursor of the nearest setting.
 TEST_F(ToolkitInit, HugeLcdSettingStartsAllTheSame) {
   for (const char* lcd : {"1e10", "-99999999999", "1e999"}) {
-    reset_screenstate();
-    reset_cdfstate();
+    reset_toolkit();
     work.write("APP.CDF",
                colorlist("Colorlist", "LBLUE,BLACK") + "\x1b\x1bSetparms\r\nLCD=" + lcd + "\r\n\x1b\x1b\r\n");
     Result r = init("APP.CDF");
@@ -129,8 +135,7 @@ TEST_F(ToolkitInit, MonochromeAdaptersReadTheMonochromeFile) {
   work.write("APP.CDF", colorlist("Colorlist", "LBLUE,BLACK"));
   work.write("MONOCOL.CDF", colorlist("Monocolorlist", "HIWHITE,BLACK"));
   for (u8 adapter : {1, 65}) {
-    reset_screenstate();
-    reset_cdfstate();
+    reset_toolkit();
     platform::pc().video.adapter = adapter;
     host.set_mouse(false);
     Result r = init("APP.CDF");
@@ -179,8 +184,7 @@ TEST_F(ToolkitInit, DefinitionFileBesideTheProgram) {
   EXPECT_EQ(fore(1), 12);
   EXPECT_EQ(screenstate().cursorshape(0, 0), 4);  // its Setparms was read
 
-  reset_cdfstate();
-  reset_screenstate();
+  reset_toolkit();
   platform::pc().video.adapter = 65;
   r = init(name);
   EXPECT_EQ(fore(1), 7);  // MONOCOL.CDF beside it, not one in the working directory
@@ -238,8 +242,7 @@ TEST_F(ToolkitInit, MissingFilesAreReportedByTheirNames) {
     std::filesystem::remove(work.file("MONOCOL.CDF"));
     if (c.deffile) work.write("APP.CDF", kSetparms);
     if (c.monofile) work.write("MONOCOL.CDF", colorlist("Monocolorlist", "WHITE,BLACK"));
-    reset_screenstate();
-    reset_cdfstate();
+    reset_toolkit();
     platform::pc().video.adapter = c.adapter;
     reports.clear();
     set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
@@ -257,6 +260,50 @@ TEST_F(ToolkitInit, MissingFilesAreReportedByTheirNames) {
     EXPECT_EQ(std::filesystem::exists(work.file("APP.CDF")), c.deffile) << what << ": nothing created";
     EXPECT_EQ(std::filesystem::exists(work.file("MONOCOL.CDF")), c.monofile) << what << ": nothing created";
   }
+}
+
+// One reset puts every layer's record back as the program found it: the
+// files closed, no windows, no menu, no field or dialog left over, no
+// standard slot. What is not the toolkit's stays: the report sink and the
+// machine with its screen.
+TEST_F(ToolkitInit, OneResetPutsEveryLayerBack) {
+  work.write("APP.CDF", kSetparms);
+  work.write("STD.CDF", "\x1b\x1bX\r\n\x1b\x1b\r\n");
+  cdfopen("APP.CDF");
+  cdfstate().CDFno = 2;
+  cdfopen("STD.CDF");
+  setstandardslot(2);
+  ASSERT_EQ(standardslot("X"), 2);
+  WindowRec w;
+  w.row = 3, w.col = 3, w.wide = 10, w.high = 4, w.style = kStyleBox;
+  winopen(w, 1);
+  screenstate().mouseareas.redim(0, 3);
+  screenstate().hitarea = 2;
+  toolkitstate().tabwidth = 8;
+  menustate().menucount = 3;
+  fieldstate().fieldcursor = 7;
+  dialogengine().painted = "\x01";
+  printat(20, 1, "kept");
+
+  reset_toolkit();
+
+  const CdfState& cdf = cdfstate();
+  for (long i = 0; i <= MAXCDF; ++i) EXPECT_EQ(cdf.cdffile(i), 0) << i;
+  EXPECT_EQ(cdf.CDFno, 0);
+  EXPECT_EQ(platform::freefile(), 1);  // the files are closed, not only forgotten
+  EXPECT_EQ(standardslot("X"), 0);
+  EXPECT_EQ(screenstate().maxwindows, 0);
+  EXPECT_EQ(wintop(), 0);
+  EXPECT_EQ(screenstate().mouseareas.ubound(), 0);
+  EXPECT_EQ(screenstate().hitarea, 0);
+  EXPECT_EQ(toolkitstate().tabwidth, 2);
+  EXPECT_EQ(menustate().menucount, 0);
+  EXPECT_EQ(fieldstate().fieldcursor, 1);
+  EXPECT_TRUE(dialogengine().painted.empty());
+  EXPECT_EQ(platform::read_char(20, 1), 'k');
+  progerror("still collected");
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), "still collected");
 }
 
 }  // namespace

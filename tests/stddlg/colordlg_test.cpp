@@ -47,7 +47,6 @@ class ColorDialog : public testing::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    reset_dialogengine();
     dialog = shippeddialog();
     ASSERT_FALSE(dialog.empty());
     path = dir.write("T.CDF", kList + dialog);

@@ -5,12 +5,14 @@
 #include <filesystem>
 
 #include "cdf/cdfstore.h"
+#include "cdf/dialogengine.h"
 #include "cdf/dialogitem.h"
 #include "dialog/colorlist.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "screen/input.h"
 #include "screen/screen.h"
+#include "startup/toolkit.h"
 #include "stddlg/paths.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
@@ -100,7 +102,6 @@ class FileSelect : public testing::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    reset_dialogengine();
     root = fs::canonical(tree.path()).string();
     fs::create_directories(root + "/work/sub");
     fs::create_directories(root + "/other");
@@ -278,7 +279,7 @@ TEST_F(FileSelect, SpaceShowsNamesWithTheirHint) {
 }
 
 TEST_F(FileSelect, WithoutItsModuleTheSelectionReturnsZero) {
-  reset_cdfstate();
+  reset_toolkit();
   cdfopen(tree.write("EMPTY.CDF", "\x1B\x1BOTHER\r\n\x1B\x1B\r\n"));
   file = "UNCHANGED";
   EXPECT_EQ(run(), 0);
@@ -384,7 +385,7 @@ TEST_F(FileSelect, DescriptionModeEnterInTheNameFieldGoesToTheList) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(gotodir(work), 0);
-    reset_dialogengine();
+    cleardialogengine();
     extension = ".TXT";
     file.clear();
     if (described() == "(none)") describe("\"Quarterly report\"report\r\n\"My notes\"NOTES\r\n");
@@ -423,7 +424,7 @@ TEST_F(FileSelect, AModuleWithoutItsItemsInPlaceIsReportedAndEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_cdfstate();
+    reset_toolkit();
     reports.clear();
     cdfopen(tree.write("BROKEN.CDF",
                        "\x1B\x1B"

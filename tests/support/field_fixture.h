@@ -15,7 +15,6 @@ class FieldTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    reset_fieldstate();
     colortable(40);
   }
 

@@ -9,19 +9,19 @@
 #include "platform/pc.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
+#include "startup/toolkit.h"
 
 namespace cdfkit::testing {
 
 void HeadlessTest::SetUp() {
   platform::set_host(&host);
   platform::reset_pc();
-  reset_screenstate();
-  reset_cdfstate();
+  reset_toolkit();
   set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
 }
 
 void HeadlessTest::TearDown() {
-  reset_cdfstate();
+  reset_toolkit();
   set_progerror_sink(nullptr);
   platform::set_host(nullptr);
   if (!oldcwd_.empty()) {

@@ -11,6 +11,7 @@
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
+#include "startup/toolkit.h"
 
 namespace cdfkit {
 
@@ -20,7 +21,7 @@ class ScreenTest : public ::testing::Test {
     host_ = std::make_unique<platform::HeadlessHost>();
     platform::set_host(host_.get());
     platform::reset_pc();
-    reset_screenstate();
+    reset_toolkit();
   }
   void TearDown() override { platform::set_host(nullptr); }
 

@@ -7,6 +7,7 @@
 
 #include "cdf/cdfstore.h"
 #include "screen/progerror.h"
+#include "startup/toolkit.h"
 #include "support/tempdir.h"
 
 namespace cdfkit::tools {
@@ -22,11 +23,11 @@ const std::string kText =
 class TextForm : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
   }
   void TearDown() override {
-    reset_cdfstate();
+    reset_toolkit();
     set_progerror_sink(nullptr);
   }
   TempDir dir;

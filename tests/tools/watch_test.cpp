@@ -62,20 +62,18 @@ class WatchTest : public ::testing::Test {
   void SetUp() override {
     platform::set_host(&host);
     platform::reset_pc();
-    reset_cdfstate();
+    reset_toolkit();
     host.set_escape_when_done(false);
     file = dir.write("W.CDF", kVersionOne);
     w.file = file;
     w.path = file;
     w.module = "DLG";
     w.open = [this] {
-      cdfclose();
-      reset_cdfstate();
+      reset_toolkit();
       set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
       cdfopen(file);
     };
     w.screen = [] {
-      reset_screenstate();
       initglobals();
       setcolorset(1);
     };

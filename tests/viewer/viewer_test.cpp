@@ -4,6 +4,7 @@
 
 #include "cdf/cdfstore.h"
 #include "screen/input.h"
+#include "startup/toolkit.h"
 #include "support/screen_fixture.h"
 #include "support/tempdir.h"
 #include "util/globals.h"
@@ -15,14 +16,12 @@ class Viewer : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    reset_cdfstate();
-    reset_toolkitstate();
     set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
     colortable(40);
   }
   void TearDown() override {
     set_progerror_sink(nullptr);
-    reset_cdfstate();
+    reset_toolkit();
     ScreenTest::TearDown();
   }
   static StrArray numbered(int n) {

@@ -1,0 +1,11 @@
+#include "cdf/dialogengine.h"
+
+#include "util/staterecords.h"
+
+namespace cdfkit {
+
+DialogEngineState& dialogengine() { return staterecord<DialogEngineState>(); }
+
+void cleardialogengine() { dialogengine() = DialogEngineState{}; }
+
+}  // namespace cdfkit
