@@ -1156,7 +1156,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
   bstr chosen;  // the file of a file selection
   a.interactive.program = "cdf box";
   const int rc = run_interactive(a.interactive, [&] {
-    start_screen(file.path(), kDesktop, &reports);
+    start_screen(file.path(), kDesktop);
     if (!a.backtitle.empty()) {
       setcolorset(kDesktop);
       bstr back = label_text(box_text(a.backtitle)).substr(0, kScreenCols - 2);
