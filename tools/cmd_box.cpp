@@ -548,7 +548,7 @@ bool build_textbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
   m.at(m.boxed(high), 2);
   m.size(wide, high);
   m.frame(static_cast<i16>(kStyleBox | (static_cast<int>(shown.size()) > high ? kStyleVarrow : 0)));
-  m.item().opts |= kListView;
+  // Not "view": Enter on a line ends the box, as Enter on EXIT does.
   m.add(kItemExit);
   BoxArguments exit_only = a;
   exit_only.ok_label = "EXIT";

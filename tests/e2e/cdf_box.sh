@@ -54,6 +54,7 @@ box "checklist --single-quoted" 0 "ch 'olive oil' 'it'\\''s'" Enter --single-quo
 box "radiolist on entry" 0 "m" Enter "${radio[@]}"
 box "radiolist moved" 0 "s" 'Up Enter' "${radio[@]}"
 box "textbox EXIT" 0 "" 'Tab Enter' --textbox "$tmp/notes.txt" 0 0
+box "textbox Enter" 0 "" 'Down Enter' --textbox "$tmp/notes.txt" 0 0
 box "textbox Escape" 255 "" Esc --textbox "$tmp/notes.txt" 0 0
 box "calendar day month year" 0 "25/12/2026" '+ Enter' --calendar When 0 0 24 12 2026
 box "timebox" 0 "09:05:00" Enter --timebox At 0 0 9 5 0
