@@ -31,6 +31,7 @@ enum class BoxKind {
   kPasswordform,
   kMixedform,
   kProgressbox,
+  kRangebox,
 };
 
 // The box option of each kind ("--msgbox") and its arguments: `fixed`

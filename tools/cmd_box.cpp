@@ -194,6 +194,7 @@ struct BoxModule {
   int text_rows = 0, text_wide = 0;
   int percent = 0, bar_wide = 0;  // a gauge's
   long area = 0;                  // a progress box's window for the lines it is sent
+  long low = 0, high = 0;         // a range box's
   int area_rows = 0;
 
   // The row of a framed item `high` rows high, below the rest with a blank
@@ -599,6 +600,29 @@ bool build_datetime(const BoxArguments& a, const Size& s, const bstr& text, BoxM
   return true;
 }
 
+// A number field: the range in the text's last line, the answer kept in it.
+bool build_range(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
+  const auto& v = a.args;
+  long low = 0, high = 0, start = 0;
+  if (!number(v[3], low) || !number(v[4], high) || !number(v[5], start) || low > high || low < -99999999 ||
+      high > 999999999) {
+    error = "--rangebox: MIN MAX DEFAULT must be numbers, MIN not above MAX";
+    return false;
+  }
+  m.low = low;
+  m.high = high;
+  begin_box(m, a, s, text + "\\n(" + std::to_string(low) + " to " + std::to_string(high) + ")", 8);
+  m.field = m.add(kItemEdit);
+  m.at(m.boxed(1), 2);
+  m.size(static_cast<int>(std::max(std::to_string(low).size(), std::to_string(high).size())) + 1, 0);
+  m.frame(kStyleBox);
+  if (low >= 0) m.item().value = kValueInteger;  // digits only: no minus sign to type
+  m.store(std::to_string(std::clamp(start, low, high)));
+  m.add(kItemExit);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
 // The text and the bar, which the program moves at the external item.
 bool build_gauge(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
   const auto& v = a.args;
@@ -756,6 +780,8 @@ bool build_module(const BoxArguments& given, BoxModule& m, std::string& error) {
       return build_fselect(a, s, text, m, error);
     case BoxKind::kProgressbox:
       return build_progress(a, s, text, m, error);
+    case BoxKind::kRangebox:
+      return build_range(a, s, text, m, error);
     case BoxKind::kForm:
     case BoxKind::kPasswordform:
     case BoxKind::kMixedform:
@@ -939,6 +965,12 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
     }
     case BoxKind::kTimebox:
       return printed_text(entry(values, m.field));
+    case BoxKind::kRangebox: {
+      // What was typed, as a number held to the range.
+      long n = 0;
+      if (!number(trim(entry(values, m.field)), n)) n = m.low;
+      return std::to_string(std::clamp(n, m.low, m.high));
+    }
     case BoxKind::kMenu:
     case BoxKind::kRadiolist: {
       // The entry the list was left on, chosen or not (Tab to a button):

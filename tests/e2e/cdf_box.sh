@@ -58,6 +58,9 @@ box "textbox Enter" 0 "" 'Down Enter' --textbox "$tmp/notes.txt" 0 0
 box "textbox Escape" 255 "" Esc --textbox "$tmp/notes.txt" 0 0
 box "calendar day month year" 0 "25/12/2026" '+ Enter' --calendar When 0 0 24 12 2026
 box "timebox" 0 "09:05:00" Enter --timebox At 0 0 9 5 0
+box "rangebox default" 0 "5" Enter --rangebox Volume 0 0 0 11 5
+box "rangebox held to its range" 0 "11" 'BSpace str:42 Enter' --rangebox Volume 0 0 0 11 5
+box "rangebox below 0" 0 "-3" 'BSpace str:-3 Enter' --rangebox Offset 0 0 -5 5 0
 box "form" 0 $'Ann\nOslo\n' 'Tab str:Oslo Enter' "${form[@]}"
 box "passwordform" 0 $'1234\n' 'str:1234 Enter' --passwordform PIN 0 0 1 PIN: 1 1 "" 1 6 8 8
 box "mixedform: hidden, read only" 0 $'ann\ns3cret\n' 'Tab str:s3cret Enter' \
@@ -231,7 +234,7 @@ boxes=(
   "--passwordbox PIN 0 0" "--menu Pick 0 0 3 a Apple b Banana" "--checklist Pick 0 0 3 a Apple on b Banana off"
   "${radio[*]}" "--textbox $tmp/notes.txt 0 0" "--calendar Day 0 0 1 2 2026" "--timebox At 0 0"
   "--form F 0 0 2 Name: 1 1 Ann 1 7 10 20" "--gauge Copying 0 0 30" "--fselect $tmp 14 50"
-  "--progressbox Building 12 50" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1"
+  "--progressbox Building 12 50" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
 )
 for b in "${boxes[@]}"; do
   read -ra argv <<<"$b"
