@@ -288,6 +288,8 @@ if command -v tmux >/dev/null; then
   term calendar "12/24/2026" "+ Enter" 0 "25/12/2026" --calendar When 0 0 24 12 2026
   term timebox "09:05:00" "Enter" 0 "09:05:00" --timebox At 0 0 9 5 0
   term form "Town:" "Tab str:Oslo Enter" 0 $'Ann\nOslo' "${form[@]}"
+  term rangebox "(0 to 11)" "BSpace str:7 Enter" 0 "7" --rangebox Volume 0 0 0 11 5
+  term passwordform "PIN:" "str:42 Enter" 0 "42" --passwordform PIN 0 0 1 PIN: 1 1 "" 1 6 8 8
   term fselect "BETA.TXT" "Tab Down Enter" 0 "$tmp/files/beta.txt" --fselect "$tmp/files/" 0 0
   # The gauge follows what a script writes into it.
   mkfifo "$tmp/feed"
