@@ -22,6 +22,7 @@
 #include "dialog/messages.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/headless.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -406,7 +407,7 @@ bool build_infobox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
   // Nothing to answer: the box is drawn, left on the screen, and the
   // command ends.
   begin_box(m, a, s, text.empty() ? bstr(" ") : text, 0);
-  m.item().state |= kStateNoRestore;
+  m.add(kItemExternal);  // where the dialog, drawn, hands back
   return true;
 }
 
@@ -894,6 +895,18 @@ void run_gauge(const BoxArguments& a, BoxModule& m, DialogItems& items, StrArray
   }
 }
 
+// An info box: drawn, and left as it stands once the dialog hands back at
+// its external item.
+void run_info(DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
+  do dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+  while (state.current != 0 && items(0).state != 0);
+  platform::host().present();
+}
+
 // A progress box: the last lines of standard input in its window, as they
 // come, until the input ends.
 void run_progress(BoxModule& m, DialogItems& items, StrArray& values) {
@@ -913,6 +926,24 @@ void run_progress(BoxModule& m, DialogItems& items, StrArray& values) {
     if (static_cast<int>(shown.size()) > m.area_rows) shown.erase(shown.begin());
     show_lines(items, labels, m.area, shown, m.area_rows);
   }
+}
+
+// An info box stays on the terminal once the program has given it back, as
+// dialog leaves it: the rows that hold it written out as text (in a terminal
+// that shows UTF-8; elsewhere the box goes with the program's screen).
+void leave_on_terminal(const std::vector<std::string>& rows) {
+  if (rows.empty() || !shell_utf8()) return;
+  auto blank = [](const std::string& r) { return r.find_first_not_of(' ') == std::string::npos; };
+  std::size_t first = 0, last = rows.size();
+  while (first < last && blank(rows[first])) ++first;
+  while (last > first && blank(rows[last - 1])) --last;
+  std::string text;
+  for (std::size_t r = first; r < last; ++r)
+    text += rows[r].substr(0, rows[r].find_last_not_of(' ') + 1) + "\n";
+  FILE* tty = std::fopen("/dev/tty", "w");
+  if (tty == nullptr) return;
+  std::fputs(text.c_str(), tty);
+  std::fclose(tty);
 }
 
 bool write_all(int fd, const std::string& text) {
@@ -1185,7 +1216,8 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
   StrArray values(0, m.count), variables(0, 0);
   DialogItems items;
   i16 key = 0;
-  bstr chosen;  // the file of a file selection
+  bstr chosen;                    // the file of a file selection
+  std::vector<std::string> left;  // an info box's screen, to stay on the terminal
   a.interactive.program = "cdf box";
   const int rc = run_interactive(a.interactive, [&] {
     start_screen(file.path(), kDesktop);
@@ -1193,14 +1225,6 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       setcolorset(kDesktop);
       bstr back = label_text(box_text(a.backtitle)).substr(0, kScreenCols - 2);
       printat(1, 2, back);
-    }
-    // An info box is drawn and left at once, as a text alone would wait
-    // for a key.
-    if (a.kind == BoxKind::kInfobox && !a.interactive.headless) {
-      platform::Key enter;
-      enter.ch = kKeyEnter;
-      enter.scan = platform::kMakeEnter;
-      platform::push_key(enter);
     }
     items.redim(0, 0);
     items(0).win.style = kCentredDialog;
@@ -1210,6 +1234,11 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     }
     if (a.kind == BoxKind::kProgressbox) {
       run_progress(m, items, values);
+      return 0;
+    }
+    if (a.kind == BoxKind::kInfobox) {
+      run_info(items, values);
+      if (!a.interactive.headless) left = platform::HeadlessHost::screen_text();
       return 0;
     }
     if (a.kind == BoxKind::kFselect) {
@@ -1223,6 +1252,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     key = rundialogv(items, kDialogName, values, variables, kColour);
     return 0;
   });
+  leave_on_terminal(left);
   setstandardslot(-1);
   for (auto& msg : reports) report("box", msg);
   if (rc != 0) {

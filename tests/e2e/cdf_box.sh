@@ -283,7 +283,8 @@ if command -v tmux >/dev/null; then
   term menu "c  Cherry" "Down Enter" 0 "b" "${menu[@]}"
   term checklist "olive oil" "Space Enter" 0 '"olive oil"' "${check3[@]}"
   term radiolist "l  Large" "Down Enter" 0 "l" "${radio[@]}"
-  term infobox "" "" 0 "" --infobox 'Working...' 0 0  # drawn and left at once
+  term infobox "" "" 0 "" --infobox 'Working...' 0 0  # drawn and left at once ...
+  wait_for "│ Working...│" || fail "terminal infobox stays on the terminal" "$(pane)"  # ... where it stays
   term textbox "indented" "Tab Enter" 0 "" --textbox "$tmp/notes.txt" 0 0
   term calendar "12/24/2026" "+ Enter" 0 "25/12/2026" --calendar When 0 0 24 12 2026
   term timebox "09:05:00" "Enter" 0 "09:05:00" --timebox At 0 0 9 5 0
