@@ -83,7 +83,7 @@ const std::vector<Group>& groups() {
   static const std::vector<Group> g = {
       {"files and modules", {"list", "show", "export", "import", "getparm", "setparm"}},
       {"checking", {"check", "compile", "calc"}},
-      {"running modules", {"run", "view", "menu", "field", "select", "colors", "shell", "keys"}},
+      {"running modules", {"run", "box", "view", "menu", "field", "select", "colors", "shell", "keys"}},
   };
   return g;
 }

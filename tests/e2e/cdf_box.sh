@@ -1,0 +1,328 @@
+#!/usr/bin/env bash
+# cdf box: dialog(1)'s boxes without a file, run headless and in a real
+# terminal (tmux): the results where dialog puts them, dialog's exit codes
+# and the DIALOG_* variables that change them, the options before or after
+# the box, "--", --file, the options we do not have, and the module each box
+# makes, which cdf check passes.
+source "$(dirname "$0")/lib.sh"
+sock="cdfkit-box-$$"
+on_exit() { tmux -L "$sock" kill-server 2>/dev/null || true; }
+
+printf 'first line\n\tindented: it'"'"'s here\nlast line\n' >"$tmp/notes.txt"
+menu=(--menu 'Pick a fruit' 0 0 3 a Apple b Banana c Cherry d Date)
+check3=(--checklist Toppings 0 0 4 ch Cheese on ham Ham off 'olive oil' Olives on)
+radio=(--radiolist Size 0 0 3 s Small off m Medium on l Large off)
+form=(--form 'Who are you?' 0 0 3 Name: 1 1 Ann 1 8 20 40 Town: 2 1 '' 2 8 20 40 Id: 3 1 X17 3 8 0 0)
+
+# box NAME WANT_RC WANT_RESULT KEYS ARGS...: a headless run, the result on
+# standard output.
+box() {
+  local name=$1 want_rc=$2 want=$3 keys=$4
+  shift 4
+  run box "$@" --keys "$keys" --stdout
+  check "$name: exit" "$want_rc" "$rc"
+  check "$name: result" "$want" "$out"
+  [[ -z $err ]] || fail "$name: stderr" "$err"
+}
+box "msgbox OK" 0 "" Enter --msgbox 'Hello\nworld' 0 0
+box "msgbox Escape" 255 "" Esc --msgbox Hello 0 0
+box "yesno Yes" 0 "" Enter --yesno 'Save it?' 0 0
+box "yesno No" 1 "" 'Right Enter' --yesno 'Save it?' 0 0
+box "yesno --defaultno" 1 "" Enter --defaultno --yesno 'Save it?' 0 0
+box "yesno Escape" 255 "" Esc --yesno 'Save it?' 0 0
+box "yesno click on No" 1 "" click:14,42 --yesno 'Save it?' 0 0
+box "yesno click on Yes" 0 "" click:14,38 --yesno 'Save it?' 0 0
+box "inputbox typed" 0 "Annx" 'str:x Enter' --inputbox Name 0 0 Ann
+box "inputbox empty" 0 "Bob" 'str:Bob Enter' --inputbox Name 8 40
+box "inputbox Cancel" 1 "" 'Tab Right Enter' --inputbox Name 0 0 Ann
+box "inputbox --no-cancel" 0 "Ann" 'Tab Right Enter' --no-cancel --inputbox Name 0 0 Ann
+box "passwordbox" 0 "pin12" 'str:pin12 Enter' --passwordbox PIN 0 0
+box "inputbox: markup letters kept, a double quote as '" 0 "a'b|Bc" Enter --inputbox T 0 0 'a"b|Bc'
+box "calendar: 29 February of a leap year" 0 "29/02/2028" Enter --calendar D 0 0 29 2 2028
+box "menu first" 0 "a" Enter "${menu[@]}"
+box "menu moved" 0 "c" 'Down Down Enter' "${menu[@]}"
+box "menu OK button" 0 "a" 'Tab Enter' "${menu[@]}"
+box "menu Cancel" 1 "" 'Tab Right Enter' "${menu[@]}"
+box "menu click on an entry" 0 "b" click:12,38 --menu Pick 0 0 3 a Apple b Banana c Cherry
+box "menu --default-item" 0 "d" 'Down Enter' --default-item c "${menu[@]}"
+box "checklist as given" 0 'ch "olive oil"' Enter "${check3[@]}"
+box "checklist toggled" 0 'ham "olive oil"' 'Space Tab Space Enter' "${check3[@]}"
+box "checklist Cancel" 1 "" 'Tab Tab Tab Right Enter' "${check3[@]}"
+box "checklist --separate-output" 0 $'ch\nolive oil\n' Enter --separate-output "${check3[@]}"
+box "checklist --quoted" 0 '"ch" "olive oil"' Enter --quoted "${check3[@]}"
+box "checklist --single-quoted" 0 "ch 'olive oil' 'it'\\''s'" Enter --single-quoted "${check3[@]}" "it's" It on
+box "radiolist on entry" 0 "m" Enter "${radio[@]}"
+box "radiolist moved" 0 "s" 'Up Enter' "${radio[@]}"
+box "textbox EXIT" 0 "" 'Tab Enter' --textbox "$tmp/notes.txt" 0 0
+box "textbox Enter" 0 "" 'Down Enter' --textbox "$tmp/notes.txt" 0 0
+box "textbox Escape" 255 "" Esc --textbox "$tmp/notes.txt" 0 0
+box "calendar day month year" 0 "25/12/2026" '+ Enter' --calendar When 0 0 24 12 2026
+box "timebox" 0 "09:05:00" Enter --timebox At 0 0 9 5 0
+box "rangebox default" 0 "5" Enter --rangebox Volume 0 0 0 11 5
+box "rangebox held to its range" 0 "11" 'BSpace str:42 Enter' --rangebox Volume 0 0 0 11 5
+box "rangebox below 0" 0 "-3" 'BSpace str:-3 Enter' --rangebox Offset 0 0 -5 5 0
+box "form" 0 $'Ann\nOslo\n' 'Tab str:Oslo Enter' "${form[@]}"
+box "passwordform" 0 $'1234\n' 'str:1234 Enter' --passwordform PIN 0 0 1 PIN: 1 1 "" 1 6 8 8
+box "mixedform: hidden, read only" 0 $'ann\ns3cret\n' 'Tab str:s3cret Enter' \
+  --mixedform 'Log in' 0 0 3 User: 1 1 ann 1 8 20 40 0 Pass: 2 1 '' 2 8 20 40 1 Host: 3 1 srv 3 8 20 40 2
+run box --mixedform 'Log in' 0 0 3 User: 1 1 ann 1 8 20 40 0 Pass: 2 1 '' 2 8 20 40 1 --keys 'Tab str:s3cret' --screen
+[[ $out == *"│ Pass:  ******"* ]] || fail "mixedform hides a hidden field" "$out"
+box "extra button" 3 "Ann" 'Tab Right Enter' --extra-button --inputbox Name 0 0 Ann
+box "help button" 2 "HELP b" 'Down Tab Right Right Enter' --help-button "${menu[@]}"
+box "help button" 2 "" 'Tab Right Right Enter' --help-button --inputbox Name 0 0
+
+# The gauge: percentages and XXX-framed texts from standard input, exit 0
+# at its end.
+run box --title Copy --gauge 'Copying files' 8 50 --screen <<<$'10\n50\nXXX\n75\nAlmost there\nXXX'
+check "gauge exit" 0 "$rc"
+[[ $out == *"│ Almost there "* && $out == *"███ 75% ███"* && $out != *"Copying files"* ]] ||
+  fail "gauge moved and retitled" "$out"
+run box --gauge Copying 0 0 30 --screen </dev/null
+[[ $rc == 0 && $out == *"░ 30% ░"* ]] || fail "gauge at its start percentage" "$rc $out"
+
+# The progress box: the last lines of standard input, TEXT left out or not.
+run box --progressbox Building 12 50 --screen < <(seq 1 30)
+[[ $rc == 0 && $out == *"│ Building "* && $out == *"│ 30 "* && $out == *"│ 24 "* && $out != *"│ 23 "* ]] ||
+  fail "progressbox shows the last lines" "$rc $out"
+run box --progressbox 10 40 --screen <<<$'a\tb'
+[[ $rc == 0 && $out == *"│ a       b "* ]] || fail "progressbox without TEXT" "$rc $out"
+
+# The file selection: the chosen file as a host path.
+mkdir -p "$tmp/files" && touch "$tmp/files/alpha.txt" "$tmp/files/beta.txt"
+box "fselect" 0 "$tmp/files/beta.txt" 'Tab Down Enter' --fselect "$tmp/files/" 0 0
+box "fselect Escape" 255 "" Esc --fselect "$tmp/files/" 14 50
+
+# UTF-8 in and out where the shell speaks it: texts, tags and what is
+# typed; a character the code page lacks is an error that names it.
+export CDFKIT_UTF8=1
+box "UTF-8 round trip" 0 "Grüße" Enter --inputbox Name 8 40 Grüße
+box "UTF-8 typed" 0 "Grüßeé" 'str:é Enter' --inputbox Name 8 40 Grüße
+box "UTF-8 tags" 0 "ö" 'Down Enter' --menu Wählen 0 0 3 ä Äpfel ö Öl
+run box --title Grüße --msgbox 'Schön' 0 0 --keys Right --screen
+[[ $out == *"Grüße"* && $out == *"│ Schön "* ]] || fail "UTF-8 texts shown" "$out"
+run box --msgbox '中文' 0 0 --headless
+check "no code page form: exit" 255 "$rc"
+[[ $err == *'cdf box: '"'"'中文'"'"': character U+4E2D "中" has no code page 437 form'* ]] ||
+  fail "no code page form: message" "$err"
+printf 'Grüße\n中\n' >"$tmp/utf8.txt"
+run box --textbox "$tmp/utf8.txt" 0 0 --keys Right --screen
+[[ $rc == 255 && $out == *"│Grüße│"* && $out == *"│?    │"* ]] || fail "textbox in UTF-8" "$rc $out"
+export CDFKIT_UTF8=0
+box "bytes as given without UTF-8" 0 'Gr\xC3\xBC\xC3\x9Fe' Enter --inputbox Name 8 40 Grüße
+unset CDFKIT_UTF8
+
+# The result goes to standard error unless told otherwise; --output-fd
+# names a descriptor of its own.
+run box --inputbox Name 0 0 Ann --keys Enter
+check "stderr result" "0 Ann" "$rc $err"
+run box --output-fd 3 --inputbox Name 0 0 Ann --keys Enter 3>"$tmp/fd3"
+check "--output-fd result" "0 Ann" "$rc $(<"$tmp/fd3")"
+[[ -z $out$err ]] || fail "--output-fd: nothing else" "$out$err"
+
+# A result that cannot be written is an error, never a success.
+run box --output-fd 9 --inputbox Name 0 0 Ann --keys Enter
+[[ $rc == 255 && $err == *"could not be written to descriptor 9"* ]] || fail "closed --output-fd" "$rc $err"
+"$cdf" box --stdout --inputbox Name 0 0 Ann --keys Enter >/dev/full 2>/dev/null
+check "full disk" 255 "$?"
+
+# Common options before or after the box, "--" before an argument that
+# looks like an option, --file with dialog's quoting.
+run box --inputbox Name 0 0 Ann --title Who --keys Enter --stdout
+check "options after the box" "0 Ann" "$rc $out"
+run box --stdout --keys Enter --inputbox -- '--not an option' 0 0 -- --init
+check "-- escapes" "0 --init" "$rc $out"
+printf '%s\n' '--title "A title" --inputbox "Your name" 0 0' 'Ann\ Lee' >"$tmp/args"
+run box --file "$tmp/args" --keys Enter --stdout
+check "--file arguments" "0 Ann Lee" "$rc $out"
+run box --file '&4' --keys Enter --stdout 4<"$tmp/args"
+check "--file &N reads descriptor N" "0 Ann Lee" "$rc $out"
+run box --file "$tmp/args" --print-module
+[[ $out == *'"A title"'*'"Your name"'*'store "Ann Lee"'* ]] || fail "--file quoting" "$out"
+
+# Several boxes in one call: --and-widget goes on unless Escape ends a box,
+# a box that simply follows (a chain) only after OK; the answers parted by
+# a tab or --separate-widget; DIALOGOPTS holds options for every box.
+run box --stdout --inputbox Name 0 0 Ann --keys Enter --and-widget --menu Pick 0 0 3 a A b B --keys 'Down Enter'
+check "--and-widget" $'0 Ann\tb' "$rc $out"
+run box --stdout --yesno Q 0 0 --keys 'Right Enter' --and-widget --inputbox Name 0 0 Ann --keys Enter
+check "--and-widget after No" $'0 \tAnn' "$rc $out"
+run box --stdout --yesno Q 0 0 --keys Esc --and-widget --inputbox Name 0 0 Ann --keys Enter
+check "--and-widget stops at Escape" "255 " "$rc $out"
+run box --stdout --yesno Q 0 0 --keys 'Right Enter' --inputbox Name 0 0 Ann --keys Enter
+check "a chain stops at No" "1 " "$rc $out"
+run box --stdout --separate-widget '|' --inputbox A 0 0 x --keys Enter --inputbox B 0 0 y --keys Enter
+check "--separate-widget" "0 x|y" "$rc $out"
+out=$(DIALOGOPTS='--stdout --title "From DIALOGOPTS"' "$cdf" box --inputbox Name 0 0 Ann --print-module)
+[[ $out == *'"From DIALOGOPTS"'* ]] || fail "DIALOGOPTS" "$out"
+
+# dialog's exit codes, and the variables that change them.
+cases=(
+  "DIALOG_OK=10|Enter|10"
+  "DIALOG_CANCEL=11|Right Enter|11"
+  "DIALOG_ESC=12|Esc|12"
+  "DIALOG_ESC=-1|Esc|255"
+  "DIALOG_OK=x|Enter|0"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r env keys want <<<"$c"
+  env "$env" "$cdf" box --yesno Sure? 0 0 --keys "$keys" >/dev/null 2>&1
+  check "$env with $keys" "$want" "$?"
+done
+env DIALOG_ERROR=7 "$cdf" box --treeview x 0 0 >/dev/null 2>&1
+check "DIALOG_ERROR" 7 "$?"
+
+# Errors: dialog's error code at once, the option named.
+errors=(
+  "not supported: --treeview|--treeview Tree 0 0 0"
+  "not supported: --bogus|--msgbox Hi 0 0 --bogus"
+  "--msgbox expects TEXT HEIGHT WIDTH (2 arguments given)|--msgbox Hi 0"
+  "--menu expects|--menu Pick 0 0 3 a"
+  "height and width must be numbers|--msgbox Hi x 0"
+  "expected a box option|--title T"
+  "unexpected argument 'stray'|stray --msgbox Hi 0 0 --title T stray"
+  "--textbox: cannot read|--textbox $tmp/none.txt 0 0"
+  "--calendar: no such day|--calendar D 0 0 32 1 2026"
+  "--calendar: no such day 29 2 2027|--calendar D 0 0 29 2 2027"
+  "not supported: --no-items|--no-items --menu M 0 0 2 a b"
+  "--form: field 1 is below the screen (row 30)|--form F 0 0 1 L 30 1 x 30 3 5 5"
+)
+for e in "${errors[@]}"; do
+  IFS='|' read -r want args <<<"$e"
+  read -ra argv <<<"$args"
+  run box "${argv[@]}" --headless
+  check "error $args: exit" 255 "$rc"
+  [[ $err == *"cdf box: $want"* ]] || fail "error $args: message" "$err"
+done
+
+# --colors: dialog's colour codes are left out of the texts.
+run box --colors --title '\Zbbold' --msgbox 'Say \Z1red\Zn now' 0 0 --print-module
+[[ $out == *'"bold"'*'"Say red now"'* ]] || fail "--colors" "$out"
+box "--nook: Enter is still OK" 0 "Ann" Enter --nook --inputbox Name 0 0 Ann
+box "--nook: Cancel" 1 "" 'Tab Right Enter' --nook --inputbox Name 0 0 Ann
+
+# Options that only change dialog's own drawing are taken.
+run box --clear --no-shadow --aspect 9 --no-collapse --cr-wrap --trim --msgbox Hi 0 0 --keys Enter
+check "accepted options" "0" "$rc"
+
+# --print-version in dialog's form, alone or before a box.
+run box --print-version --stdout
+check "--print-version" "0 Version: 1.3-20230209" "$rc ${out%$'\n'}"
+run box --print-maxsize
+check "--print-maxsize" "MaxSize: 25, 80" "${err%$'\n'}"
+
+# The screen: title, text broken at \n, the buttons; H and W of 0 fit.
+run box --backtitle 'Back title' --title Greeting --yesno 'Hello, world\nSecond line' 0 0 --keys Right --screen
+[[ $out == " Back title"* ]] || fail "backtitle shown" "$out"
+for want in "┌──Greeting───┐" "│ Hello, world│" "│ Second line │" "│Yes No│"; do
+  [[ $out == *"$want"* ]] || fail "yesno screen: $want" "$out"
+done
+run box --msgbox 'A long text that the box wraps at its width' 0 24 --keys Right --screen
+[[ $out == *"│ A long text that the │"* && $out == *"│ box wraps at its     │"* ]] ||
+  fail "text wrapped to W" "$out"
+# A text longer than the screen holds is cut, never a fault; so are sizes
+# beyond the screen.
+run box --msgbox "$(seq -s '\n' 1 40)" 0 0 --keys Right --screen
+[[ $rc == 255 && -z $err && $out == *"│ 17..."* && $out == *"│OK│"* ]] || fail "tall text cut" "$rc $err $out"
+run box --inputbox Name 100 300 --keys Right --screen
+[[ $rc == 255 && -z $err ]] || fail "a box larger than the screen" "$rc $err"
+run box --infobox 'Working...' 0 0 --screen
+[[ $out == *"│ Working...│"* && $rc == 0 ]] || fail "infobox stays on the screen" "$rc $out"
+
+# Every box's module is a module cdf check passes.
+boxes=(
+  "--msgbox Hi 0 0" "--yesno Sure? 10 40" "--infobox Wait 0 0" "--inputbox Name 0 0 Ann"
+  "--passwordbox PIN 0 0" "--menu Pick 0 0 3 a Apple b Banana" "--checklist Pick 0 0 3 a Apple on b Banana off"
+  "${radio[*]}" "--textbox $tmp/notes.txt 0 0" "--calendar Day 0 0 1 2 2026" "--timebox At 0 0"
+  "--form F 0 0 2 Name: 1 1 Ann 1 7 10 20" "--gauge Copying 0 0 30" "--fselect $tmp 14 50"
+  "--progressbox Building 12 50" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
+)
+for b in "${boxes[@]}"; do
+  read -ra argv <<<"$b"
+  "$cdf" box "${argv[@]}" --print-module --title 'A "quoted" title' >"$tmp/m.cdf.txt"
+  "$cdf" import "$tmp/m.cdf.txt" "$tmp/M.CDF" || fail "$b: import"
+  run check "$tmp/M.CDF"
+  check "$b: module checks clean" "0" "$rc$out$err"
+done
+run box --print-module --msgbox Hi 0 0
+check "msgbox module" $'←←BOX\n←TEXT\n"Hi"\nplain row 1 col 2\n←MENU\n"OK"\nbox row 4 centercol\n←EXIT\n←←\n' "$out"
+# ... and what runs: the printed module under cdf run behaves as the box.
+"$cdf" box "${menu[@]}" --print-module >"$tmp/menu.cdf.txt"
+"$cdf" import "$tmp/menu.cdf.txt" "$tmp/MENU.CDF"
+run run "$tmp/MENU.CDF" BOX --keys 'Down Enter'
+[[ $rc == 0 && $out == *$'\n2 4 2 '* ]] || fail "printed module runs" "$out"
+
+# One run of each kind in a real terminal.
+# term NAME SHOWN KEYS WANT_RC WANT_RESULT ARGS...
+term() {
+  local name=$1 shown=$2 keys=$3 want_rc=$4 want=$5
+  shift 5
+  rm -f "$tmp/rc" "$tmp/result"
+  local cmd
+  cmd=$(printf '%q ' "$cdf" box "$@")
+  tm kill-session -t t 2>/dev/null || true
+  tm -f /dev/null new-session -d -s t -x 80 -y 25 \
+    "$cmd 2>'$tmp/result'; echo \$? >'$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"
+  [[ -z $shown ]] || wait_for "$shown" || fail "terminal $name shows $shown" "$(pane)"
+  local k
+  for k in $keys; do
+    case $k in
+      str:*) tm send-keys -t t -l "${k#str:}" ;;
+      *) tm send-keys -t t "$k" ;;
+    esac
+  done
+  wait_file "$tmp/rc" || fail "terminal $name ends" "$(pane)"
+  check "terminal $name exit" "$want_rc" "$(cat "$tmp/rc" 2>/dev/null)"
+  check "terminal $name result" "$want" "$(cat "$tmp/result" 2>/dev/null)"
+  check "terminal $name restored" "0 1" "$(tm display-message -p -t t '#{alternate_on} #{cursor_flag}')"
+}
+if command -v tmux >/dev/null; then
+  term msgbox "│OK│" Enter 0 "" --msgbox Hello 0 0
+  term yesno "│Yes No│" "Right Enter" 1 "" --yesno 'Save it?' 0 0
+  term inputbox "│Ann" "str:x Enter" 0 "Annx" --inputbox Name 0 0 Ann
+  term passwordbox "OK Cancel" "str:abc Enter" 0 "abc" --passwordbox PIN 0 0
+  term menu "c  Cherry" "Down Enter" 0 "b" "${menu[@]}"
+  term checklist "olive oil" "Space Enter" 0 '"olive oil"' "${check3[@]}"
+  term radiolist "l  Large" "Down Enter" 0 "l" "${radio[@]}"
+  term infobox "" "" 0 "" --infobox 'Working...' 0 0  # drawn and left at once ...
+  wait_for "│ Working...│" || fail "terminal infobox stays on the terminal" "$(pane)"  # ... where it stays
+  term textbox "indented" "Tab Enter" 0 "" --textbox "$tmp/notes.txt" 0 0
+  term calendar "12/24/2026" "+ Enter" 0 "25/12/2026" --calendar When 0 0 24 12 2026
+  term timebox "09:05:00" "Enter" 0 "09:05:00" --timebox At 0 0 9 5 0
+  term form "Town:" "Tab str:Oslo Enter" 0 $'Ann\nOslo' "${form[@]}"
+  term rangebox "(0 to 11)" "BSpace str:7 Enter" 0 "7" --rangebox Volume 0 0 0 11 5
+  term passwordform "PIN:" "str:42 Enter" 0 "42" --passwordform PIN 0 0 1 PIN: 1 1 "" 1 6 8 8
+  term fselect "BETA.TXT" "Tab Down Enter" 0 "$tmp/files/beta.txt" --fselect "$tmp/files/" 0 0
+  # The gauge follows what a script writes into it.
+  mkfifo "$tmp/feed"
+  rm -f "$tmp/rc"
+  tm kill-session -t t 2>/dev/null || true
+  tm -f /dev/null new-session -d -s t -x 80 -y 25 \
+    "'$cdf' box --gauge Copying 0 0 <'$tmp/feed'; echo \$? >'$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"
+  exec 7>"$tmp/feed"
+  echo 40 >&7
+  wait_for "░ 40% ░" || fail "terminal gauge at 40" "$(pane)"
+  printf 'XXX\n90\nNearly done\nXXX\n' >&7
+  wait_for "Nearly done" || fail "terminal gauge text" "$(pane)"
+  wait_for "█ 90% █" || fail "terminal gauge at 90" "$(pane)"
+  exec 7>&-
+  wait_file "$tmp/rc" || fail "terminal gauge ends" "$(pane)"
+  check "terminal gauge exit" 0 "$(cat "$tmp/rc" 2>/dev/null)"
+  check "terminal gauge restored" "0 1" "$(tm display-message -p -t t '#{alternate_on} #{cursor_flag}')"
+  # So does the progress box.
+  rm -f "$tmp/rc" "$tmp/feed" && mkfifo "$tmp/feed"
+  tm kill-session -t t 2>/dev/null || true
+  tm -f /dev/null new-session -d -s t -x 80 -y 25 \
+    "'$cdf' box --progressbox Building 12 50 <'$tmp/feed'; echo \$? >'$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"
+  exec 7>"$tmp/feed"
+  echo "compiling one" >&7
+  wait_for "│ compiling one" || fail "terminal progressbox line" "$(pane)"
+  echo "linking" >&7
+  wait_for "│ linking" || fail "terminal progressbox next line" "$(pane)"
+  exec 7>&-
+  wait_file "$tmp/rc" || fail "terminal progressbox ends" "$(pane)"
+  check "terminal progressbox exit" 0 "$(cat "$tmp/rc" 2>/dev/null)"
+else
+  fail "tmux is not installed (scripts/deps installs it)"
+fi
+
+finish "ok: cdf box"

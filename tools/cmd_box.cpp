@@ -1,0 +1,1298 @@
+// cdf box: dialog(1)'s boxes from the command line, without a definition
+// file. Each box is written as a dialog module (with a list module where it
+// needs one) and run by the dialog engine like every other dialog; the
+// answer comes back as dialog gives it: the result on standard error (or
+// where --stdout and --output-fd say) and the button in the exit code.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "cdf/cdfstore.h"
+#include "cdf/compiler.h"
+#include "cdf/modulewriter.h"
+#include "dialog/engine.h"
+#include "dialog/messages.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/pc.h"
+#include "screen/input.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "startup/interactive.h"
+#include "stddlg/fileselect.h"
+#include "tools/boxargs.h"
+#include "tools/cdffiles.h"
+#include "tools/command.h"
+#include "tools/diagnostics.h"
+#include "tools/shelltext.h"
+#include "util/cdftext.h"
+#include "util/dates.h"
+#include "util/strings.h"
+#include "viewer/viewer.h"
+
+namespace cdfkit::tools {
+namespace {
+
+constexpr const char* kUsage = "cdf box [OPTIONS] --BOX ARGUMENTS... [OPTIONS]";
+constexpr const char* kVersion = "Version: 1.3-20230209";
+constexpr i16 kColour = 7;   // the dialog colour sets
+constexpr i16 kDesktop = 1;  // the screen behind the dialog
+constexpr int kScreenRows = 25, kScreenCols = 80;
+// The largest interior of a dialog: the screen less the frame and shadow.
+constexpr int kMaxWide = kScreenCols - 4, kMaxHigh = kScreenRows - 4;
+constexpr int kAutoWrap = 56;  // the text width of a box whose width is 0
+constexpr const char* kDialogName = "BOX";
+constexpr const char* kListName = "BOXLIST";
+
+// ---------------------------------------------------------------------------
+// Texts
+
+// A text of the script as the toolkit holds it: code page 437 (from UTF-8
+// in a UTF-8 shell). The arguments are checked before the box is made
+// (check_texts); in a file shown or a gauge's input a character the code
+// page lacks becomes '?'.
+bstr box_text(const std::string& s) {
+  bstr out;
+  std::string error;
+  if (argument_text(s, out, error)) return out;
+  out.clear();
+  for (std::size_t i = 0; i < s.size();) {
+    const char32_t cp = cp437::decode_utf8(s, i);
+    const int code = cp < 0x80 ? static_cast<int>(cp) : cp437::from_unicode(cp);
+    out += code < 0 ? '?' : static_cast<char>(code);
+  }
+  return out;
+}
+
+// Every text argument of the box can be shown: false with `error` naming
+// the first character the code page lacks. Paths are the host's own.
+bool check_texts(const BoxArguments& a, std::string& error) {
+  std::vector<std::string> texts = {a.title,     a.backtitle, a.ok_label,    a.cancel_label,
+                                    a.yes_label, a.no_label,  a.extra_label, a.help_label};
+  const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect;
+  texts.insert(texts.end(), a.args.begin() + (path ? 1 : 0), a.args.end());
+  bstr out;
+  for (const std::string& t : texts)
+    if (!argument_text(t, out, error)) return false;
+  return true;
+}
+
+// A text that stands between the double quotes of a module line: a double
+// quote would end it, a bar before a markup letter would become markup, and
+// a control byte has no business there.
+bstr label_text(const bstr& s) {
+  bstr out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const u8 ch = static_cast<u8>(s[i]);
+    if (ch == '"')
+      out += '\'';
+    else if (ch == '|' && i + 1 < s.size() && std::strchr("CRLBbV", s[i + 1]) != nullptr)
+      out += static_cast<char>(0xB3);  // the box-drawing bar, which looks the same
+    else if (ch < 32 || ch == 127)
+      out += ' ';
+    else
+      out += static_cast<char>(ch);
+  }
+  return out;
+}
+
+// A line with its tabs expanded to every eighth column.
+bstr expanded(const bstr& line) {
+  bstr out;
+  for (char ch : line) {
+    if (ch == '\t')
+      out += space(8 - static_cast<long>(out.size() % 8));
+    else if (ch != '\r')
+      out += ch;
+  }
+  return out;
+}
+
+// A field's initial text, which stands between double quotes behind
+// "store": no markup is read there, but a double quote would end it.
+bstr value_text(const bstr& s) {
+  bstr out;
+  for (char ch : s) {
+    const u8 c = static_cast<u8>(ch);
+    out += c == '"' ? '\'' : (c < 32 || c == 127) ? ' ' : ch;
+  }
+  return out;
+}
+
+// A line of a list module: an apostrophe would start a comment there, and a
+// line of ESC ESC would end the module.
+bstr list_text(const bstr& s) {
+  bstr out = label_text(s);
+  for (char& ch : out)
+    if (ch == '\'') ch = '`';
+  return out;
+}
+
+// TEXT as dialog shows it: "\n" (a backslash and n) breaks the line, and so
+// does a line break with --cr-wrap (else it is a blank); then each line is
+// wrapped at blanks to `width`.
+std::vector<bstr> text_lines(const bstr& text, int width, bool cr_wrap) {
+  std::vector<bstr> raw(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      raw.emplace_back();
+      ++i;
+    } else if (text[i] == '\n') {
+      if (cr_wrap)
+        raw.emplace_back();
+      else
+        raw.back() += ' ';
+    } else if (text[i] == '\t') {
+      raw.back() += ' ';
+    } else if (text[i] != '\r') {
+      raw.back() += text[i];
+    }
+  }
+  std::vector<bstr> out;
+  for (bstr line : raw) {
+    while (static_cast<int>(line.size()) > width) {
+      std::size_t cut = line.rfind(' ', static_cast<std::size_t>(width));
+      if (cut == bstr::npos || cut == 0) cut = static_cast<std::size_t>(width);
+      out.push_back(line.substr(0, cut));
+      line = ltrim(line.substr(cut));
+    }
+    out.push_back(line);
+  }
+  while (out.size() > 1 && out.back().empty()) out.pop_back();
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The module of a box
+
+enum class Button { kOk, kExtra, kCancel, kHelp };
+
+// The records of the box's dialog as they are made (the module writer
+// turns them into its lines), its list module, and what the run reads back:
+// the item numbers of the box's parts.
+struct BoxModule {
+  bstr name = kDialogName;
+  DialogItems items{0, 0};
+  StrArray labels{0, 0}, values{0, 0};
+  std::vector<bstr> list;  // its list module, when it has one
+  long count = 0;          // the items made
+  long buttons = 0;        // the menu item of the buttons, 0 when there is none
+  std::vector<Button> button_kinds;
+  long field = 0;                 // the edit item or pick list of the answer
+  std::vector<long> fields;       // a form's edit items, a checklist's boxes
+  std::vector<std::string> tags;  // the tags of a list box, in list order
+  int row = 1;                    // the first free row of the dialog
+  long text_item = 0;             // the text at the top, 0 when there is none
+  int text_rows = 0, text_wide = 0;
+  int percent = 0, bar_wide = 0;  // a gauge's
+  long area = 0;                  // a progress box's window for the lines it is sent
+  long low = 0, high = 0;         // a range box's
+  int area_rows = 0;
+
+  // The row of a framed item `high` rows high, below the rest with a blank
+  // row between (its frame takes the row above it).
+  int boxed(int high) {
+    const int r = row + (row > 1 ? 2 : 1);
+    row = r + high + 1;
+    return r;
+  }
+
+  // A new item of `kind`, the current one from here on.
+  long add(u8 kind) {
+    ++count;
+    items.redim_preserve(0, count);
+    labels.redim_preserve(0, count);
+    values.redim_preserve(0, count);
+    items(count).type = kind;
+    return count;
+  }
+  DialogItem& item() { return items(count); }
+  // A part of the current item's label.
+  void text(const bstr& t) { labels(count) += label_text(t) + "\r"; }
+  void at(int r, int c) {
+    item().win.row = wrap8(r);
+    item().win.col = wrap8(c);
+  }
+  void size(int wide, int high) {
+    if (wide > 0) item().win.wide = wrap8(wide);
+    if (high > 0) item().win.high = wrap8(high);
+  }
+  void frame(i16 style) { item().win.style = style; }
+  // "store" with a number (the initial value) or, for an edit item, a text.
+  void store(u16 n) {
+    item().state |= kStateStore;
+    item().value = static_cast<u16>(item().value + n);
+  }
+  void store(const bstr& t) {
+    item().state |= kStateStore;
+    values(count) = value_text(t);
+  }
+};
+
+bstr num(long n) { return ltrim(numstr(n)); }
+
+// The module file: the dialog module, then its list module. False when the
+// writer could not say everything the records hold.
+bool module_file(const BoxModule& m, bstr& out) {
+  StrArray lines;
+  const bool whole = writemodulelines(m.items, m.labels, m.values, lines) == TRUE;
+  out = "\x1b\x1b" + m.name + "\r\n";
+  for (long i = 1; i <= lines.ubound(); ++i) out += lines(i) + "\r\n";
+  out += "\x1b\x1b\r\n";
+  if (!m.list.empty()) {
+    out += "\r\n\x1b\x1b" + bstr(kListName) + "\r\n";
+    for (const bstr& l : m.list) out += l + "\r\n";
+    out += "\x1b\x1b\r\n";
+  }
+  return whole;
+}
+
+struct Size {
+  int high = 0, wide = 0;  // the box's interior; 0 to fit its contents
+  int text = kAutoWrap;    // the width its text is wrapped to
+};
+
+bool number(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtol(s.c_str(), &end, 10);
+  return errno == 0 && *end == '\0';
+}
+
+// HEIGHT and WIDTH as dialog reads them: the box's outer size, 0 to fit
+// the contents, below 0 the whole screen.
+bool box_size(const std::string& h, const std::string& w, Size& s, std::string& error) {
+  long high = 0, wide = 0;
+  if (!number(h, high) || !number(w, wide)) {
+    error = "height and width must be numbers ('" + h + "', '" + w + "')";
+    return false;
+  }
+  auto inner = [](long outer, int most) {
+    if (outer < 0) return most;
+    if (outer == 0) return 0;
+    return static_cast<int>(std::clamp(outer - 2, 1L, static_cast<long>(most)));
+  };
+  s.high = inner(high, kMaxHigh);
+  s.wide = inner(wide, kMaxWide);
+  if (s.wide > 0) s.text = std::max(s.wide - 2, 8);
+  return true;
+}
+
+// A text without dialog's colour codes (\Z and a letter or digit), which
+// --colors asks dialog to draw.
+bstr without_colours(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 2 < text.size() + 1 && text[i + 1] == 'Z') {
+      i += 2;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// Item 0: the title and the size; then the text at the top, in the rows the
+// screen has left above the `below` rows of the rest (a text longer than
+// that ends in "..."). `rows` at least: a gauge keeps room for the longer
+// texts it is sent.
+void begin_box(BoxModule& m, const BoxArguments& a, const Size& s, const bstr& text, int below,
+               int rows = 0) {
+  if (!a.title.empty()) m.text(box_text(a.colors ? without_colours(a.title) : a.title));
+  m.size(s.wide, s.high);
+  std::vector<bstr> parts = text_lines(a.colors ? without_colours(text) : text, s.text, a.cr_wrap);
+  if (parts.size() == 1 && parts[0].empty() && rows == 0) return;
+  const std::size_t most = static_cast<std::size_t>(std::max(kMaxHigh - below, 1));
+  if (parts.size() > most) {
+    parts.resize(most);
+    parts.back() = parts.back().substr(0, static_cast<std::size_t>(std::max(s.text - 3, 0))) + "...";
+  }
+  while (static_cast<int>(parts.size()) < rows) parts.emplace_back();
+  m.text_item = m.add(kItemText);
+  for (const bstr& p : parts) m.text(p.empty() ? bstr(" ") : p);
+  m.at(1, 2);
+  m.frame(kStylePlain);
+  m.row = 1 + static_cast<int>(parts.size());
+  m.text_rows = static_cast<int>(parts.size());
+  m.text_wide = s.text;
+}
+
+// The buttons: a menu bar centred below the rest, and the exit item that
+// Enter on it reaches.
+void add_buttons(BoxModule& m, const std::vector<std::pair<bstr, Button>>& buttons, int preset) {
+  if (buttons.empty()) {
+    m.add(kItemExit);
+    return;
+  }
+  m.buttons = m.add(kItemMenu);
+  bstr choices;
+  for (const auto& [label, kind] : buttons) {
+    bstr l = label_text(label);
+    std::replace(l.begin(), l.end(), ',', ';');
+    choices += (choices.empty() ? "" : ",") + l;
+    m.button_kinds.push_back(kind);
+  }
+  m.text(choices);
+  m.at(m.boxed(1), 0);
+  m.item().place |= kPlaceCenterCol;
+  m.frame(kStyleBox);
+  if (preset > 1) m.store(static_cast<u16>(preset));
+  m.add(kItemExit);
+}
+
+// OK [Extra] [Cancel] [Help], as dialog orders them.
+std::vector<std::pair<bstr, Button>> ok_buttons(const BoxArguments& a, bool cancel) {
+  std::vector<std::pair<bstr, Button>> b;
+  // --no-ok keeps the button: Enter in a field takes the lit button, and the
+  // answer of that Enter is OK.
+  b.emplace_back(box_text(a.ok_label), Button::kOk);
+  if (a.extra_button) b.emplace_back(box_text(a.extra_label), Button::kExtra);
+  if (cancel && !a.no_cancel) b.emplace_back(box_text(a.cancel_label), Button::kCancel);
+  if (a.help_button) b.emplace_back(box_text(a.help_label), Button::kHelp);
+  return b;
+}
+
+bool is_on(const std::string& status) {
+  bstr s = ucase(status);
+  return s == "ON" || s == "1";
+}
+
+// The entries of a list box: "TAG  ITEM", the tags lined up.
+std::vector<bstr> list_entries(const std::vector<std::string>& tags, const std::vector<std::string>& items) {
+  std::size_t wide = 0;
+  for (auto& t : tags) wide = std::max(wide, box_text(t).size());
+  std::vector<bstr> out;
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    bstr tag = box_text(tags[i]);
+    out.push_back(tag + space(static_cast<long>(wide - tag.size() + 2)) + box_text(items[i]));
+  }
+  return out;
+}
+
+int field_width(const Size& s, int fallback) { return s.wide > 0 ? std::max(s.wide - 2, 4) : fallback; }
+
+// The text and an OK button.
+bool build_msgbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                  std::string& /*error*/) {
+  begin_box(m, a, s, text, 4);
+  add_buttons(m, ok_buttons(a, false), 0);
+  return true;
+}
+
+// The text and Yes and No.
+bool build_yesno(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                 std::string& /*error*/) {
+  begin_box(m, a, s, text, 4);
+  std::vector<std::pair<bstr, Button>> b = {{box_text(a.yes_label), Button::kOk}};
+  if (a.extra_button) b.emplace_back(box_text(a.extra_label), Button::kExtra);
+  b.emplace_back(box_text(a.no_label), Button::kCancel);
+  if (a.help_button) b.emplace_back(box_text(a.help_label), Button::kHelp);
+  add_buttons(m, b, a.defaultno ? static_cast<int>(a.extra_button) + 2 : 0);
+  return true;
+}
+
+// The text alone, left on the screen.
+bool build_infobox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                   std::string& /*error*/) {
+  // Nothing to answer: the box is drawn, left on the screen, and the
+  // command ends.
+  begin_box(m, a, s, text.empty() ? bstr(" ") : text, 0);
+  m.add(kItemExternal);  // where the dialog, drawn, hands back
+  return true;
+}
+
+// The text, a field (a password field) and the buttons.
+bool build_inputbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                    std::string& /*error*/) {
+  const auto& v = a.args;
+  begin_box(m, a, s, text, 8);
+  m.field = m.add(kItemEdit);
+  m.at(m.boxed(1), 2);
+  m.size(field_width(s, 40), 0);
+  m.frame(kStyleBox);
+  m.item().opts |= kEditScroll;
+  if (a.kind == BoxKind::kPasswordbox) m.item().opts |= kEditPassword;
+  m.store(v.size() > 3 ? box_text(v[3]) : bstr());
+  m.add(kItemExit);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
+// A menu or radio list: the entries in a pick list of a list module.
+bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
+  const auto& v = a.args;
+  const bool radio = a.kind == BoxKind::kRadiolist;
+  const std::size_t group = radio ? 3 : 2;
+  long list_high = 0;
+  if (!number(v[3], list_high)) {
+    error = std::string(a.spec->option) + ": the list height '" + v[3] + "' is no number";
+    return false;
+  }
+  std::vector<std::string> items;
+  int preset = 0;
+  for (std::size_t i = 4; i + group <= v.size() + 0; i += group) {
+    m.tags.push_back(v[i]);
+    items.push_back(v[i + 1]);
+    const bool chosen = radio ? is_on(v[i + 2]) : a.has_default_item && v[i] == a.default_item;
+    if (chosen && (preset == 0 || radio)) preset = static_cast<int>(m.tags.size());
+  }
+  if (m.tags.empty()) {
+    error = std::string(a.spec->option) + ": no entries to choose from";
+    return false;
+  }
+  if (radio && a.has_default_item)
+    for (std::size_t i = 0; i < m.tags.size(); ++i)
+      if (m.tags[i] == a.default_item) preset = static_cast<int>(i) + 1;
+  begin_box(m, a, s, text, 10);
+  const int rows_left = std::max(kMaxHigh - m.row - 5, 3);
+  int high = list_high > 0 ? static_cast<int>(std::min<long>(list_high, rows_left))
+                           : std::min(static_cast<int>(m.tags.size()), rows_left);
+  for (const bstr& e : list_entries(m.tags, items)) m.list.push_back(list_text(e));
+  m.field = m.add(kItemPicklist);
+  m.text(kListName);
+  m.at(m.boxed(high), 2);
+  m.size(s.wide > 0 ? std::max(s.wide - 4, 4) : 0, high);
+  m.frame(static_cast<i16>(kStyleBox | (static_cast<int>(m.tags.size()) > high ? kStyleVarrow : 0)));
+  if (preset > 0) m.store(static_cast<u16>(preset));
+  m.add(kItemExit);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
+// One check box an entry.
+bool build_checklist(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                     std::string& error) {
+  const auto& v = a.args;
+  begin_box(m, a, s, text, 8);
+  std::vector<std::string> items;
+  std::vector<bool> on;
+  for (std::size_t i = 4; i + 3 <= v.size(); i += 3) {
+    m.tags.push_back(v[i]);
+    items.push_back(v[i + 1]);
+    on.push_back(is_on(v[i + 2]));
+  }
+  if (m.tags.empty()) {
+    error = "--checklist: no entries to choose from";
+    return false;
+  }
+  const std::vector<bstr> entries = list_entries(m.tags, items);
+  std::size_t longest = 0;
+  for (auto& e : entries) longest = std::max(longest, e.size());
+  // A check box is three rows high: the boxes fill columns.
+  const int per_column = std::max((kMaxHigh - m.row - 3) / 3, 1);
+  const int columns = (static_cast<int>(entries.size()) + per_column - 1) / per_column;
+  const int column_wide = static_cast<int>(longest) + 6;
+  if (columns * column_wide > kMaxWide || 2 * static_cast<long>(entries.size()) + 4 > kMaxDialogItems) {
+    error = "--checklist: too many entries for one screen";
+    return false;
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const int column = static_cast<int>(i) / per_column, place = static_cast<int>(i) % per_column;
+    m.fields.push_back(m.add(kItemCheckbox));
+    m.text(entries[i]);
+    m.at(m.row + 1 + 3 * place, 2 + column * column_wide);
+    m.store(on[i] ? 1 : 0);
+    // Enter on any box ends the box with OK, as in dialog; Tab passes
+    // over the exit item to the next box.
+    if (i + 1 < entries.size()) m.add(kItemExit);
+  }
+  m.row += 1 + 3 * std::min(per_column, static_cast<int>(entries.size()));
+  m.add(kItemExit);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
+// The file's lines in a pick list to look at.
+bool build_textbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
+                   std::string& error) {
+  const auto& v = a.args;
+  std::ifstream in(v[0], std::ios::binary);
+  std::string content;
+  if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in || in.bad() || std::filesystem::is_directory(v[0])) {
+    error = "--textbox: cannot read '" + v[0] + "'";
+    return false;
+  }
+  std::vector<bstr> shown(1);
+  for (char ch : box_text(content)) {
+    if (ch == '\n') {
+      shown.emplace_back();
+    } else if (ch == '\t') {
+      shown.back() += space(8 - static_cast<long>(shown.back().size() % 8));
+    } else if (ch != '\r') {
+      shown.back() += ch;
+    }
+  }
+  if (shown.size() > 1 && shown.back().empty()) shown.pop_back();
+  std::size_t longest = 1;
+  for (bstr& l : shown) {
+    l = list_text(l);
+    if (l.empty()) l = " ";  // an empty entry would end the list there
+    longest = std::max(longest, l.size());
+  }
+  m.list = shown;
+  begin_box(m, a, s, bstr(), 0);
+  m.row = 1;
+  const int high = s.high > 0 ? std::max(s.high - 5, 3) : std::min(static_cast<int>(shown.size()), 15);
+  const int wide = s.wide > 0 ? std::max(s.wide - 4, 10) : std::min(static_cast<int>(longest), kMaxWide - 4);
+  m.field = m.add(kItemPicklist);
+  m.text(kListName);
+  m.at(m.boxed(high), 2);
+  m.size(wide, high);
+  m.frame(static_cast<i16>(kStyleBox | (static_cast<int>(shown.size()) > high ? kStyleVarrow : 0)));
+  // Not "view": Enter on a line ends the box, as Enter on EXIT does.
+  m.add(kItemExit);
+  BoxArguments exit_only = a;
+  exit_only.ok_label = "EXIT";
+  add_buttons(m, ok_buttons(exit_only, false), 0);
+  return true;
+}
+
+// A date or time field.
+bool build_datetime(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                    std::string& error) {
+  const auto& v = a.args;
+  const bool date = a.kind == BoxKind::kCalendar;
+  bstr init;
+  if (v.size() == 6) {
+    long x = 0, y = 0, z = 0;
+    if (!number(v[3], x) || !number(v[4], y) || !number(v[5], z)) {
+      error = std::string(a.spec->option) + ": the date or time must be numbers";
+      return false;
+    }
+    char buf[32];
+    if (date) {
+      // dialog's order is day, month, year; the field shows mm/dd/yyyy.
+      if (y < 1 || y > 12 || z < 1 || z > 9999 || x < 1 ||
+          x > daysinmonth(static_cast<i16>(y), static_cast<i16>(z))) {
+        error = "--calendar: no such day " + v[3] + " " + v[4] + " " + v[5];
+        return false;
+      }
+      std::snprintf(buf, sizeof buf, "%02ld/%02ld/%04ld", y, x, z);
+    } else {
+      if (x < 0 || x > 23 || y < 0 || y > 59 || z < 0 || z > 59) {
+        error = "--timebox: no such time " + v[3] + " " + v[4] + " " + v[5];
+        return false;
+      }
+      std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", x, y, z);
+    }
+    init = buf;
+  }
+  begin_box(m, a, s, text, 8);
+  m.field = m.add(kItemEdit);
+  m.at(m.boxed(1), 2);
+  m.frame(kStyleBox);
+  // Layout 0 with the text as the result: mm/dd/yyyy and hh:mm:ss.
+  m.item().value = static_cast<u16>((date ? kValueDate : kValueTime) + 8);
+  m.item().opts |= kEditSysclock;
+  m.store(init);
+  m.add(kItemExit);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
+// A number field: the range in the text's last line, the answer kept in it.
+bool build_range(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
+  const auto& v = a.args;
+  long low = 0, high = 0, start = 0;
+  if (!number(v[3], low) || !number(v[4], high) || !number(v[5], start) || low > high || low < -99999999 ||
+      high > 999999999) {
+    error = "--rangebox: MIN MAX DEFAULT must be numbers, MIN not above MAX";
+    return false;
+  }
+  m.low = low;
+  m.high = high;
+  begin_box(m, a, s, text + "\\n(" + std::to_string(low) + " to " + std::to_string(high) + ")", 8);
+  m.field = m.add(kItemEdit);
+  m.at(m.boxed(1), 2);
+  m.size(static_cast<int>(std::max(std::to_string(low).size(), std::to_string(high).size())) + 1, 0);
+  m.frame(kStyleBox);
+  if (low >= 0) m.item().value = kValueInteger;  // digits only: no minus sign to type
+  m.store(std::to_string(std::clamp(start, low, high)));
+  m.add(kItemExit);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
+// The text and the bar, which the program moves at the external item.
+bool build_gauge(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
+  const auto& v = a.args;
+  long percent = 0;
+  if (v.size() > 3 && !number(v[3], percent)) {
+    error = "--gauge: the percentage '" + v[3] + "' is no number";
+    return false;
+  }
+  m.percent = static_cast<int>(std::clamp(percent, 0L, 100L));
+  // The text keeps the rows the box's height leaves it.
+  m.bar_wide = field_width(s, 50);
+  Size bar = s;
+  bar.text = std::min(s.text, m.bar_wide);
+  begin_box(m, a, bar, text, 4, s.high > 0 ? std::max(s.high - 4, 1) : 1);
+  m.size(m.bar_wide, 0);  // as wide as the bar, for the texts to come
+  m.field = m.add(kItemResult);
+  m.at(m.boxed(1), 2);
+  m.size(m.bar_wide, 0);
+  m.frame(kStyleBox);
+  // The dialog hands over to the program here, which moves the bar.
+  m.add(kItemExternal);
+  return true;
+}
+
+// The text, and a window for the lines of standard input.
+bool build_progress(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
+                    std::string& /*error*/) {
+  begin_box(m, a, s, text, 5);
+  m.area_rows = s.high > 0 ? std::max(s.high - m.row - 1, 3) : 15;
+  m.area_rows = std::min(m.area_rows, kMaxHigh - m.row - 1);
+  m.text_wide = s.wide > 0 ? std::max(s.wide - 2, 10) : kMaxWide - 4;
+  m.area = m.add(kItemText);
+  for (int i = 0; i < m.area_rows; ++i) m.text(" ");
+  m.at(m.row + (m.row > 1 ? 1 : 0), 2);
+  m.size(m.text_wide, m.area_rows);
+  m.frame(kStylePlain);
+  m.add(kItemExternal);  // where the program shows the lines
+  return true;
+}
+
+bool build_fselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
+                   std::string& /*error*/) {
+  // The toolkit's file selection, from a module of its own layout:
+  // item 2 the name field, 3 where it hands the name over, 4 the list.
+  m.name = "FILESELECT";
+  const int wide = s.wide > 0 ? std::max(s.wide, 30) : 66;
+  const int high = s.high > 0 ? std::max(s.high, 11) : 19;
+  m.text(a.title.empty() ? bstr("Select a file") : box_text(a.title));
+  m.size(wide, high);
+  m.add(kItemText);
+  m.labels(m.count) = "|V\r";  // the pattern, filled in by the file selection
+  m.at(1, 2);
+  m.size(wide - 4, 0);
+  m.field = m.add(kItemEdit);
+  m.text("Name or pattern: ");
+  m.at(3, 2);
+  m.size(std::min(40, wide - 4), 0);
+  m.item().opts |= kEditClear;
+  m.add(kItemExternal);
+  m.add(kItemPicklist);
+  m.at(6, 3);
+  m.size(wide - 6, high - 7);
+  m.frame(kStyleBox);
+  m.add(kItemExit);
+  return true;
+}
+
+// The fields where the arguments place them, each with its label.
+bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
+  const auto& v = a.args;
+  begin_box(m, a, s, text, 5);
+  const int top = m.row;  // a blank row below the text
+  int bottom = m.row;
+  // A mixed form's fields carry their kind: 1 hidden (a password), 2 read
+  // only; a password form's are all hidden.
+  const std::size_t group = a.kind == BoxKind::kMixedform ? 9 : 8;
+  for (std::size_t i = 4; i + group <= v.size(); i += group) {
+    long ly = 0, lx = 0, iy = 0, ix = 0, flen = 0, ilen = 0, kind = a.kind == BoxKind::kPasswordform ? 1 : 0;
+    if (!number(v[i + 1], ly) || !number(v[i + 2], lx) || !number(v[i + 4], iy) || !number(v[i + 5], ix) ||
+        !number(v[i + 6], flen) || !number(v[i + 7], ilen) || ly < 1 || lx < 1 || iy < 1 || ix < 1 ||
+        ly > 200 || lx > 200 || iy > 200 || ix > 200 || (group == 9 && !number(v[i + 8], kind))) {
+      error = std::string(a.spec->option) + ": field " + std::to_string((i - 4) / group + 1) +
+              ": Y, X, FLEN, ILEN" + (group == 9 ? ", ITYPE" : "") + " must be numbers, Y and X from 1";
+      return false;
+    }
+    if (kind & 2) flen = 0;
+    if (top + std::max(ly, iy) > kMaxHigh - 4) {
+      error = std::string(a.spec->option) + ": field " + std::to_string((i - 4) / group + 1) +
+              " is below the screen (row " + std::to_string(std::max(ly, iy)) + ")";
+      return false;
+    }
+    bstr label = box_text(v[i]);
+    const bstr value = box_text(v[i + 3]);
+    if (iy == ly && ix > lx + static_cast<long>(label.size()))
+      label += space(ix - lx - static_cast<long>(label.size()));
+    if (flen <= 0) {
+      // A field that cannot be changed: its label and its text.
+      m.add(kItemText);
+      m.text(label + value);
+    } else {
+      m.fields.push_back(m.add(kItemEdit));
+      m.text(label);
+      m.size(static_cast<int>(std::min<long>(static_cast<long>(label.size()) + flen, 200)), 0);
+      if (ilen > flen) m.item().opts |= kEditScroll;
+      if (kind & 1) m.item().opts |= kEditPassword;
+      m.store(value);
+    }
+    m.at(static_cast<int>(top + ly), static_cast<int>(lx + 1));
+    m.frame(kStylePlain);
+    if (flen > 0) m.add(kItemExit);  // Enter in any field is OK, as in dialog
+    bottom = std::max(bottom, static_cast<int>(top + std::max(ly, iy)) + 1);
+  }
+  if (m.fields.empty()) {
+    error = std::string(a.spec->option) + ": no field to fill in";
+    return false;
+  }
+  m.row = bottom;
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
+// Builds the module of the box `a` asks for; false with `error` for bad
+// arguments.
+bool build_module(const BoxArguments& given, BoxModule& m, std::string& error) {
+  // A progress box's TEXT may be left out.
+  BoxArguments a = given;
+  if (a.kind == BoxKind::kProgressbox && a.args.size() == 2) a.args.insert(a.args.begin(), std::string());
+  const auto& v = a.args;
+  Size s;
+  if (!box_size(v[1], v[2], s, error)) return false;
+  const bstr text = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect ? bstr() : box_text(v[0]);
+  switch (a.kind) {
+    case BoxKind::kMsgbox:
+      return build_msgbox(a, s, text, m, error);
+    case BoxKind::kYesno:
+      return build_yesno(a, s, text, m, error);
+    case BoxKind::kInfobox:
+      return build_infobox(a, s, text, m, error);
+    case BoxKind::kInputbox:
+    case BoxKind::kPasswordbox:
+      return build_inputbox(a, s, text, m, error);
+    case BoxKind::kMenu:
+    case BoxKind::kRadiolist:
+      return build_listbox(a, s, text, m, error);
+    case BoxKind::kChecklist:
+      return build_checklist(a, s, text, m, error);
+    case BoxKind::kTextbox:
+      return build_textbox(a, s, text, m, error);
+    case BoxKind::kCalendar:
+    case BoxKind::kTimebox:
+      return build_datetime(a, s, text, m, error);
+    case BoxKind::kGauge:
+      return build_gauge(a, s, text, m, error);
+    case BoxKind::kFselect:
+      return build_fselect(a, s, text, m, error);
+    case BoxKind::kProgressbox:
+      return build_progress(a, s, text, m, error);
+    case BoxKind::kRangebox:
+      return build_range(a, s, text, m, error);
+    case BoxKind::kForm:
+    case BoxKind::kPasswordform:
+    case BoxKind::kMixedform:
+      return build_form(a, s, text, m, error);
+    case BoxKind::kNone:
+      break;
+  }
+  error = "no box";
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Running
+
+// The module file of a run: written into a private directory of its own,
+// removed with it at the end.
+class RunFile {
+ public:
+  explicit RunFile(const bstr& bytes) {
+    std::string base =
+        std::getenv("TMPDIR") != nullptr && *std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    std::string pattern = base + "/cdfbox-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    dir_ = pattern;
+    const std::string file = dir_ + "/BOX.CDF";
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+    out.close();
+    if (out) path_ = file;
+  }
+  ~RunFile() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  RunFile(const RunFile&) = delete;
+  RunFile& operator=(const RunFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string dir_, path_;
+};
+
+// A gauge's bar at `percent`, `wide` cells: filled and empty blocks with
+// the figure in the middle.
+bstr gauge_bar(int percent, int wide) {
+  const int filled = wide * percent / 100;
+  bstr bar =
+      bstr(static_cast<std::size_t>(filled), '\xDB') + bstr(static_cast<std::size_t>(wide - filled), '\xB0');
+  const bstr figure = " " + num(percent) + "% ";
+  if (bar.size() > figure.size()) bar.replace((bar.size() - figure.size()) / 2, figure.size(), figure);
+  return bar;
+}
+
+// A percentage line of a gauge's input: a whole number, blanks around it.
+bool percentage(const std::string& line, int& percent) {
+  const bstr t = trim(line);
+  long n = 0;
+  if (!number(t, n)) return false;
+  percent = static_cast<int>(std::clamp(n, 0L, 100L));
+  return true;
+}
+
+// Text item k shows `parts`, `rows` of them (blank ones added), in place:
+// the window it was given when the dialog opened.
+void show_lines(DialogItems& items, StrArray& labels, long k, std::vector<bstr> parts, int rows) {
+  parts.resize(static_cast<std::size_t>(rows));
+  bstr label;
+  for (const bstr& p : parts) label += label_text(p) + "\r";
+  labels(k) = label;
+  WindowRec w;
+  itemwindow(items, static_cast<i16>(k), w);
+  winwipe(w, kColour);
+  showtext(w, label, 1, 0, 0, w.wide, kColour);
+}
+
+// The gauge: the dialog runs up to its external item, which hands over to
+// this loop; each line of standard input moves the bar (a percentage), and
+// lines between two "XXX" lines are a new text (a percentage first), as
+// dialog reads them. The end of the input ends the box.
+void run_gauge(const BoxArguments& a, BoxModule& m, DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
+  values(m.field) = gauge_bar(m.percent, m.bar_wide);
+  std::string line;
+  for (;;) {
+    dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+    if (state.current == 0) return;
+    if (items(0).state != 0) continue;  // still measuring and drawing
+    platform::host().present();
+    if (!std::getline(std::cin, line)) return;
+    if (trim(line) != "XXX") {
+      if (percentage(line, m.percent)) values(m.field) = gauge_bar(m.percent, m.bar_wide);
+      continue;
+    }
+    std::string text;
+    bool first = true;
+    while (std::getline(std::cin, line) && trim(line) != "XXX") {
+      if (first && percentage(line, m.percent)) {
+        first = false;
+        continue;
+      }
+      first = false;
+      text += (text.empty() ? "" : "\n") + line;
+    }
+    values(m.field) = gauge_bar(m.percent, m.bar_wide);
+    if (m.text_item != 0)
+      show_lines(items, labels, m.text_item, text_lines(box_text(text), m.text_wide, a.cr_wrap), m.text_rows);
+  }
+}
+
+// An info box: drawn, and left as it stands once the dialog hands back at
+// its external item.
+void run_info(DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
+  do dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+  while (state.current != 0 && items(0).state != 0);
+  platform::host().present();
+}
+
+// A progress box: the last lines of standard input in its window, as they
+// come, until the input ends.
+void run_progress(BoxModule& m, DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
+  std::vector<bstr> shown;
+  std::string line;
+  for (;;) {
+    dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+    if (state.current == 0) return;
+    if (items(0).state != 0) continue;  // still measuring and drawing
+    platform::host().present();
+    if (!std::getline(std::cin, line)) return;
+    shown.push_back(expanded(box_text(line)).substr(0, static_cast<std::size_t>(m.text_wide)));
+    if (static_cast<int>(shown.size()) > m.area_rows) shown.erase(shown.begin());
+    show_lines(items, labels, m.area, shown, m.area_rows);
+  }
+}
+
+// An info box stays on the terminal once the program has given it back, as
+// dialog leaves it: the rows that hold it written out as text (in a terminal
+// that shows UTF-8; elsewhere the box goes with the program's screen).
+void leave_on_terminal(const std::vector<std::string>& rows) {
+  if (rows.empty() || !shell_utf8()) return;
+  auto blank = [](const std::string& r) { return r.find_first_not_of(' ') == std::string::npos; };
+  std::size_t first = 0, last = rows.size();
+  while (first < last && blank(rows[first])) ++first;
+  while (last > first && blank(rows[last - 1])) --last;
+  std::string text;
+  for (std::size_t r = first; r < last; ++r)
+    text += rows[r].substr(0, rows[r].find_last_not_of(' ') + 1) + "\n";
+  FILE* tty = std::fopen("/dev/tty", "w");
+  if (tty == nullptr) return;
+  std::fputs(text.c_str(), tty);
+  std::fclose(tty);
+}
+
+bool write_all(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// dialog's quoting of a tag in a checklist's answer: where it holds a blank
+// or a character the shell would take (or always), in double quotes or, with
+// --single-quoted, single ones.
+std::string quoted_tag(const std::string& tag, BoxQuoting quoting) {
+  const bool needed = tag.empty() || tag.find_first_of(" \t\"\\'$`") != std::string::npos;
+  if (!needed && quoting != BoxQuoting::kAll) return tag;
+  if (quoting == BoxQuoting::kSingle) {
+    std::string out = "'";
+    for (char ch : tag) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return out + "'";
+  }
+  std::string out = "\"";
+  for (char ch : tag) {
+    if (ch == '"' || ch == '\\') out += '\\';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+// The text of edit item k: the values entry up to its mask.
+bstr entry(const StrArray& values, long k) {
+  const bstr e = values.in_range(k) ? values(k) : bstr();
+  return e.substr(0, e.find('\r'));
+}
+
+// The result text of a box that ended with `button`.
+std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems& items,
+                   const StrArray& values, Button button) {
+  switch (a.kind) {
+    case BoxKind::kInputbox:
+    case BoxKind::kPasswordbox:
+      return printed_text(entry(values, m.field));
+    case BoxKind::kCalendar: {
+      const bstr t = entry(values, m.field);  // mm/dd/yyyy
+      if (t.size() < 10) return printed_text(t);
+      return printed_text(t.substr(3, 2) + "/" + t.substr(0, 2) + "/" + t.substr(6));
+    }
+    case BoxKind::kTimebox:
+      return printed_text(entry(values, m.field));
+    case BoxKind::kRangebox: {
+      // What was typed, as a number held to the range.
+      long n = 0;
+      if (!number(trim(entry(values, m.field)), n)) n = m.low;
+      return std::to_string(std::clamp(n, m.low, m.high));
+    }
+    case BoxKind::kMenu:
+    case BoxKind::kRadiolist: {
+      // The entry the list was left on, chosen or not (Tab to a button):
+      // its text is the item's values entry.
+      long chosen = items(m.field).value;
+      const bstr current = entry(values, m.field);
+      for (std::size_t i = 0; i < m.list.size(); ++i)
+        if (m.list[i] == current) {
+          chosen = static_cast<long>(i) + 1;
+          break;
+        }
+      if (chosen < 1 || chosen > static_cast<long>(m.tags.size())) chosen = 1;
+      const std::string tag = m.tags[static_cast<std::size_t>(chosen - 1)];
+      return button == Button::kHelp ? "HELP " + tag : tag;
+    }
+    case BoxKind::kChecklist: {
+      std::string out;
+      for (std::size_t i = 0; i < m.fields.size(); ++i) {
+        if (items(m.fields[i]).value == 0) continue;
+        if (a.separate_output)
+          out += m.tags[i] + "\n";
+        else
+          out += (out.empty() ? "" : " ") + quoted_tag(m.tags[i], a.quoting);
+      }
+      return out;
+    }
+    case BoxKind::kForm:
+    case BoxKind::kPasswordform:
+    case BoxKind::kMixedform: {
+      std::string out;
+      for (long k : m.fields) out += printed_text(entry(values, k)) + "\n";
+      return out;
+    }
+    default:
+      return std::string();
+  }
+}
+
+void print_help() {
+  std::printf(
+      "usage: %s\n"
+      "Shows one of dialog(1)'s boxes, built as a dialog module and run by the\n"
+      "dialog engine, and answers as dialog does: the result (the text typed, the\n"
+      "tag chosen, ...) on standard error, the button in the exit code. A script\n"
+      "written for dialog runs with DIALOG=\"cdf box\".\n"
+      "\n"
+      "boxes (HEIGHT and WIDTH include the frame; 0 fits the box to its contents,\n"
+      "below 0 takes the whole screen; TEXT breaks its lines at \\n):\n",
+      kUsage);
+  for (const BoxSpec& s : box_specs()) std::printf("  %s %s\n", s.option, s.arguments);
+  std::printf(
+      "\n"
+      "options, before or after the box:\n"
+      "  --title TEXT, --backtitle TEXT     the box's title; a line at the top of\n"
+      "                                     the screen\n"
+      "  --ok-label, --cancel-label, --yes-label, --no-label, --extra-label,\n"
+      "  --help-label TEXT                  the buttons' texts\n"
+      "  --extra-button, --help-button      more buttons (exit 3 and 2)\n"
+      "  --no-cancel, --defaultno           no Cancel button; No first in --yesno\n"
+      "  --default-item TAG                 the entry a --menu or --radiolist starts on\n"
+      "  --separate-output                  a --checklist's tags one a line, unquoted\n"
+      "  --stdout, --output-fd N            the result on standard output, on N\n"
+      "  --and-widget                       another box follows (unless Escape ends\n"
+      "                                     this one); a box that simply follows\n"
+      "                                     goes on only after OK; the answers are\n"
+      "                                     parted by a tab or --separate-widget TEXT\n"
+      "  --cr-wrap                          line breaks in TEXT break its lines\n"
+      "  --file FILE                        more arguments from FILE (blanks\n"
+      "                                     separate; double quotes and \\ quote)\n"
+      "  --print-module                     print the module in the readable form\n"
+      "                                     (cdf export's) instead of running it\n"
+      "  --print-version, --print-maxsize   dialog's version line, the screen size\n"
+      "  --                                 the next argument is a plain one\n"
+      "DIALOGOPTS holds options for every box. --clear, --no-shadow, --aspect N,\n"
+      "--no-collapse, --trim and the like are taken and change nothing. An option\n"
+      "cdf box does not have fails at once: \"not supported: --OPTION\".\n"
+      "\n"
+      "Exit 0 for OK or Yes, 1 for Cancel or No, 2 Help, 3 Extra, 255 Escape and\n"
+      "errors; DIALOG_OK, DIALOG_CANCEL, DIALOG_HELP, DIALOG_EXTRA, DIALOG_ESC\n"
+      "and DIALOG_ERROR set other codes. docs/shell.md is the guide.\n\n"
+      "%s",
+      interactive_help().c_str());
+}
+
+int box_error(const std::string& message) {
+  std::fprintf(stderr, "cdf box: %s\nusage: %s ('cdf box --help' lists the boxes)\n", message.c_str(),
+               kUsage);
+  return box_exit_code(BoxExit::kError);
+}
+
+bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out, BoxExit& exit);
+
+// The options DIALOGOPTS gives every box, read as --file reads a file.
+std::vector<std::string> with_dialogopts(const std::vector<std::string>& args) {
+  const char* opts = std::getenv("DIALOGOPTS");
+  std::vector<std::string> all = opts != nullptr ? split_file_arguments(opts) : std::vector<std::string>();
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
+}
+
+// One box of the call, `a` read already: made, shown and answered. False
+// when it could not be shown (reported; `code` the exit code then).
+bool one_box(BoxArguments& a, bool first, BoxExit& exit, int& code) {
+  std::string error, preamble;
+  code = box_exit_code(BoxExit::kError);
+  if (a.print_version) preamble += std::string(kVersion) + "\n";
+  if (a.print_maxsize)
+    preamble += "MaxSize: " + std::to_string(kScreenRows) + ", " + std::to_string(kScreenCols) + "\n";
+  if (a.kind == BoxKind::kNone) {
+    if (preamble.empty() || !first) {
+      box_error("expected a box option such as --msgbox");
+      return false;
+    }
+    exit = BoxExit::kOk;
+    code = write_all(a.output_fd, preamble) ? 0 : code;
+    return code == 0;
+  }
+  BoxModule m;
+  bstr bytes;
+  if (!check_texts(a, error) || !build_module(a, m, error)) {
+    box_error(error);
+    return false;
+  }
+  if (!module_file(m, bytes)) {
+    box_error("the box's module cannot hold what the box needs");
+    return false;
+  }
+  if (a.print_module) {
+    std::fputs(cdf_to_text(bytes).c_str(), stdout);
+    exit = BoxExit::kOk;
+    code = std::fflush(stdout) == 0 ? 0 : code;
+    return code == 0;
+  }
+  if (!preamble.empty() && !write_all(a.output_fd, preamble)) return false;
+  std::string out;
+  if (!show_box(a, m, bytes, out, exit)) return false;
+  if (!first) out = a.separate_widget + out;
+  if (!out.empty() && !write_all(a.output_fd, out)) {
+    std::fprintf(stderr, "cdf box: the result could not be written to descriptor %d: %s\n", a.output_fd,
+                 std::strerror(errno));
+    return false;
+  }
+  code = box_exit_code(exit);
+  return true;
+}
+
+int run_boxes(const std::vector<std::string>& argv) {
+  std::vector<std::string> args = with_dialogopts(argv), rest;
+  BoxArguments a, before;
+  BoxNext next = BoxNext::kNone;
+  for (bool first = true;; first = false) {
+    std::string error;
+    if (!read_box_arguments(args, a, error, &rest, &next)) return box_error(error);
+    if (a.help) {
+      print_help();
+      return 0;
+    }
+    // Where the answers go, how they are parted and the host hold for every
+    // box after the one that says so.
+    if (!first) {
+      if (!a.output_given) a.output_fd = before.output_fd, a.output_given = before.output_given;
+      if (!a.separate_widget_given) a.separate_widget = before.separate_widget;
+      if (!a.interactive.headless) {
+        a.interactive.headless = before.interactive.headless;
+        a.interactive.screen = before.interactive.screen;
+      }
+    }
+    BoxExit exit = BoxExit::kOk;
+    int code = 0;
+    if (!one_box(a, first, exit, code)) return code;
+    if (next == BoxNext::kNone || exit == BoxExit::kEscape ||
+        (next == BoxNext::kChain && exit != BoxExit::kOk))
+      return code;
+    before = a;
+    args = with_dialogopts(rest);
+  }
+}
+
+// How the box ended, by the key and the button the user took.
+BoxExit ending(const BoxArguments& a, const BoxModule& m, const DialogItems& items, i16 key, bool chosen,
+               Button& button) {
+  button = Button::kOk;
+  if (a.kind == BoxKind::kInfobox || a.kind == BoxKind::kGauge || a.kind == BoxKind::kProgressbox)
+    return BoxExit::kOk;  // they take no key
+  if (key == kKeyEsc || (a.kind == BoxKind::kFselect && !chosen)) return BoxExit::kEscape;
+  if (m.buttons == 0) return BoxExit::kOk;
+  const long lit = std::max<long>(items(m.buttons).value, 1);
+  if (lit <= static_cast<long>(m.button_kinds.size()))
+    button = m.button_kinds[static_cast<std::size_t>(lit - 1)];
+  return button == Button::kOk       ? BoxExit::kOk
+         : button == Button::kCancel ? BoxExit::kCancel
+         : button == Button::kExtra  ? BoxExit::kExtra
+                                     : BoxExit::kHelp;
+}
+
+// Runs the box's module, written as `bytes`: how it ended in `exit`, the
+// result to write in `out`. False when it could not run (reported).
+bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out, BoxExit& exit) {
+  RunFile file(bytes);
+  if (file.path().empty()) {
+    std::fprintf(stderr, "cdf box: cannot write the box's module into a temporary directory: %s\n",
+                 std::strerror(errno));
+    return false;
+  }
+  if (!open_existing("box", file.path())) {
+    end_command(0);
+    return false;
+  }
+  std::vector<bstr> reports;
+  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  open_standard_file(file.path());
+  StrArray values(0, m.count), variables(0, 0);
+  DialogItems items;
+  i16 key = 0;
+  bstr chosen;                    // the file of a file selection
+  std::vector<std::string> left;  // an info box's screen, to stay on the terminal
+  a.interactive.program = "cdf box";
+  const int rc = run_interactive(a.interactive, [&] {
+    start_screen(file.path(), kDesktop);
+    if (!a.backtitle.empty()) {
+      setcolorset(kDesktop);
+      bstr back = label_text(box_text(a.backtitle)).substr(0, kScreenCols - 2);
+      printat(1, 2, back);
+    }
+    items.redim(0, 0);
+    items(0).win.style = kCentredDialog;
+    if (a.kind == BoxKind::kGauge) {
+      run_gauge(a, m, items, values);
+      return 0;
+    }
+    if (a.kind == BoxKind::kProgressbox) {
+      run_progress(m, items, values);
+      return 0;
+    }
+    if (a.kind == BoxKind::kInfobox) {
+      run_info(items, values);
+      if (!a.interactive.headless) left = platform::HeadlessHost::screen_text();
+      return 0;
+    }
+    if (a.kind == BoxKind::kFselect) {
+      WindowRec at;
+      at.style = kCentredDialog;
+      bstr pattern = box_text(a.args[0]), extension;
+      i16 colour = kColour;
+      key = fileselect(at, pattern, chosen, extension, colour);
+      return 0;
+    }
+    key = rundialogv(items, kDialogName, values, variables, kColour);
+    return 0;
+  });
+  leave_on_terminal(left);
+  setstandardslot(-1);
+  for (auto& msg : reports) report("box", msg);
+  if (rc != 0) {
+    end_command(0);
+    return false;
+  }
+  // A dialog that could not run at all (its reports are told above).
+  if (items.ubound() < 1 && a.kind != BoxKind::kFselect) {
+    end_command(0);
+    return false;
+  }
+
+  Button button = Button::kOk;
+  exit = ending(a, m, items, key, !chosen.empty(), button);
+  out.clear();
+  if (a.kind == BoxKind::kFselect && exit == BoxExit::kOk) {
+    // A host path is the host's own bytes: no text to convert.
+    const bstr dos = chosen.substr(0, chosen.find('\r'));
+    std::string host;
+    out = platform::host_path(dos, host) ? host : printed_text(dos);
+  } else if (exit == BoxExit::kOk || exit == BoxExit::kExtra ||
+             (exit == BoxExit::kHelp && (a.kind == BoxKind::kMenu || a.kind == BoxKind::kRadiolist)))
+    out = result(a, m, items, values, button);
+  // The screen of a headless run goes out first; then the result.
+  return end_command(0) == 0;
+}
+
+// A fault of the toolkit's (reported as it says) is an error in dialog's
+// terms too.
+int run_box(const std::vector<std::string>& argv) {
+  try {
+    return run_boxes(argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "cdf box: %s\n", e.what());
+    end_command(0);
+    return box_exit_code(BoxExit::kError);
+  }
+}
+
+const RegisterCommand box_cmd({"box", "dialog(1)'s boxes for shell scripts, without a file", run_box});
+
+}  // namespace
+}  // namespace cdfkit::tools
