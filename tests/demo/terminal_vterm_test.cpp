@@ -63,10 +63,15 @@ struct Setting {
 // What the host is checked under. The host draws UTF-8 in these locales and
 // the 16 colours as palette entries (SGR 30-37, 90-97, 40-47, 100-107), blink
 // as SGR 5; the Linux console without bright backgrounds (bit 7 as blink).
-// Colours given as 24-bit values are taken as the VGA palette's.
+// Colours given as 24-bit values are taken as the VGA palette's. Without
+// UTF-8 (the C locale) the frames go through the line-drawing set and no
+// byte above 127 is sent; COLORTERM=truecolor asks for the VGA palette's
+// exact values.
 const Setting kSettings[] = {
     {"xterm_256color", "xterm-256color", "C.UTF-8", nullptr},
     {"linux", "linux", "C.UTF-8", nullptr},
+    {"c_locale", "xterm-256color", "C", nullptr},
+    {"truecolor", "xterm-256color", "C.UTF-8", "truecolor"},
 };
 
 void PrintTo(const Setting& s, std::ostream* os) { *os << s.name; }
@@ -110,14 +115,19 @@ class Environment {
 int vga_colour(const VTermColor& c) {
   static constexpr int kFromAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
-  if (VTERM_COLOR_IS_INDEXED(&c)) {
-    const int i = c.indexed.idx;
-    return i < 8 ? kFromAnsi[i] : i < 16 ? 8 + kFromAnsi[i - 8] : -1;
-  }
   static constexpr std::uint32_t kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  const std::uint32_t rgb = static_cast<std::uint32_t>(c.rgb.red) << 16 | c.rgb.green << 8 | c.rgb.blue;
+  std::uint32_t rgb = static_cast<std::uint32_t>(c.rgb.red) << 16 | c.rgb.green << 8 | c.rgb.blue;
+  if (VTERM_COLOR_IS_INDEXED(&c)) {
+    const int i = c.indexed.idx;
+    if (i < 16) return i < 8 ? kFromAnsi[i] : 8 + kFromAnsi[i - 8];
+    // The 256-colour cube's entries have fixed values every terminal shares
+    // (white among them); the grey ramp stands for no VGA colour.
+    if (i >= 232) return -1;
+    auto level = [](int l) { return static_cast<std::uint32_t>(l == 0 ? 0 : 55 + 40 * l); };
+    rgb = level((i - 16) / 36) << 16 | level((i - 16) / 6 % 6) << 8 | level((i - 16) % 6);
+  }
   for (int i = 0; i < 16; ++i)
     if (kVga[i] == rgb) return i;
   return -1;
@@ -258,6 +268,13 @@ class MirrorHost : public platform::HeadlessHost {
         if (got_ch != want_ch && (utf8 || want_ch < 127))
           differ(r, c,
                  "character " + cp437::encode_utf8(got_ch) + " instead of " + cp437::encode_utf8(want_ch));
+        // Frames come through the terminal's line-drawing set there: a
+        // line of some kind (double ones drawn single), not a stand-in.
+        auto is_line = [](char32_t u) { return u >= 0x2500 && u <= 0x257F; };
+        if (!utf8 && is_line(want_ch) && !is_line(got_ch))
+          differ(r, c,
+                 "character " + cp437::encode_utf8(got_ch) + " instead of a line for " +
+                     cp437::encode_utf8(want_ch));
         // Bit 7 is a bright background only where the host can show one.
         const bool bright = v.bright_background && !linux_console;
         const int fg = attr & 15, bg = bright ? attr >> 4 : attr >> 4 & 7;
