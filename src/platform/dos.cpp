@@ -552,10 +552,15 @@ void follow_replaced(DosFile& f) {
 
 }  // namespace
 
-std::int32_t file_read_into(std::int16_t number, std::string& buffer) {
+void file_follow(std::int16_t number) {
   DosFile* f = file(number);
   // Under a lock the file is the one locked, and already current.
   if (f && f->locks == 0) follow_replaced(*f);
+}
+
+std::int32_t file_read_into(std::int16_t number, std::string& buffer) {
+  DosFile* f = file(number);
+  file_follow(number);
   std::int32_t n = file_length(number);
   if (!f || n < 0) return -1;
   if (buffer.size() < static_cast<std::size_t>(n)) buffer.resize(static_cast<std::size_t>(n));

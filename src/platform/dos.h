@@ -124,6 +124,10 @@ bool file_read_all(std::int16_t number, std::string& out);
 // that another program replaced since the last read (renamed a new file over
 // it) is opened again first, so the content is the file's at its path now.
 std::int32_t file_read_into(std::int16_t number, std::string& buffer);
+// Opens the number again on the file now at its path when another program
+// replaced it since (as file_read_into does first), so that reads in pieces
+// see the current file; under a lock the number is left as it is.
+void file_follow(std::int16_t number);
 // Writes in place at `pos` (1-based). False on error.
 bool file_write(std::int16_t number, std::int32_t pos, const std::string& bytes);
 // Replaces the whole content so that a crash at any moment leaves either the
