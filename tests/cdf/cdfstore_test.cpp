@@ -499,7 +499,8 @@ TEST_F(CdfStore, LookupsAcrossPieceEdgesFindWhatTheWholeTextGives) {
         open(file, "EDGE.CDF");
         for (const char* name : {"Text", "Tex", "Te", "x"}) {
           Module m = read(name), whole;
-          whole.found = findmodule(file, name, whole.lines, whole.comments, whole.startpos, whole.endpos) == TRUE;
+          whole.found =
+              findmodule(file, name, whole.lines, whole.comments, whole.startpos, whole.endpos) == TRUE;
           const std::string where = std::to_string(lead) + "+" + std::to_string(indent) + " " + name;
           ASSERT_EQ(m.found, whole.found) << where;
           EXPECT_EQ(as_vector(m.lines), as_vector(whole.lines)) << where;
