@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -29,6 +30,7 @@
 #include "cdf/cdfstore.h"
 #include "cdf/dialogitem.h"
 #include "demo/demo.h"
+#include "dialog/colorlist.h"
 #include "fields/editfield.h"
 #include "menu/menustate.h"
 #include "platform/cp437.h"
@@ -37,10 +39,13 @@
 #include "platform/keyscript.h"
 #include "platform/pty.h"
 #include "platform/terminal.h"
+#include "screen/input.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
+#include "startup/toolkit.h"
 #include "support/tempdir.h"
 #include "util/globals.h"
+#include "viewer/viewer.h"
 
 namespace cdfkit {
 namespace {
@@ -348,7 +353,9 @@ class TerminalVterm : public ::testing::TestWithParam<Setting> {
     long frames, resizes, mismatched_frames;
     int runs;
   };
-  Figures run(const Setting& setting, const std::vector<platform::ScriptEvent>& events, int resize_every) {
+  // `program` (default: the demonstration) is what each start runs.
+  Figures run(const Setting& setting, const std::vector<platform::ScriptEvent>& events, int resize_every,
+              const std::function<int()>& program = dwxdemo) {
     Environment env(setting);
     platform::PseudoTerminal pty;
     EXPECT_TRUE(pty.open(25, 80));
@@ -380,7 +387,7 @@ class TerminalVterm : public ::testing::TestWithParam<Setting> {
       reset_dialogengine();
       ++runs;
       try {
-        EXPECT_EQ(dwxdemo(), 0) << "run " << runs;
+        EXPECT_EQ(program(), 0) << "run " << runs;
       } catch (const platform::HeadlessHost::Stalled& e) {
         ADD_FAILURE() << "run " << runs << ": " << e.what();
         break;
@@ -457,6 +464,44 @@ TEST_P(TerminalVterm, AStormOfKeysAndResizesShowsTheSameCells) {
   EXPECT_EQ(f.mismatched_frames, 0);
   EXPECT_GT(f.resizes, 50);
   EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST_P(TerminalVterm, TheViewerScrollingShowsTheSameCells) {
+  // Prose with highlights and centred lines in a framed window with a
+  // scroll bar, scrolled a line and a page at a time both ways: where the
+  // terminal has a scroll region the frames go out as scrolls.
+  bstr text = "\x1b\x1bText\r\n";
+  for (int i = 1; i <= 400; ++i)
+    text += i % 7 == 0   ? "|Ccentred line " + std::to_string(i) + "\r\n"
+            : i % 5 == 0 ? "line " + std::to_string(i) + " with |Bhighlighted|b words\tand a tab\r\n"
+                         : "line " + std::to_string(i) + bstr(static_cast<std::size_t>(i % 60), '.') + "\r\n";
+  text += "\x1b\x1b\r\n";
+  std::ofstream(work.file("TEXT.CDF"), std::ios::binary) << text;
+  auto program = [] {
+    initglobals();
+    mousesetup();
+    bstr listname;
+    displaysetup(listname);
+    cdfopen("DWXDEMO.CDF");
+    loadcolorlist(listname);
+    cdfopen("TEXT.CDF");
+    WindowRec win;
+    win.row = 2, win.col = 2, win.wide = 78, win.high = 23;
+    win.style = 0x0122;
+    win.title = "Text";
+    viewmodule(win, "Text", 0, bstr(1, 27), 25);
+    return 0;
+  };
+  const std::string script = repeat("Down", 30) + repeat("Up", 12) + " PgDn PgDn" + repeat("Down", 5) +
+                             " PgUp" + repeat("Up", 3) + " C-End" + repeat("Up", 4) + " C-Home Down Esc";
+  const Figures f = run(GetParam(), keys(script), 0, program);
+  EXPECT_EQ(f.mismatched_frames, 0);
+  EXPECT_GT(f.frames, 55);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+  // And with resizes between the keys.
+  const Figures g = run(GetParam(), keys(script + " " + script), 4, program);
+  EXPECT_EQ(g.mismatched_frames, 0);
+  EXPECT_GT(g.resizes, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, TerminalVterm, ::testing::ValuesIn(kSettings),
