@@ -16,7 +16,14 @@
 #include <random>
 #include <string>
 
+#include "cdf/cdfstore.h"
+#include "platform/dos.h"
+#include "viewer/textmodule.h"
+#include "viewer/viewer.h"
+
 namespace {
+
+using namespace cdfkit;
 
 namespace fs = std::filesystem;
 
@@ -156,5 +163,51 @@ void BM_ViewKeyBytes(benchmark::State& state) {
   state.counters["page_down_B"] = static_cast<double>(r.page_down);
 }
 BENCHMARK(BM_ViewKeyBytes)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// In process: opening the module for its first screen, indexing all of it
+// (what Ctrl+End needs), and reading it whole as the lookup does.
+struct Opened {
+  Scratch s;
+  explicit Opened(long bytes) : s(bytes) {
+    platform::reset_dos();
+    reset_cdfstate();
+    cdfopen((s.dir / "TEXT.CDF").string());
+  }
+  ~Opened() { reset_cdfstate(); }
+};
+
+void BM_ModuleFirstScreen(benchmark::State& state) {
+  Opened o(state.range(0) << 10);
+  for (auto _ : state) {
+    TextModule m;
+    m.open("Text", 23);
+    benchmark::DoNotOptimize(m.read(1, 23));
+  }
+}
+BENCHMARK(BM_ModuleFirstScreen)->Arg(64)->Arg(1024)->Arg(8192)->Unit(benchmark::kMicrosecond);
+
+void BM_ModuleIndexedWhole(benchmark::State& state) {
+  Opened o(state.range(0) << 10);
+  long lines = 0;
+  for (auto _ : state) {
+    TextModule m;
+    m.open("Text", 23);
+    m.finish();
+    lines = m.known();
+    benchmark::DoNotOptimize(m.read(lines - 22, 23));
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_ModuleIndexedWhole)->Arg(64)->Arg(1024)->Arg(8192)->Unit(benchmark::kMicrosecond);
+
+void BM_ModuleReadWhole(benchmark::State& state) {
+  Opened o(state.range(0) << 10);
+  for (auto _ : state) {
+    StrArray lines;
+    readtextmodule("Text", lines);
+    benchmark::DoNotOptimize(lines.ubound());
+  }
+}
+BENCHMARK(BM_ModuleReadWhole)->Arg(64)->Arg(1024)->Arg(8192)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
