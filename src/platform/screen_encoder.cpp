@@ -238,7 +238,11 @@ void ScreenEncoder::draw(const std::uint8_t* cells, int rows, int cols, int only
       int n = 1;
       while (c + n < cols && tc + n < term_cols_ && cell_at(r, c + n) == cell) ++n;
       std::string ech = csi(num(n), 'X');
-      if (static_cast<int>(ech.size()) + 4 < n) {
+      // Erasing leaves the cursor where it was: worth it when the cells
+      // behind the run need no drawing (the cursor moves on from there
+      // anyway), or when it saves more than the move behind the run costs.
+      const bool drawn_behind = c + n < cols && changed(r, c + n);
+      if (static_cast<int>(ech.size()) + (drawn_behind ? 4 : 0) < n) {
         body += ech;
         for (int k = 0; k < n; ++k) front_[fi + static_cast<std::size_t>(k)] = cell;
         return n;  // erasing leaves the cursor where it was

@@ -704,5 +704,34 @@ TEST(ScreenEncoderScroll, RandomBandsMovedKeepTheTerminalEqualToTheScreen) {
   }
 }
 
+// A run of blanks whose cells behind need no drawing is erased once it is
+// longer than the erase; one followed by cells still to draw only when the
+// erase also pays for the move behind it.
+TEST(ScreenEncoderScroll, BlankRunsAreErasedWhereTheCursorNeedNotFollow) {
+  struct Case {
+    int blanks;
+    bool drawn_behind;
+    bool erased;
+  } cases[] = {{5, false, true}, {4, false, false}, {5, true, false}, {9, true, true}};
+  for (const auto& c : cases) {
+    ScreenEncoder e;
+    MiniTerm t(25, 80);
+    Screen a;
+    std::string out;
+    e.encode(a.mem.data(), 25, 80, {}, {}, out);
+    t.feed(out);
+    Screen b = a;
+    b.put(5, 10, 'x', 0x1F);
+    for (int k = 0; k < c.blanks; ++k) b.put(5, 11 + k, ' ', 0x1F);
+    if (c.drawn_behind) b.put(5, 11 + c.blanks, 'y', 0x2F);
+    out.clear();
+    e.encode(b.mem.data(), 25, 80, {}, {}, out);
+    t.feed(out);
+    expect_shows(t, b);
+    EXPECT_EQ(out.find('X') != std::string::npos, c.erased)
+        << c.blanks << " " << c.drawn_behind << ": " << out;
+  }
+}
+
 }  // namespace
 }  // namespace cdfkit::platform
