@@ -500,6 +500,21 @@ std::int32_t file_length(std::int16_t number) {
   return static_cast<std::int32_t>(st.st_size);
 }
 
+std::int32_t file_read_to(std::int16_t number, std::int32_t pos, char* to, std::int32_t length) {
+  DosFile* f = file(number);
+  if (!f || pos < 1 || length < 0) return -1;
+  std::size_t got = 0;
+  while (got < static_cast<std::size_t>(length)) {
+    ssize_t r = pread(f->fd, to + got, static_cast<std::size_t>(length) - got,
+                      static_cast<off_t>(pos - 1) + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return static_cast<std::int32_t>(got);
+}
+
 bool file_read(std::int16_t number, std::int32_t pos, std::int32_t length, std::string& out) {
   out.clear();
   DosFile* f = file(number);
