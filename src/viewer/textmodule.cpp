@@ -29,6 +29,7 @@ bool TextModule::open(const bstr& name, long lines) {
   *this = TextModule();
   name_ = name;
   const CdfState& s = cdfstate();
+  slot_ = s.CDFno;
   file_ = s.cdffile(s.CDFno);
   if (file_ <= 0 || name.empty()) return false;
   platform::file_follow(file_);
@@ -148,7 +149,12 @@ void TextModule::read_whole() {
   starts_.clear();
   starts_.shrink_to_fit();
   whole_ = done_ = true;
-  ended_ = readmodule(name_, lines_, comments, startpos, endpos) == TRUE;
+  // In the slot the module was opened in, whichever is current now.
+  CdfState& s = cdfstate();
+  const i16 current = s.CDFno;
+  s.CDFno = slot_;
+  ended_ = s.cdffile(slot_) == file_ && readmodule(name_, lines_, comments, startpos, endpos) == TRUE;
+  s.CDFno = current;
   for (long i = 1; i <= lines_.ubound(); ++i) expandtabs(lines_(i));
 }
 

@@ -50,7 +50,7 @@ class TextModule {
   void read_whole();
 
   bstr name_;
-  i16 file_ = 0;
+  i16 slot_ = 0, file_ = 0;
   std::uint32_t size_ = 0;
   std::uint32_t body_ = 0;  // first byte behind the name
   std::uint32_t scan_ = 0;  // start of the next line to examine
