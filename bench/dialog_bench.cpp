@@ -248,6 +248,9 @@ void terminalbytes(benchmark::State& state, const bstr& name, std::uint8_t ch, s
 }
 void BM_BytesTabBetweenFields(benchmark::State& state) { terminalbytes(state, "TWO", 9, 0); }
 void BM_BytesDownInList30(benchmark::State& state) { terminalbytes(state, "LIST30", 0, 80); }
+// The first item of BIG is a check box: Space toggles it.
+void BM_BytesSpaceOnCheckBox(benchmark::State& state) { terminalbytes(state, "BIG", ' ', 0); }
+BENCHMARK(BM_BytesSpaceOnCheckBox)->Arg(0)->Arg(1);
 BENCHMARK(BM_BytesTabBetweenFields)->Arg(0)->Arg(1);
 BENCHMARK(BM_BytesDownInList30)->Arg(0)->Arg(1);
 

@@ -143,7 +143,7 @@ platform::EncoderOptions colours(const benchmark::State& state) {
 }
 
 void BM_MenuBoxDownBytes(benchmark::State& state) {
-  std::size_t down = 0;
+  std::size_t down = 0, again = 0;
   for (auto _ : state) {
     RecordingHost host;
     host.options = colours(state);
@@ -154,7 +154,8 @@ void BM_MenuBoxDownBytes(benchmark::State& state) {
     host.encoder.set_geometry(0, 0, 25, 80);
     std::string first;
     host.encoder.encode(platform::pc().video.memory.data(), 25, 80, {}, host.options, first);
-    host.key(0, kScanDown);  // Down, then the Escape the script ends with
+    host.key(0, kScanDown);  // Down twice, then the Escape the script ends with
+    host.key(0, kScanDown);
     WindowRec w;
     w.row = 3, w.col = 10;
     w.style = kStyleSelfOpen | kStyleKeepOpen | 6;
@@ -163,10 +164,13 @@ void BM_MenuBoxDownBytes(benchmark::State& state) {
     i16 mode = kBoxVertical, set = 16;
     u8 position = 0;
     menubox(w, list, current, mode, position, set);
-    down = host.frames.empty() ? 0 : host.frames.back();
+    // The frames: the box opened, the first Down, the second.
+    down = host.frames.size() >= 3 ? host.frames[host.frames.size() - 2] : 0;
+    again = host.frames.size() >= 3 ? host.frames.back() : 0;
     platform::set_host(nullptr);
   }
   state.counters["down_bytes"] = static_cast<double>(down);
+  state.counters["second_down_bytes"] = static_cast<double>(again);
   state.counters["target"] = 2 * 14 + 20;
 }
 BENCHMARK(BM_MenuBoxDownBytes)->Arg(0)->Arg(1)->Iterations(1);

@@ -103,11 +103,13 @@ const std::vector<Step>& session() {
   return steps;
 }
 
-// Argument 1: the colours as the VGA palette's 24-bit values.
+// Argument 1: the colours as the VGA palette's 24-bit values; 2: the 16
+// colours on a terminal with a scroll region.
 void BM_SessionBytes(benchmark::State& state) {
-  std::size_t written = 0, bound = 0, highlight = 0, typed = 0;
+  std::size_t written = 0, bound = 0, highlight = 0, typed = 0, scrolled = 0;
   EncoderOptions o;
-  if (state.range(0)) o.colours = ColourMode::kDirect;
+  if (state.range(0) == 1) o.colours = ColourMode::kDirect;
+  o.scroll_region = state.range(0) == 2;
   for (auto _ : state) {
     ScreenEncoder enc;
     enc.set_geometry(0, 0, 25, 80);
@@ -124,6 +126,7 @@ void BM_SessionBytes(benchmark::State& state) {
       bound += lower_bound(before, s);
       if (std::string(step.name) == "highlight one row down") highlight = out.size();
       if (std::string(step.name) == "type a character") typed = out.size();
+      if (std::string(step.name) == "scroll one line") scrolled = out.size();
       benchmark::DoNotOptimize(out.data());
     }
   }
@@ -132,11 +135,16 @@ void BM_SessionBytes(benchmark::State& state) {
   state.counters["ratio"] = static_cast<double>(written) / static_cast<double>(bound);
   state.counters["highlight_bytes"] = static_cast<double>(highlight);
   state.counters["typed_char_bytes"] = static_cast<double>(typed);
+  state.counters["scroll_bytes"] = static_cast<double>(scrolled);
 }
-BENCHMARK(BM_SessionBytes)->Arg(0)->Arg(1);
+BENCHMARK(BM_SessionBytes)->Arg(0)->Arg(1)->Arg(2);
 
-// CPU of one frame in which a dialog window opens (diff and encode).
+// CPU of one frame in which a dialog window opens (diff and encode);
+// argument 1: on a terminal with a scroll region, which the encoder then
+// looks for moved rows for.
 void BM_EncodeFrame(benchmark::State& state) {
+  EncoderOptions o;
+  o.scroll_region = state.range(0) == 1;
   ScreenEncoder enc;
   enc.set_geometry(0, 0, 25, 80);
   Screen a, b;
@@ -145,13 +153,13 @@ void BM_EncodeFrame(benchmark::State& state) {
   bool flip = false;
   for (auto _ : state) {
     out.clear();
-    enc.encode((flip ? a : b).mem.data(), 25, 80, {}, {}, out);
+    enc.encode((flip ? a : b).mem.data(), 25, 80, {}, o, out);
     flip = !flip;
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = static_cast<double>(out.size());
 }
-BENCHMARK(BM_EncodeFrame);
+BENCHMARK(BM_EncodeFrame)->Arg(0)->Arg(1);
 
 // CPU of presenting an unchanged screen: what every poll of an idle program costs.
 void BM_EncodeUnchanged(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include "tools/cdffiles.h"
 #include "tools/command.h"
 #include "tools/diagnostics.h"
+#include "viewer/textmodule.h"
 #include "viewer/viewer.h"
 
 namespace cdfkit::tools {
@@ -48,9 +49,10 @@ int run_view(const std::vector<std::string>& argv) {
   // Reports wait until the viewer has given the terminal back.
   std::vector<bstr> reports;
   set_progerror_sink([&reports](const bstr& m) { reports.push_back(m); });
-  StrArray lines;
-  bool found = readtextmodule(name, lines);
-  if (!found) {
+  // Only the header is looked for before the screen starts: the lines come
+  // from the file as they are shown.
+  TextModule module;
+  if (!module.open(name, 23)) {
     std::fprintf(stderr, "cdf view: %s has no module '%s'\n", file.c_str(), name.c_str());
     return end_command(1);
   }
@@ -61,9 +63,14 @@ int run_view(const std::vector<std::string>& argv) {
     win.row = 2, win.col = 2, win.wide = 78, win.high = 23;
     win.style = 0x0122;  // double frame with the scroll bar
     win.title = name.substr(0, 38);
-    viewmodule(win, name, 0, bstr(1, 27), kColour);
+    viewmodule(win, module, 0, bstr(1, 27), kColour);
     return 0;
   });
+  if (rc == 0 && module.missing()) {
+    // No end marker behind the header, found once the text was indexed.
+    std::fprintf(stderr, "cdf view: %s has no module '%s'\n", file.c_str(), name.c_str());
+    return end_command(1);
+  }
   end_command(0);
   for (auto& m : reports) report("view", m);
   return rc;

@@ -51,6 +51,55 @@ std::size_t comment_start(const bstr& line) {
   return bstr::npos;
 }
 
+// Where the module of header `key` stands in `text`: the offset behind the
+// name of the header that counts (`body`) and that of its end marker.
+bool locate_module(std::string_view text, const bstr& key, std::size_t& body_at, std::size_t& end_marker_at) {
+  std::size_t at = find_marker(text, key);
+  if (at == std::string_view::npos) return false;
+  std::size_t body = at + key.size();  // offset of the byte behind the name
+  std::size_t block = kBlock;
+  constexpr std::size_t npos = std::string_view::npos;
+  auto end_marker = [&text](std::size_t from) {
+    std::size_t e = find_marker(text.substr(from), kMarker);
+    return e == npos ? npos : from + e;
+  };
+  // Each search goes on from where the last one stopped, so that a file full
+  // of headers of the same name is still searched in one pass.
+  std::size_t end_at = end_marker(body);  // in the file, npos when none
+  for (;;) {
+    // Without an end marker behind this header there is none behind a later
+    // one either.
+    if (end_at == npos) return false;
+    // Only a header whose name ends within the blocks that reach the end
+    // marker takes over: the search goes no further (the byte behind that
+    // reach included, which decides whether a name ends there), so that a
+    // lookup in a large file does not scan all of it.
+    const std::size_t reach = covering(block, end_at - body + kMarker.size());
+    std::size_t next = find_marker(text.substr(body, reach + 1), key);
+    if (next == npos) break;
+    std::size_t next_in = covering(block, next + key.size());
+    if (reach < next_in) break;
+    body += next + key.size();
+    block = next_in;
+    if (end_at < body) {
+      end_at = end_marker(body);
+    } else {
+      // Behind the new name only an end marker after nothing but blanks
+      // stands at a line start that it did not stand at before.
+      std::size_t q = body;
+      while (q < text.size() && text[q] == ' ') ++q;
+      std::size_t after = q + kMarker.size();
+      if (text.substr(q, kMarker.size()) == kMarker &&
+          (after == text.size() || text[after] == ' ' || text[after] == '\r'))
+        end_at = q;
+    }
+  }
+  if (end_at == npos) return false;
+  body_at = body;
+  end_marker_at = end_at;
+  return true;
+}
+
 i16 current_file() {
   CdfState& s = cdfstate();
   return s.cdffile(s.CDFno);
@@ -102,74 +151,139 @@ i16 findmarker(const bstr& block, const bstr& marker, i32& at) {
   return TRUE;
 }
 
-// The file is read whole, once per lookup, and searched as if in blocks of
-// 4,096 bytes: behind a header, a later header of the same name takes over
-// when it lies in the block that is being searched for the end marker (that
-// block starts behind the name and grows by 4,096 bytes until the end marker
-// is in it). Marker rules look at the bytes beyond a block, so a block's edge
-// never cuts a name short.
+namespace {
+
+constexpr std::size_t kPiece = 65536;
+
+// Bytes `pos` (0-based) to `pos + n` of file `f` (fewer at its end) in the
+// front of `buffer`, which keeps its memory from one read to the next; the
+// bytes read.
+std::string_view read_piece(i16 f, std::size_t pos, std::size_t n, bstr& buffer) {
+  if (buffer.size() < n) buffer.resize(n);
+  const i32 got = platform::file_read_to(f, static_cast<i32>(pos + 1), buffer.data(), static_cast<i32>(n));
+  return std::string_view(buffer.data(), static_cast<std::size_t>(std::max<i32>(0, got)));
+}
+
+// The pieces a lookup reads; the last one stays, for the lookup to go on
+// from where the header stands.
+struct Pieces {
+  bstr buffer;
+  std::string_view piece;
+  std::size_t at = 0;  // file offset of piece
+};
+
+Pieces& pieces() {
+  static Pieces p;
+  return p;
+}
+
+// findheader on file `f` of `size` bytes; the piece the header was found in
+// stays in `p`.
+bool find_header(i16 f, std::size_t size, const bstr& key, Pieces& p, std::size_t& linestart,
+                 std::size_t& body) {
+  bstr one;
+  for (std::size_t off = 0; off < size; off += kPiece) {
+    // The piece, the rest of a name that starts in it and the byte behind.
+    p.piece = read_piece(f, off, std::min(size - off, kPiece + key.size()), p.buffer);
+    p.at = off;
+    const std::string_view piece = p.piece;
+    if (piece.empty()) return false;
+    for (std::size_t q0 = platform::find_bytes(piece, key, 0); q0 != std::string_view::npos && q0 < kPiece;
+         q0 = platform::find_bytes(piece, key, q0 + 1)) {
+      const std::size_t after = q0 + key.size();
+      if (off + after != size && (after >= piece.size() || (piece[after] != ' ' && piece[after] != '\r')))
+        continue;
+      // Blanks may stand between the line start and the marker, before
+      // this piece too.
+      std::size_t q = off + q0;
+      auto byte = [&](std::size_t at) {
+        return at >= off ? piece[at - off] : read_piece(f, at, 1, one).substr(0, 1).data()[0];
+      };
+      while (q > 0 && byte(q - 1) == ' ') --q;
+      if (q != 0 && !(q >= 2 && byte(q - 2) == '\r' && byte(q - 1) == '\n')) continue;
+      linestart = q;
+      body = off + after;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// The file is read in pieces up to the first header of the name, then from
+// that header's line on as far as the module and the blocks the search
+// behind its end marker looks at reach; only that much is held at once (a
+// small file is read once). Searched as if in blocks of 4,096 bytes: behind
+// a header, a later header of the same name takes over when it lies in the
+// block that is being searched for the end marker (that block starts behind
+// the name and grows by 4,096 bytes until the end marker is in it). Marker
+// rules look at the bytes beyond a block, so a block's edge never cuts a
+// name short.
 i16 readmodule(const bstr& name, StrArray& lines, StrArray& comments, i32& startpos, i32& endpos) {
   if (name.empty()) return FALSE;
   i16 f = current_file();
-  // The file is read afresh on every lookup; only the memory it is read into
-  // is kept from one lookup to the next.
-  static bstr buffer;
-  i32 length = f > 0 ? platform::file_read_into(f, buffer) : -1;
+  if (f <= 0) return FALSE;
+  // The file is read afresh on every lookup.
+  platform::file_follow(f);
+  const i32 length = platform::file_length(f);
   if (length < 0) return FALSE;
-  return findmodule(std::string_view(buffer.data(), static_cast<std::size_t>(length)), name, lines, comments,
-                    startpos, endpos);
+  const std::size_t size = static_cast<std::size_t>(length);
+  const bstr key = kMarker + name;
+  Pieces& p = pieces();
+  std::size_t from = 0, body = 0;
+  if (!find_header(f, size, key, p, from, body)) return FALSE;
+  // Enough when the file's end was read, or the end marker found behind the
+  // first header and the block searched behind it lie within what was read
+  // (where a later header took over, the blocks grow: read on to the end).
+  const std::size_t margin = kBlock + key.size() + 4;
+  const std::size_t first_body = body - from;
+  static bstr more;
+  for (std::size_t want = 4 * kBlock;; want *= 2) {
+    std::string_view region;
+    if (p.at <= from && p.at + p.piece.size() >= size)
+      region = p.piece.substr(from - p.at);  // the piece reaches the file's end
+    else
+      region = read_piece(f, from, std::min(size - from, want), more);
+    std::size_t at = 0, end = 0;
+    const bool found = locate_module(region, key, at, end);
+    const bool whole = from + region.size() >= size || region.size() < want;
+    if (whole || (found && at == first_body && end + margin <= region.size())) {
+      if (!found) return FALSE;
+      splitmodule(bstr(region.substr(at, end - at)), lines, comments, startpos, endpos);
+      startpos += static_cast<i32>(from + at);
+      endpos += static_cast<i32>(from + at);
+      return TRUE;
+    }
+  }
+}
+
+i16 findheader(const bstr& name, i32& linestart, i32& body) {
+  if (name.empty()) return FALSE;
+  i16 f = current_file();
+  i32 length = f > 0 ? platform::file_length(f) : -1;
+  if (length < 0) return FALSE;
+  std::size_t q = 0, b = 0;
+  if (!find_header(f, static_cast<std::size_t>(length), kMarker + name, pieces(), q, b)) return FALSE;
+  linestart = static_cast<i32>(q);
+  body = static_cast<i32>(b);
+  return TRUE;
 }
 
 i16 findmodule(std::string_view text, const bstr& name, StrArray& lines, StrArray& comments, i32& startpos,
                i32& endpos) {
   if (name.empty()) return FALSE;
-  const bstr key = kMarker + name;
-  std::size_t at = find_marker(text, key);
-  if (at == std::string_view::npos) return FALSE;
-  std::size_t body = at + key.size();  // offset of the byte behind the name
-  std::size_t block = kBlock;
-  constexpr std::size_t npos = std::string_view::npos;
-  auto end_marker = [&text](std::size_t from) {
-    std::size_t e = find_marker(text.substr(from), kMarker);
-    return e == npos ? npos : from + e;
-  };
-  // Each search goes on from where the last one stopped, so that a file full
-  // of headers of the same name is still searched in one pass.
-  std::size_t end_at = end_marker(body);  // in the file, npos when none
-  for (;;) {
-    // Without an end marker behind this header there is none behind a later
-    // one either.
-    if (end_at == npos) return FALSE;
-    // Only a header whose name ends within the blocks that reach the end
-    // marker takes over: the search goes no further (the byte behind that
-    // reach included, which decides whether a name ends there), so that a
-    // lookup in a large file does not scan all of it.
-    const std::size_t reach = covering(block, end_at - body + kMarker.size());
-    std::size_t next = find_marker(text.substr(body, reach + 1), key);
-    if (next == npos) break;
-    std::size_t next_in = covering(block, next + key.size());
-    if (reach < next_in) break;
-    body += next + key.size();
-    block = next_in;
-    if (end_at < body) {
-      end_at = end_marker(body);
-    } else {
-      // Behind the new name only an end marker after nothing but blanks
-      // stands at a line start that it did not stand at before.
-      std::size_t q = body;
-      while (q < text.size() && text[q] == ' ') ++q;
-      std::size_t after = q + kMarker.size();
-      if (text.substr(q, kMarker.size()) == kMarker &&
-          (after == text.size() || text[after] == ' ' || text[after] == '\r'))
-        end_at = q;
-    }
-  }
-  if (end_at == npos) return FALSE;
-  std::size_t end = end_at - body;
-  splitmodule(bstr(text.substr(body, end)), lines, comments, startpos, endpos);
+  std::size_t body = 0, end_at = 0;
+  if (!locate_module(text, kMarker + name, body, end_at)) return FALSE;
+  splitmodule(bstr(text.substr(body, end_at - body)), lines, comments, startpos, endpos);
   startpos += static_cast<i32>(body);
   endpos += static_cast<i32>(body);
   return TRUE;
+}
+
+bstr withoutcomment(const bstr& line) {
+  std::size_t p = comment_start(line);
+  return p == bstr::npos ? line : rtrim(line.substr(0, p));
 }
 
 void splitmodule(const bstr& body, StrArray& lines, StrArray& comments, i32& startpos, i32& endpos) {

@@ -4,7 +4,8 @@
 // module's name at the start of a line, the module's lines, and an end line
 // of ESC ESC. Up to MAXCDF + 1 files are open at once, one per slot; every
 // lookup reads the file of the current slot CDFno afresh (there is no index
-// and nothing is cached), so a file may change between two lookups.
+// and nothing is cached), so a file may change between two lookups; a
+// lookup holds the file's bytes only from the module's header on.
 //
 // A module is handed around as lines(1..n) without line breaks and comments,
 // the cut-off comments(0..n), and the file positions (from 1) of its first
@@ -48,6 +49,13 @@ void cdfclose();
 // over if it lies within the 4,096-byte blocks searched for the earlier
 // module's end marker.
 i16 readmodule(const bstr& name, StrArray& lines, StrArray& comments, i32& startpos, i32& endpos);
+// Where the first header of `name` stands in the file of slot CDFno, read
+// in pieces: the 0-based offsets of its line start and of the byte behind
+// the name. FALSE when there is none.
+i16 findheader(const bstr& name, i32& linestart, i32& body);
+// A module line as readmodule gives it: the comment (from the first
+// apostrophe outside double quotes) cut off with the blanks before it.
+bstr withoutcomment(const bstr& line);
 // readmodule's search in a file's text already read. Searched from a line
 // start at which the first header of `name` stands, it finds what the whole
 // text gives (positions then relative to that start).

@@ -549,6 +549,30 @@ std::int32_t file_length(std::int16_t number) {
   return static_cast<std::int32_t>(st.st_size);
 }
 
+std::int32_t file_read_to(std::int16_t number, std::int32_t pos, char* to, std::int32_t length) {
+  DosFile* f = file(number);
+  if (!f || pos < 1 || length < 0) return -1;
+  if (f->form) {
+    const std::string* bytes = decoded(*f);
+    if (!bytes) return -1;
+    const auto at = static_cast<std::size_t>(pos - 1);
+    if (at >= bytes->size()) return 0;
+    const std::size_t n = std::min(bytes->size() - at, static_cast<std::size_t>(length));
+    std::copy_n(bytes->data() + at, n, to);
+    return static_cast<std::int32_t>(n);
+  }
+  std::size_t got = 0;
+  while (got < static_cast<std::size_t>(length)) {
+    ssize_t r = pread(f->fd, to + got, static_cast<std::size_t>(length) - got,
+                      static_cast<off_t>(pos - 1) + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return static_cast<std::int32_t>(got);
+}
+
 bool file_read(std::int16_t number, std::int32_t pos, std::int32_t length, std::string& out) {
   out.clear();
   DosFile* f = file(number);
@@ -608,10 +632,15 @@ void follow_replaced(DosFile& f) {
 
 }  // namespace
 
-std::int32_t file_read_into(std::int16_t number, std::string& buffer) {
+void file_follow(std::int16_t number) {
   DosFile* f = file(number);
   // Under a lock the file is the one locked, and already current.
   if (f && f->locks == 0) follow_replaced(*f);
+}
+
+std::int32_t file_read_into(std::int16_t number, std::string& buffer) {
+  DosFile* f = file(number);
+  file_follow(number);
   if (f && f->form) {
     const std::string* bytes = decoded(*f);
     if (!bytes) return -1;

@@ -135,12 +135,19 @@ std::int32_t file_length(std::int16_t number);
 // Reads up to `length` bytes from position `pos` (1-based). False on error.
 bool file_read(std::int16_t number, std::int32_t pos, std::int32_t length, std::string& out);
 bool file_read_all(std::int16_t number, std::string& out);
+// Reads up to `length` bytes from position `pos` (1-based) into `to` and
+// returns how many it read (fewer at the file's end), -1 on error.
+std::int32_t file_read_to(std::int16_t number, std::int32_t pos, char* to, std::int32_t length);
 // Reads the whole file into the front of `buffer` and returns its length (-1
 // on error). The buffer keeps its memory from call to call and may be longer
 // than the file: for reading the same file often without allocating. A file
 // that another program replaced since the last read (renamed a new file over
 // it) is opened again first, so the content is the file's at its path now.
 std::int32_t file_read_into(std::int16_t number, std::string& buffer);
+// Opens the number again on the file now at its path when another program
+// replaced it since (as file_read_into does first), so that reads in pieces
+// see the current file; under a lock the number is left as it is.
+void file_follow(std::int16_t number);
 // Writes in place at `pos` (1-based). False on error.
 bool file_write(std::int16_t number, std::int32_t pos, const std::string& bytes);
 // Replaces the whole content so that a crash at any moment leaves either the

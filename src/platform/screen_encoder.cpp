@@ -238,7 +238,11 @@ void ScreenEncoder::draw(const std::uint8_t* cells, int rows, int cols, int only
       int n = 1;
       while (c + n < cols && tc + n < term_cols_ && cell_at(r, c + n) == cell) ++n;
       std::string ech = csi(num(n), 'X');
-      if (static_cast<int>(ech.size()) + 4 < n) {
+      // Erasing leaves the cursor where it was: worth it when the cells
+      // behind the run need no drawing (the cursor moves on from there
+      // anyway), or when it saves more than the move behind the run costs.
+      const bool drawn_behind = c + n < cols && changed(r, c + n);
+      if (static_cast<int>(ech.size()) + (drawn_behind ? 4 : 0) < n) {
         body += ech;
         for (int k = 0; k < n; ++k) front_[fi + static_cast<std::size_t>(k)] = cell;
         return n;  // erasing leaves the cursor where it was
@@ -296,6 +300,83 @@ void ScreenEncoder::draw(const std::uint8_t* cells, int rows, int cols, int only
   }
 }
 
+void ScreenEncoder::scroll_into(const std::uint8_t* cells, int rows, int cols, std::string& out) {
+  // A scroll region takes whole rows of the terminal, and the screen must
+  // lie on it whole.
+  if (rows < 3 || top_ + rows > term_rows_ || left_ + cols > term_cols_) return;
+  auto cell_at = [&](int r, int c) {
+    std::size_t i = static_cast<std::size_t>(r * cols + c) * 2;
+    return static_cast<std::uint32_t>(cells[i] | cells[i + 1] << 8);
+  };
+  auto front_at = [&](int r, int c) { return front_[static_cast<std::size_t>(r * cols + c)]; };
+  // Cells of each row that already show what they should.
+  std::vector<int> same(static_cast<std::size_t>(rows));
+  int changed_rows = 0;
+  for (int r = 0; r < rows; ++r) {
+    int n = 0;
+    for (int c = 0; c < cols; ++c) n += cell_at(r, c) == front_at(r, c);
+    same[static_cast<std::size_t>(r)] = n;
+    changed_rows += n < cols;
+  }
+  if (changed_rows < 2) return;
+  // The scroll costs about this many cells: the region set and reset, a
+  // move to its edge and the colours put back.
+  constexpr int kScrollCost = 24;
+  struct Plan {
+    int gain = kScrollCost, shift = 0, a = 0, b = 0;  // rows a..b (0-based), shift > 0: up
+  } best;
+  std::vector<int> gain(static_cast<std::size_t>(rows));
+  for (int dir : {1, -1}) {
+    // Rows counted from the top (up) or from the bottom (down): in that
+    // order the new row k shows the old row k + n.
+    auto row = [&](int k) { return dir > 0 ? k : rows - 1 - k; };
+    for (int n = 1; n <= rows / 2; ++n) {
+      for (int k = 0; k + n < rows; ++k) {
+        int moved = 0;
+        for (int c = 0; c < cols; ++c) moved += cell_at(row(k), c) == front_at(row(k + n), c);
+        gain[static_cast<std::size_t>(k)] = moved - same[static_cast<std::size_t>(row(k))];
+      }
+      // Rows s..k keep what moves in from n rows on; the n rows behind k
+      // are scrolled in blank and drawn again.
+      int run = 0, start = 0;
+      for (int k = 0; k + n < rows; ++k) {
+        if (run <= 0) run = 0, start = k;
+        run += gain[static_cast<std::size_t>(k)];
+        int lost = 0;
+        for (int j = k + 1; j <= k + n; ++j) lost += same[static_cast<std::size_t>(row(j))];
+        if (run - lost > best.gain) {
+          best.gain = run - lost;
+          best.shift = dir * n;
+          best.a = std::min(row(start), row(k + n));
+          best.b = std::max(row(start), row(k + n));
+        }
+      }
+    }
+  }
+  if (best.shift == 0) return;
+  const int n = std::abs(best.shift);
+  // Rows scrolled in take the background in force on some terminals; where
+  // the terminal is wider than the screen they must take its own.
+  if (term_cols_ > cols && attr_ != -1) out += "\x1b[m", attr_ = -1;
+  out += csi(num(top_ + best.a + 1) + ";" + num(top_ + best.b + 1), 'r');
+  at_row_ = at_col_ = 0;  // setting the region homes the cursor
+  if (best.shift > 0) {
+    move_to(top_ + best.b, 0, out);
+    out.append(static_cast<std::size_t>(n), '\n');
+    for (int r = best.a; r <= best.b; ++r)
+      for (int c = 0; c < cols; ++c)
+        front_[static_cast<std::size_t>(r * cols + c)] = r + n <= best.b ? front_at(r + n, c) : kUnknown;
+  } else {
+    move_to(top_ + best.a, 0, out);
+    for (int k = 0; k < n; ++k) out += "\x1bM";
+    for (int r = best.b; r >= best.a; --r)
+      for (int c = 0; c < cols; ++c)
+        front_[static_cast<std::size_t>(r * cols + c)] = r - n >= best.a ? front_at(r - n, c) : kUnknown;
+  }
+  out += "\x1b[r";
+  at_row_ = at_col_ = 0;
+}
+
 void ScreenEncoder::encode(const std::uint8_t* cells, int rows, int cols, const CursorView& cursor,
                            const EncoderOptions& o, std::string& out) {
   if (rows != rows_ || cols != cols_ || o.mono != last_options_.mono ||
@@ -314,6 +395,7 @@ void ScreenEncoder::encode(const std::uint8_t* cells, int rows, int cols, const 
     at_row_ = at_col_ = 0;
     full_ = false;
   }
+  if (o.scroll_region) scroll_into(cells, rows, cols, body);
   // Row by row, or one attribute after the other (which saves the colour
   // changes of, say, a shadow at the end of every row): whichever is shorter.
   std::vector<int> attrs;

@@ -18,6 +18,10 @@ struct EncoderOptions {
   bool mono = false;               // monochrome adapter: intensity, underline, reverse, blink
   bool bright_background = false;  // attribute bit 7: bright background instead of blink
   ColourMode colours = ColourMode::kTerminal;
+  // The terminal scrolls a band of rows (scroll region, index and reverse
+  // index): a frame that is the last one moved up or down within some rows
+  // goes out as a scroll and the rows it brings in.
+  bool scroll_region = false;
   // Not null: the terminal's character set is not UTF-8, and every code goes
   // out as this 7-bit character set has it.
   const NarrowCharset* narrow = nullptr;
@@ -61,6 +65,9 @@ class ScreenEncoder {
   std::string move_seq(int row, int col, bool up = true) const;
   void move_to(int row, int col, std::string& out);
   void set_attr(std::uint8_t attr, const EncoderOptions& options, std::string& out);
+  // Scrolls the rows of the terminal that hold the new frame's rows moved,
+  // where that saves more than it costs; front_ follows.
+  void scroll_into(const std::uint8_t* cells, int rows, int cols, std::string& out);
   // Appends the glyph of `code`, switching the line-drawing set in or out
   // as it needs (`line_drawing` is the state it leaves, as the terminal's).
   static void glyph_into(std::uint8_t code, const EncoderOptions& options, int& line_drawing,

@@ -293,6 +293,7 @@ struct TerminalHost::Impl {
     o.mono = v.mode == 7 || caps.monochrome;
     o.colours = caps.colour_mode;
     o.narrow = caps.utf8 ? nullptr : &caps.narrow;
+    o.scroll_region = caps.scroll_region;
     o.bright_background = v.bright_background;
     // An idle program presents the same screen fifty times a second.
     if (cells == shown_cells && cur.visible == shown_cursor.visible && cur.row == shown_cursor.row &&

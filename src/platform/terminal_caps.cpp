@@ -111,6 +111,7 @@ TerminalCaps decide_terminal_caps(const TerminalFacts& f, std::string* warning) 
     c.alternate_screen = f.smcup || c.linux_console;
     c.mouse = f.kmous && !c.linux_console;
     c.colours = std::max(0, f.colors);
+    c.scroll_region = f.csr && f.ri;
   } else {
     // A type the database does not know (a new terminal whose entry is not
     // installed here): what current terminals all have, and 256 colours

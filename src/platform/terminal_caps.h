@@ -31,7 +31,10 @@ struct TerminalCaps {
   bool rxvt = false;
   bool alternate_screen = true;  // keeps the user's screen while the program runs
   bool mouse = true;             // reports the mouse (xterm's protocol)
-  int colours = 16;              // what the terminal says it has; fewer than 8: monochrome
+  // Scrolls a band of rows (a scroll region, CSI t;b r, with index and
+  // reverse index at its edges).
+  bool scroll_region = true;
+  int colours = 16;  // what the terminal says it has; fewer than 8: monochrome
   bool monochrome = false;
   ColourMode colour_mode = ColourMode::kTerminal;
   bool utf8 = true;
@@ -48,8 +51,9 @@ struct TerminalFacts {
   // (or the program was built without terminfo).
   enum Terminfo { kFound, kNoEntry, kNoDatabase } terminfo = kNoDatabase;
   bool cup = false, smcup = false, kmous = false;
-  int colors = -1;   // -1: not given
-  bool rgb = false;  // the entry's RGB flag (direct colour)
+  bool csr = false, ri = false;  // scroll region, reverse index
+  int colors = -1;               // -1: not given
+  bool rgb = false;              // the entry's RGB flag (direct colour)
   std::string acsc, smacs, rmacs, enacs;
   std::string codeset;       // the locale's character set (nl_langinfo(CODESET))
   std::string colorterm;     // COLORTERM

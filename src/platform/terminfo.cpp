@@ -35,6 +35,8 @@ bool query_terminfo(const std::string& term, TerminalFacts& f) {
   f.cup = !text_of("cup").empty();
   f.smcup = !text_of("smcup").empty();
   f.kmous = !text_of("kmous").empty();
+  f.csr = !text_of("csr").empty();
+  f.ri = !text_of("ri").empty();
   int n = tigetnum(const_cast<char*>("colors"));
   f.colors = n >= 0 ? n : -1;
   f.rgb = tigetflag(const_cast<char*>("RGB")) > 0;

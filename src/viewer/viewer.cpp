@@ -6,6 +6,7 @@
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "util/globals.h"
+#include "viewer/textmodule.h"
 
 namespace cdfkit {
 namespace {
@@ -101,19 +102,81 @@ void showlines(WindowRec& window, const StrArray& lines, i16 first, i16 indent, 
   }
 }
 
-i16 viewlines(WindowRec& window, const StrArray& lines, i16& first, i16 indent, const bstr& exitkeys,
-              i16 colour) {
+namespace {
+
+// What the scrolling viewer shows: the lines of an array, or those of a text
+// module, read from its file as they come into view.
+struct ArrayLines {
+  const StrArray& lines;
+  bool complete() const { return true; }
+  void index_to(long) {}
+  void finish() {}
+  long count() const { return lines.ubound(); }
+  std::vector<bstr> read(long first, long n) const {
+    std::vector<bstr> out;
+    for (long i = std::max(1L, first); i < first + n && i <= lines.ubound(); ++i) out.push_back(lines(i));
+    return out;
+  }
+};
+
+// A module found missing once indexed (no end marker behind its header) is
+// reported then and shown as an empty text.
+struct ModuleLines {
+  TextModule& module;
+  bool reported = false;
+  bool complete() const { return module.complete(); }
+  void index_to(long n) {
+    module.index_to(n);
+    report();
+  }
+  void finish() {
+    module.finish();
+    report();
+  }
+  void report() {
+    if (module.missing() && !reported) progerror("Invalid Listname: " + module.name());
+    reported = reported || module.missing();
+  }
+  long count() const { return module.estimate(); }
+  std::vector<bstr> read(long first, long n) { return module.read(first, n); }
+};
+
+// The scroll bar for `n` lines shown from `top` on. Counts beyond what the
+// bar takes are scaled down, its ends kept where they are.
+void linebar(const WindowRec& w, long n, long top, i16 attr, i32 vchars) {
+  constexpr long kBarRange = 30000;
+  const long over = n - w.high;
+  if (over <= kBarRange) {
+    vscrollbar(w, 1, static_cast<i16>(n), static_cast<i16>(top), attr, vchars);
+    return;
+  }
+  long t = top - 1;
+  if (t > 0) t = t >= over ? kBarRange : std::clamp<long>(t * kBarRange / over, 1, kBarRange - 1);
+  vscrollbar(w, 1, static_cast<i16>(kBarRange + w.high), static_cast<i16>(t + 1), attr, vchars);
+}
+
+template <class Source>
+i16 viewsource(WindowRec& window, Source& lines, long& first, i16 indent, const bstr& exitkeys, i16 colour) {
   prepare(window, colour);
-  long n = lines.ubound();
   i16 attr = 0;
   i32 hchars = 0, vchars = 0;
   scrollstyle(window, wrap16(colour + 1), attr, hchars, vchars);
   for (;;) {
-    first = static_cast<i16>(std::max<long>(1, std::min<long>(first, n - window.high + 1)));
-    if (window.style & kVarrow) vscrollbar(window, 1, static_cast<i16>(n), first, attr, vchars);
+    lines.index_to(first + window.high - 1);
+    long n = lines.count();
+    first = std::max<long>(1, std::min<long>(first, n - window.high + 1));
+    if (window.style & kVarrow) linebar(window, n, first, attr, vchars);
+    const std::vector<bstr> shown = lines.read(first, window.high);
     for (int r = 0; r < window.high; ++r) {
-      long i = first + r;
-      showrow(window, window.row + r, i <= n ? lines(i) : bstr(), indent, colour, false);
+      const auto i = static_cast<std::size_t>(r);
+      showrow(window, window.row + r, i < shown.size() ? shown[i] : bstr(), indent, colour, false);
+    }
+    if (!lines.complete()) {
+      // The first screen goes out before the rest of the text is indexed;
+      // the scroll bar then follows the count.
+      platform::host().present();
+      lines.finish();
+      continue;
     }
 
     i16 key = 0, scan = 0, event = kEventNowait;  // nowait: a held button scrolls on
@@ -136,27 +199,38 @@ i16 viewlines(WindowRec& window, const StrArray& lines, i16& first, i16 indent, 
     long page = window.high - 1;
     switch (move) {
       case kScanDown:
-        first = wrap16(first + 1);
+        first = first + 1;
         break;
       case kScanUp:
-        first = wrap16(first - 1);
+        first = first - 1;
         break;
       case kScanPgDn:
-        first = wrap16(first + page);
+        first = first + page;
         break;
       case kScanPgUp:
-        first = wrap16(first - page);
+        first = first - page;
         break;
       case kScanCtrlHome:
         first = 1;
         break;
       case kScanCtrlEnd:
-        first = static_cast<i16>(std::max<long>(1, n - window.high + 1));
+        first = std::max<long>(1, n - window.high + 1);
         break;
       default:
         break;
     }
   }
+}
+
+}  // namespace
+
+i16 viewlines(WindowRec& window, const StrArray& lines, i16& first, i16 indent, const bstr& exitkeys,
+              i16 colour) {
+  ArrayLines source{lines};
+  long top = first;
+  i16 key = viewsource(window, source, top, indent, exitkeys, colour);
+  first = static_cast<i16>(std::min<long>(top, 32767));
+  return key;
 }
 
 void printmarked(const bstr& text, const bstr& /*second*/, const bstr& tail, i16 colour) {
@@ -173,26 +247,42 @@ bool readtextmodule(const bstr& name, StrArray& lines) {
   i32 startpos = 0, endpos = 0;
   lines.redim(0, 0);
   if (!readmodule(name, lines, comments, startpos, endpos)) return false;
-  bstr blanks = space(toolkitstate().tabwidth);
-  for (long i = 1; i <= lines.ubound(); ++i) {
-    bstr& line = lines(i);
-    for (std::size_t at = line.find('\t'); at != bstr::npos; at = line.find('\t', at + blanks.size()))
-      line.replace(at, 1, blanks);
-  }
+  for (long i = 1; i <= lines.ubound(); ++i) expandtabs(lines(i));
   return true;
 }
 
 void showmodule(WindowRec& window, const bstr& name, i16 indent, i16 colour) {
+  TextModule module;
+  bool found = module.open(name, window.high);
   StrArray lines;
-  if (!readtextmodule(name, lines)) progerror("Invalid Listname: " + name);
-  showlines(window, lines, 1, indent, colour);
+  if (found) {
+    // Only what the window shows is read; the end marker behind it decides
+    // whether there is a module at all.
+    module.finish();
+    found = !module.missing();
+    const std::vector<bstr> shown = module.read(1, window.high);
+    lines.redim(0, static_cast<long>(shown.size()));
+    for (std::size_t i = 0; i < shown.size(); ++i) lines(static_cast<long>(i) + 1) = shown[i];
+  }
+  if (!found) progerror("Invalid Listname: " + name);
+  showlines(window, found ? lines : StrArray(), 1, indent, colour);
 }
 
 i16 viewmodule(WindowRec& window, const bstr& name, i16 indent, const bstr& exitkeys, i16 colour) {
-  StrArray lines;
-  if (!readtextmodule(name, lines)) progerror("Invalid Listname: " + name);
-  i16 first = 1;
-  return viewlines(window, lines, first, indent, exitkeys, colour);
+  TextModule module;
+  if (!module.open(name, window.high)) {
+    progerror("Invalid Listname: " + name);
+    StrArray none;
+    i16 first = 1;
+    return viewlines(window, none, first, indent, exitkeys, colour);
+  }
+  return viewmodule(window, module, indent, exitkeys, colour);
+}
+
+i16 viewmodule(WindowRec& window, TextModule& module, i16 indent, const bstr& exitkeys, i16 colour) {
+  ModuleLines source{module};
+  long first = 1;
+  return viewsource(window, source, first, indent, exitkeys, colour);
 }
 
 }  // namespace cdfkit

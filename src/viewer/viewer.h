@@ -45,6 +45,10 @@ void printmarked(const bstr& text, const bstr& second, const bstr& tail, i16 col
 // the report reaches the viewer.
 void showmodule(WindowRec& window, const bstr& name, i16 indent, i16 colour);
 i16 viewmodule(WindowRec& window, const bstr& name, i16 indent, const bstr& exitkeys, i16 colour);
+// The same for a module already opened; read from its file as it comes
+// into view, the first screen before the rest is indexed.
+class TextModule;
+i16 viewmodule(WindowRec& window, TextModule& module, i16 indent, const bstr& exitkeys, i16 colour);
 
 // Reads the text module `name` of the current definition file with its tabs
 // expanded; false when it is missing.

@@ -476,3 +476,45 @@ TEST_F(CdfStore, KilledWriteBackLeavesOldOrNewContent) {
 
 }  // namespace
 }  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// A lookup reads the file in pieces; wherever a header, the blanks before it
+// or its name fall against a piece's edge, and however far its module runs,
+// it finds what a search of the whole text finds.
+TEST_F(CdfStore, LookupsAcrossPieceEdgesFindWhatTheWholeTextGives) {
+  constexpr std::size_t kEdge = 65536;
+  for (std::size_t lead : {kEdge - 12, kEdge - 8, kEdge - 5, kEdge - 3, kEdge - 1, kEdge, kEdge + 1}) {
+    for (int indent : {0, 3, 9}) {
+      for (std::size_t body : {std::size_t{10}, std::size_t{70000}, std::size_t{300000}}) {
+        // Filler lines up to `lead` bytes, then the header, indented.
+        bstr file;
+        while (file.size() + 50 < lead) file += bstr(48, 'f') + "\r\n";
+        file += bstr(lead - file.size() - 2, 'g') + "\r\n";
+        file += bstr(static_cast<std::size_t>(indent), ' ') + E + "Text x\r\n";
+        while (file.size() < lead + body) file += "body 'comment\r\n";
+        file += E + "\r\n" + E + "Tex\r\nno\r\n" + E + "\r\n";
+        platform::reset_dos();
+        reset_toolkit();
+        open(file, "EDGE.CDF");
+        for (const char* name : {"Text", "Tex", "Te", "x"}) {
+          Module m = read(name), whole;
+          whole.found =
+              findmodule(file, name, whole.lines, whole.comments, whole.startpos, whole.endpos) == TRUE;
+          const std::string where = std::to_string(lead) + "+" + std::to_string(indent) + " " + name;
+          ASSERT_EQ(m.found, whole.found) << where;
+          EXPECT_EQ(as_vector(m.lines), as_vector(whole.lines)) << where;
+          EXPECT_EQ(m.startpos, whole.startpos) << where;
+          EXPECT_EQ(m.endpos, whole.endpos) << where;
+        }
+        i32 linestart = 0, after = 0;
+        ASSERT_TRUE(findheader("Text", linestart, after));
+        EXPECT_EQ(static_cast<std::size_t>(linestart), lead);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cdfkit

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -29,6 +30,7 @@
 #include "cdf/cdfstore.h"
 #include "cdf/dialogitem.h"
 #include "demo/demo.h"
+#include "dialog/colorlist.h"
 #include "fields/editfield.h"
 #include "menu/menustate.h"
 #include "platform/cp437.h"
@@ -37,11 +39,13 @@
 #include "platform/keyscript.h"
 #include "platform/pty.h"
 #include "platform/terminal.h"
+#include "screen/input.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "startup/toolkit.h"
 #include "support/tempdir.h"
 #include "util/globals.h"
+#include "viewer/viewer.h"
 
 namespace cdfkit {
 namespace {
@@ -64,10 +68,15 @@ struct Setting {
 // What the host is checked under. The host draws UTF-8 in these locales and
 // the 16 colours as palette entries (SGR 30-37, 90-97, 40-47, 100-107), blink
 // as SGR 5; the Linux console without bright backgrounds (bit 7 as blink).
-// Colours given as 24-bit values are taken as the VGA palette's.
+// Colours given as 24-bit values are taken as the VGA palette's. Without
+// UTF-8 (the C locale) the frames go through the line-drawing set and no
+// byte above 127 is sent; COLORTERM=truecolor asks for the VGA palette's
+// exact values.
 const Setting kSettings[] = {
     {"xterm_256color", "xterm-256color", "C.UTF-8", nullptr},
     {"linux", "linux", "C.UTF-8", nullptr},
+    {"c_locale", "xterm-256color", "C", nullptr},
+    {"truecolor", "xterm-256color", "C.UTF-8", "truecolor"},
 };
 
 void PrintTo(const Setting& s, std::ostream* os) { *os << s.name; }
@@ -111,14 +120,19 @@ class Environment {
 int vga_colour(const VTermColor& c) {
   static constexpr int kFromAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
-  if (VTERM_COLOR_IS_INDEXED(&c)) {
-    const int i = c.indexed.idx;
-    return i < 8 ? kFromAnsi[i] : i < 16 ? 8 + kFromAnsi[i - 8] : -1;
-  }
   static constexpr std::uint32_t kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  const std::uint32_t rgb = static_cast<std::uint32_t>(c.rgb.red) << 16 | c.rgb.green << 8 | c.rgb.blue;
+  std::uint32_t rgb = static_cast<std::uint32_t>(c.rgb.red) << 16 | c.rgb.green << 8 | c.rgb.blue;
+  if (VTERM_COLOR_IS_INDEXED(&c)) {
+    const int i = c.indexed.idx;
+    if (i < 16) return i < 8 ? kFromAnsi[i] : 8 + kFromAnsi[i - 8];
+    // The 256-colour cube's entries have fixed values every terminal shares
+    // (white among them); the grey ramp stands for no VGA colour.
+    if (i >= 232) return -1;
+    auto level = [](int l) { return static_cast<std::uint32_t>(l == 0 ? 0 : 55 + 40 * l); };
+    rgb = level((i - 16) / 36) << 16 | level((i - 16) / 6 % 6) << 8 | level((i - 16) % 6);
+  }
   for (int i = 0; i < 16; ++i)
     if (kVga[i] == rgb) return i;
   return -1;
@@ -259,6 +273,13 @@ class MirrorHost : public platform::HeadlessHost {
         if (got_ch != want_ch && (utf8 || want_ch < 127))
           differ(r, c,
                  "character " + cp437::encode_utf8(got_ch) + " instead of " + cp437::encode_utf8(want_ch));
+        // Frames come through the terminal's line-drawing set there: a
+        // line of some kind (double ones drawn single), not a stand-in.
+        auto is_line = [](char32_t u) { return u >= 0x2500 && u <= 0x257F; };
+        if (!utf8 && is_line(want_ch) && !is_line(got_ch))
+          differ(r, c,
+                 "character " + cp437::encode_utf8(got_ch) + " instead of a line for " +
+                     cp437::encode_utf8(want_ch));
         // Bit 7 is a bright background only where the host can show one.
         const bool bright = v.bright_background && !linux_console;
         const int fg = attr & 15, bg = bright ? attr >> 4 : attr >> 4 & 7;
@@ -332,7 +353,9 @@ class TerminalVterm : public ::testing::TestWithParam<Setting> {
     long frames, resizes, mismatched_frames;
     int runs;
   };
-  Figures run(const Setting& setting, const std::vector<platform::ScriptEvent>& events, int resize_every) {
+  // `program` (default: the demonstration) is what each start runs.
+  Figures run(const Setting& setting, const std::vector<platform::ScriptEvent>& events, int resize_every,
+              const std::function<int()>& program = dwxdemo) {
     Environment env(setting);
     platform::PseudoTerminal pty;
     EXPECT_TRUE(pty.open(25, 80));
@@ -358,7 +381,7 @@ class TerminalVterm : public ::testing::TestWithParam<Setting> {
       reset_toolkit();
       ++runs;
       try {
-        EXPECT_EQ(dwxdemo(), 0) << "run " << runs;
+        EXPECT_EQ(program(), 0) << "run " << runs;
       } catch (const platform::HeadlessHost::Stalled& e) {
         ADD_FAILURE() << "run " << runs << ": " << e.what();
         break;
@@ -435,6 +458,44 @@ TEST_P(TerminalVterm, AStormOfKeysAndResizesShowsTheSameCells) {
   EXPECT_EQ(f.mismatched_frames, 0);
   EXPECT_GT(f.resizes, 50);
   EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST_P(TerminalVterm, TheViewerScrollingShowsTheSameCells) {
+  // Prose with highlights and centred lines in a framed window with a
+  // scroll bar, scrolled a line and a page at a time both ways: where the
+  // terminal has a scroll region the frames go out as scrolls.
+  bstr text = "\x1b\x1bText\r\n";
+  for (int i = 1; i <= 400; ++i)
+    text += i % 7 == 0   ? "|Ccentred line " + std::to_string(i) + "\r\n"
+            : i % 5 == 0 ? "line " + std::to_string(i) + " with |Bhighlighted|b words\tand a tab\r\n"
+                         : "line " + std::to_string(i) + bstr(static_cast<std::size_t>(i % 60), '.') + "\r\n";
+  text += "\x1b\x1b\r\n";
+  std::ofstream(work.file("TEXT.CDF"), std::ios::binary) << text;
+  auto program = [] {
+    initglobals();
+    mousesetup();
+    bstr listname;
+    displaysetup(listname);
+    cdfopen("DWXDEMO.CDF");
+    loadcolorlist(listname);
+    cdfopen("TEXT.CDF");
+    WindowRec win;
+    win.row = 2, win.col = 2, win.wide = 78, win.high = 23;
+    win.style = 0x0122;
+    win.title = "Text";
+    viewmodule(win, "Text", 0, bstr(1, 27), 25);
+    return 0;
+  };
+  const std::string script = repeat("Down", 30) + repeat("Up", 12) + " PgDn PgDn" + repeat("Down", 5) +
+                             " PgUp" + repeat("Up", 3) + " C-End" + repeat("Up", 4) + " C-Home Down Esc";
+  const Figures f = run(GetParam(), keys(script), 0, program);
+  EXPECT_EQ(f.mismatched_frames, 0);
+  EXPECT_GT(f.frames, 55);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+  // And with resizes between the keys.
+  const Figures g = run(GetParam(), keys(script + " " + script), 4, program);
+  EXPECT_EQ(g.mismatched_frames, 0);
+  EXPECT_GT(g.resizes, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, TerminalVterm, ::testing::ValuesIn(kSettings),

@@ -79,6 +79,15 @@ top=$(sed -n 2p <<<"$screen")
 err=$("$cdf" view "$tmp/DWXDEMO.CDF" NOSUCH 2>&1)
 check "missing module exit" 1 "$?"
 check "missing module message" "cdf view: $tmp/DWXDEMO.CDF has no module 'NOSUCH'" "$err"
+# A header without an end marker behind it is no module, however far the
+# text runs (found out once the viewer has indexed it).
+{ printf '\033\033Text\r\n'; for i in $(seq 1 3000); do printf 'line %d\r\n' "$i"; done; } >"$tmp/NOEND.CDF"
+err=$("$cdf" view "$tmp/NOEND.CDF" Text --keys Esc 2>&1 >/dev/null)
+check "module without end marker exit" 1 "$?"
+check "module without end marker message" "cdf view: $tmp/NOEND.CDF has no module 'Text'" "$err"
+printf '\033\033\r\n' >>"$tmp/NOEND.CDF"
+screen=$("$cdf" view "$tmp/NOEND.CDF" Text --keys "C-End" --screen)
+[[ $(sed -n 24p <<<"$screen") == "║line 3000 "* ]] || check "view Ctrl+End shows the last line" "║line 3000 ..." "$(sed -n 24p <<<"$screen")"
 "$cdf" view "$tmp/none.CDF" X 2>/dev/null
 check "missing file exit" 2 "$?"
 [[ ! -e $tmp/none.CDF ]] || check "missing file not created" "absent" "created"

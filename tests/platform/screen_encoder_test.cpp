@@ -28,16 +28,35 @@ struct MiniTerm {
   std::vector<Cell> grid;
   std::string junk;  // sequences it did not understand
 
-  MiniTerm(int rows_, int cols_) : rows(rows_), cols(cols_), grid(static_cast<std::size_t>(rows_ * cols_)) {}
+  MiniTerm(int rows_, int cols_)
+      : rows(rows_), cols(cols_), grid(static_cast<std::size_t>(rows_ * cols_)), bottom_margin(rows_ - 1) {}
   Cell& at(int row, int col) { return grid[static_cast<std::size_t>(row * cols + col)]; }
+  // The scroll region (rows, 0-based); scrolled-in rows take the
+  // background in force, as xterm's do.
+  int top_margin = 0, bottom_margin;
+  bool region() const { return top_margin > 0 || bottom_margin < rows - 1; }
+  void scroll(int up) {
+    ++scrolls;
+    for (int k = 0; k <= bottom_margin - top_margin; ++k) {
+      const int row = up > 0 ? top_margin + k : bottom_margin - k, from = row + up;
+      for (int col = 0; col < cols; ++col)
+        at(row, col) = from >= top_margin && from <= bottom_margin ? at(from, col) : Cell{' ', 39, bg};
+    }
+  }
+  int scrolls = 0;
 
   void feed(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
       auto b = static_cast<unsigned char>(s[i]);
       if (b == 0x1b && i + 1 < s.size() && s[i + 1] == 'M') {  // reverse index
-        if (r == 0) junk += "scroll";
-        r = std::max(0, r - 1), i += 2;
+        if (r == top_margin && region())
+          scroll(-1);
+        else if (r == 0)
+          junk += "scroll";
+        else
+          --r;
+        i += 2;
         continue;
       }
       if (b == 0x1b && i + 2 < s.size() && (s[i + 1] == '(' || s[i + 1] == ')')) {  // character sets
@@ -72,6 +91,9 @@ struct MiniTerm {
           continue;
         }
         switch (f) {
+          case 'r':  // scroll region; homes the cursor
+            top_margin = arg(0, 1) - 1, bottom_margin = arg(1, rows) - 1, r = c = 0;
+            break;
           case 'H':
             r = arg(0, 1) - 1, c = arg(1, 1) - 1;
             break;
@@ -124,9 +146,13 @@ struct MiniTerm {
       }
       if (b == '\r')
         c = 0, ++i;
-      else if (b == '\n')
-        r = std::min(rows - 1, r + 1), ++i;
-      else if (b == '\b')
+      else if (b == '\n') {
+        if (r == bottom_margin && region())
+          scroll(1);
+        else
+          r = std::min(rows - 1, r + 1);
+        ++i;
+      } else if (b == '\b')
         c = std::max(0, c - 1), ++i;
       else if (b < 0x20 || b == 0x7f)
         junk += "ctl", ++i;
@@ -565,6 +591,145 @@ TEST(ScreenEncoderCaps, RandomChangesInEveryCapabilitySet) {
       expect_shows_as(t, s, o);
       if (HasFatalFailure()) return;
     }
+  }
+}
+
+}  // namespace
+}  // namespace cdfkit::platform
+
+namespace cdfkit::platform {
+namespace {
+
+// A window of text rows inside a frame, the text `first` lines on, and a
+// scroll bar whose thumb follows.
+Screen viewer_screen(int first) {
+  Screen s;
+  for (int c = 1; c <= 80; ++c) s.put(1, c, ' ', 0x70), s.put(25, c, ' ', 0x70);
+  for (int r = 2; r <= 24; ++r) {
+    s.put(r, 1, r == 2 || r == 24 ? 0xC9 : 0xBA, 0x1F);
+    s.put(r, 80, r == 2 + first % 20 ? 0xDB : 0xB1, 0x1F);
+    if (r == 2 || r == 24) continue;
+    const std::string line = "line " + std::to_string(first + r) +
+                             std::string(static_cast<std::size_t>((first + r) * 7 % 50), '.');
+    for (int c = 2; c <= 79; ++c)
+      s.put(r, c,
+            c - 2 < static_cast<int>(line.size())
+                ? static_cast<std::uint8_t>(line[static_cast<std::size_t>(c - 2)])
+                : ' ',
+            (first + r) % 9 == 0 ? 0x1E : 0x17);
+  }
+  return s;
+}
+
+// One line down in a scrolling window goes out as a scroll of its rows and
+// the one row it brings in; up as a reverse scroll. Without the scroll
+// region the rows are drawn again.
+TEST(ScreenEncoderScroll, OneLineDownIsAScrollAndOneRow) {
+  for (bool region : {true, false}) {
+    for (int dir : {1, -1}) {
+      ScreenEncoder e;
+      MiniTerm t(25, 80);
+      EncoderOptions o;
+      o.scroll_region = region;
+      std::string out;
+      Screen before = viewer_screen(10);
+      e.encode(before.mem.data(), 25, 80, {}, o, out);
+      t.feed(out);
+      Screen after = viewer_screen(10 + dir);
+      out.clear();
+      e.encode(after.mem.data(), 25, 80, {}, o, out);
+      t.feed(out);
+      expect_shows(t, after);
+      EXPECT_EQ(t.scrolls, region ? 1 : 0) << dir;
+      if (region) {
+        EXPECT_NE(out.find("\x1b[3;23r"), std::string::npos) << out;  // the text rows
+        EXPECT_LE(out.size(), 2u * 80) << dir;
+      } else {
+        EXPECT_GT(out.size(), 2u * 80) << dir;
+      }
+    }
+  }
+}
+
+// Bands of random screens moved up or down by a few rows, with some cells
+// changed as well, on terminals of the screen's size and wider: the
+// terminal always shows the screen.
+TEST(ScreenEncoderScroll, RandomBandsMovedKeepTheTerminalEqualToTheScreen) {
+  std::mt19937 rng(5);
+  for (int wide : {0, 6}) {
+    ScreenEncoder e;
+    MiniTerm t(25, 80 + wide);
+    e.set_geometry(0, wide / 2, 25, 80 + wide);
+    EncoderOptions o;
+    o.scroll_region = true;
+    Screen s;
+    for (std::size_t i = 0; i < s.mem.size(); i += 2)
+      s.mem[i] = static_cast<std::uint8_t>('a' + rng() % 26),
+      s.mem[i + 1] = static_cast<std::uint8_t>(rng() % 128);
+    int scrolled = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+      const int a = static_cast<int>(rng() % 20), b = a + 3 + static_cast<int>(rng() % (22 - a));
+      const int n = 1 + static_cast<int>(rng() % 3), up = rng() % 2 ? 1 : -1;
+      Screen next = s;
+      for (int r = a; r <= b; ++r) {
+        const int from = r + up * n;
+        for (int c = 0; c < 80; ++c) {
+          const std::size_t to = static_cast<std::size_t>((r * 80 + c) * 2);
+          if (from >= a && from <= b) {
+            next.mem[to] = s.mem[static_cast<std::size_t>((from * 80 + c) * 2)];
+            next.mem[to + 1] = s.mem[static_cast<std::size_t>((from * 80 + c) * 2 + 1)];
+          } else {
+            next.mem[to] = static_cast<std::uint8_t>('A' + rng() % 26), next.mem[to + 1] = 0x1E;
+          }
+        }
+      }
+      for (int k = 0; k < 10; ++k)
+        next.put(1 + static_cast<int>(rng() % 25), 1 + static_cast<int>(rng() % 80), '#', 0x4F);
+      s = next;
+      std::string out;
+      e.encode(s.mem.data(), 25, 80, {}, o, out);
+      const int before = t.scrolls;
+      t.feed(out);
+      scrolled += t.scrolls > before;
+      expect_shows(t, s, 0, wide / 2);
+      if (HasFatalFailure()) return;
+      // Around the screen the terminal stays blank, in its own colours.
+      for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < wide / 2; ++c) {
+          ASSERT_EQ(t.at(r, c).bg, 49) << r << "," << c;
+          ASSERT_EQ(t.at(r, 80 + wide - 1 - c).bg, 49) << r << "," << c;
+        }
+    }
+    EXPECT_GT(scrolled, 100);
+  }
+}
+
+// A run of blanks whose cells behind need no drawing is erased once it is
+// longer than the erase; one followed by cells still to draw only when the
+// erase also pays for the move behind it.
+TEST(ScreenEncoderScroll, BlankRunsAreErasedWhereTheCursorNeedNotFollow) {
+  struct Case {
+    int blanks;
+    bool drawn_behind;
+    bool erased;
+  } cases[] = {{5, false, true}, {4, false, false}, {5, true, false}, {9, true, true}};
+  for (const auto& c : cases) {
+    ScreenEncoder e;
+    MiniTerm t(25, 80);
+    Screen a;
+    std::string out;
+    e.encode(a.mem.data(), 25, 80, {}, {}, out);
+    t.feed(out);
+    Screen b = a;
+    b.put(5, 10, 'x', 0x1F);
+    for (int k = 0; k < c.blanks; ++k) b.put(5, 11 + k, ' ', 0x1F);
+    if (c.drawn_behind) b.put(5, 11 + c.blanks, 'y', 0x2F);
+    out.clear();
+    e.encode(b.mem.data(), 25, 80, {}, {}, out);
+    t.feed(out);
+    expect_shows(t, b);
+    EXPECT_EQ(out.find('X') != std::string::npos, c.erased)
+        << c.blanks << " " << c.drawn_behind << ": " << out;
   }
 }
 

@@ -213,4 +213,33 @@ TEST(TerminalCaps, TerminfoIsAsked) {
 }
 
 }  // namespace
+// Scrolling a band of rows needs the region and the reverse index from the
+// entry; a type the database does not know is taken to have them.
+TEST(TerminalCaps, ScrollRegionWhereTheEntryHasOne) {
+  TerminalFacts with = entry("xterm-256color", 256, true, true);
+  with.csr = with.ri = true;
+  EXPECT_TRUE(decide_terminal_caps(with).scroll_region);
+  TerminalFacts without = with;
+  without.csr = false;  // ansi
+  EXPECT_FALSE(decide_terminal_caps(without).scroll_region);
+  without = with;
+  without.ri = false;
+  EXPECT_FALSE(decide_terminal_caps(without).scroll_region);
+  TerminalFacts unknown;
+  unknown.term_set = true;
+  unknown.term = "xterm-kitty";
+  unknown.terminfo = TerminalFacts::kNoEntry;
+  EXPECT_TRUE(decide_terminal_caps(unknown).scroll_region);
+  if (!terminfo_built_in()) return;
+  TerminalFacts xterm, ansi;
+  ASSERT_TRUE(query_terminfo("xterm-256color", xterm));
+  ASSERT_TRUE(query_terminfo("ansi", ansi));
+  if (xterm.terminfo == TerminalFacts::kFound) {
+    EXPECT_TRUE(xterm.csr && xterm.ri);
+  }
+  if (ansi.terminfo == TerminalFacts::kFound) {
+    EXPECT_FALSE(ansi.csr);
+  }
+}
+
 }  // namespace cdfkit::platform
