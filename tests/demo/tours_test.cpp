@@ -540,3 +540,17 @@ TEST_F(Tours, TheTablesEditRowsKeepTheirFieldOffTheCaption) {
 
 }  // namespace
 }  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// Back from a topic, the browser's frame is as it was before: the viewer's
+// scroll marker on its right edge goes with the topic.
+TEST_F(Tours, TheFeatureBrowsersFrameComesBackWithoutTheViewersScrollMarker) {
+  ASSERT_EQ(run(std::string(kBrowser) + " Down Down Enter Esc Esc Esc"), 0);
+  ASSERT_TRUE(shows(before(7), "The keyboard"));
+  EXPECT_EQ(join(before(8)), join(before(4)));
+}
+
+}  // namespace
+}  // namespace cdfkit
