@@ -554,3 +554,18 @@ TEST_F(Tours, TheFeatureBrowsersFrameComesBackWithoutTheViewersScrollMarker) {
 
 }  // namespace
 }  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// The texts of the tour's dialogs keep a blank before the right frame of
+// their box, as they keep one after the left.
+TEST_F(Tours, TheTourDialogsTextsKeepABlankBeforeTheRightFrame) {
+  ASSERT_EQ(run(std::string(kDialogTour) + repeat("C-n", 11) + " C-m Esc"), 0);
+  EXPECT_TRUE(blankbeforeframe(before(3), "module of DWXDEMO.CDF, compiled")) << join(before(3));
+  EXPECT_TRUE(blankbeforeframe(before(12), "+ and - step by a day or second.")) << join(before(12));
+  EXPECT_TRUE(blankbeforeframe(before(13), "One second of pause ...")) << join(before(13));
+}
+
+}  // namespace
+}  // namespace cdfkit
