@@ -67,6 +67,8 @@ struct Setting {
 const Setting kSettings[] = {
     {"xterm_256color", "xterm-256color", "C.UTF-8", nullptr},
     {"linux", "linux", "C.UTF-8", nullptr},
+    {"c_locale", "xterm-256color", "C", nullptr},
+    {"truecolor", "xterm-256color", "C.UTF-8", "truecolor"},
 };
 
 void PrintTo(const Setting& s, std::ostream* os) { *os << s.name; }
@@ -112,7 +114,9 @@ int vga_colour(const VTermColor& c) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
   if (VTERM_COLOR_IS_INDEXED(&c)) {
     const int i = c.indexed.idx;
-    return i < 8 ? kFromAnsi[i] : i < 16 ? 8 + kFromAnsi[i - 8] : -1;
+    // Entry 231, the 256-colour cube's white, stands for bright white where
+    // 24-bit colours are sent.
+    return i < 8 ? kFromAnsi[i] : i < 16 ? 8 + kFromAnsi[i - 8] : i == 231 ? 15 : -1;
   }
   static constexpr std::uint32_t kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
