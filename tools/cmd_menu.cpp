@@ -3,6 +3,7 @@
 // for menu authors and for tests.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -151,7 +152,10 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
     return chosen ? 0 : 1;
   });
   std::fputs(pending.c_str(), stdout);
-  for (auto& m : reports) report("menu", m);
+  // The menu lines are read again at every step of the menu: a fault of one
+  // is told once.
+  for (auto m = reports.begin(); m != reports.end(); ++m)
+    if (std::find(reports.begin(), m, *m) == m) report("menu", *m);
   if (unwritten) {
     std::fprintf(stderr, "cdf menu: %s: the options chosen could not be written back\n", file.c_str());
     rc = 2;
