@@ -3,7 +3,6 @@
 // for menu authors and for tests.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -154,8 +153,7 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
   std::fputs(pending.c_str(), stdout);
   // The menu lines are read again at every step of the menu: a fault of one
   // is told once.
-  for (auto m = reports.begin(); m != reports.end(); ++m)
-    if (std::find(reports.begin(), m, *m) == m) report("menu", *m);
+  report_all("menu", reports);
   if (unwritten) {
     std::fprintf(stderr, "cdf menu: %s: the options chosen could not be written back\n", file.c_str());
     rc = 2;

@@ -203,7 +203,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) report("run", msg);
+  report_all("run", reports);
   if (rc != 0) return end_command(rc);
   std::printf("key=%d\n", key);
   StrArray values, comments;
@@ -273,7 +273,7 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) report("run", msg);
+  report_all("run", reports);
   if (rc != 0) return end_command(rc);
   if (outcome.runs == 0) {
     std::fprintf(stderr, "cdf run: the dialog never ran to its end\n");
@@ -391,7 +391,7 @@ int run_run(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) report("run", msg);
+  report_all("run", reports);
   const bool unwritten = cdfstate().unwritten != unwritten_before;
   if (rc != 0) return end_command(rc);
   print_results(key, items, values);

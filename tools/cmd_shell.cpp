@@ -203,7 +203,7 @@ int run(std::vector<std::string> rest) {
     return 0;
   });
   end_command(0);
-  for (auto& m : reports) report("shell", m);
+  report_all("shell", reports);
   for (auto& d : missing) report("shell", "cannot enter the directory '" + d + "'; not run");
   if (rc != 0) return rc;
   return ran > 0 ? 0 : 1;
