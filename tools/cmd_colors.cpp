@@ -97,7 +97,7 @@ int run_colors(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) report("colors", msg);
+  report_all("colors", reports);
   if (rc != 0) return end_command(rc);
   if (key == 0 && !reports.empty()) return end_command(2);  // the dialog could not run
   std::printf("key=%d\n", key);

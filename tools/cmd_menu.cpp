@@ -151,7 +151,9 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
     return chosen ? 0 : 1;
   });
   std::fputs(pending.c_str(), stdout);
-  for (auto& m : reports) report("menu", m);
+  // The menu lines are read again at every step of the menu: a fault of one
+  // is told once.
+  report_all("menu", reports);
   if (unwritten) {
     std::fprintf(stderr, "cdf menu: %s: the options chosen could not be written back\n", file.c_str());
     rc = 2;

@@ -245,7 +245,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) report("run", msg);
+  report_all("run", reports);
   if (rc != 0) return end_command(rc);
   std::printf("key=%d\n", key);
   StrArray values, comments;
@@ -427,7 +427,7 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) report("run", msg);
+  report_all("run", reports);
   if (rc != 0) return end_command(run.status ? 255 : rc);
   if (outcome.runs == 0) {
     std::fprintf(stderr, "cdf run: the dialog never ran to its end\n");
@@ -625,7 +625,7 @@ int run_run(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) report("run", msg);
+  report_all("run", reports);
   const bool unwritten = cdfstate().unwritten != unwritten_before;
   if (rc != 0) return end_command(failed(rc));
   print_results(run, result);

@@ -106,7 +106,7 @@ int run_select(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) report("select", msg);
+  report_all("select", reports);
   if (rc != 0) return end_command(rc);
   if (key == kKeyEsc || chosen.empty()) {
     if (key == 0 && !reports.empty()) return end_command(2);  // the dialog could not run

@@ -142,8 +142,16 @@ int run(std::vector<std::string> rest) {
   if (!open_existing("shell", file)) return end_command(2);
   StrArray lines;
   const long n = shelllines(lines);
-  if (n < 1 || only > n) {
-    std::fprintf(stderr, "cdf shell: %s has no program %d in 'SHELL'\n", file.c_str(), only > 0 ? only : 1);
+  if (n < 0) {
+    std::fprintf(stderr, "cdf shell: %s has no module 'SHELL'\n", file.c_str());
+    return end_command(1);
+  }
+  if (only == 0 && n < 1) {
+    std::fprintf(stderr, "cdf shell: %s has no programs in 'SHELL'\n", file.c_str());
+    return end_command(1);
+  }
+  if (only > n) {
+    std::fprintf(stderr, "cdf shell: %s has no program %d in 'SHELL'\n", file.c_str(), only);
     return end_command(1);
   }
   // Reports wait until the terminal is back.
@@ -195,7 +203,7 @@ int run(std::vector<std::string> rest) {
     return 0;
   });
   end_command(0);
-  for (auto& m : reports) report("shell", m);
+  report_all("shell", reports);
   for (auto& d : missing) report("shell", "cannot enter the directory '" + d + "'; not run");
   if (rc != 0) return rc;
   return ran > 0 ? 0 : 1;

@@ -27,6 +27,11 @@ void report(const char* command, const bstr& message) {
   std::fprintf(stderr, "cdf %s: %s\n", command, shown(message).c_str());
 }
 
+void report_all(const char* command, const std::vector<bstr>& reports) {
+  for (auto m = reports.begin(); m != reports.end(); ++m)
+    if (std::find(reports.begin(), m, *m) == m) report(command, *m);
+}
+
 bool shown_on_stdout(bool raw, bool glyphs) {
   if (glyphs) return true;
   return !raw && isatty(STDOUT_FILENO);

@@ -32,6 +32,9 @@ std::string shown(const bstr& text);
 std::string shown_host(const std::string& text);
 // A report on stderr, "cdf COMMAND: MESSAGE", MESSAGE shown.
 void report(const char* command, const bstr& message);
+// The toolkit's reports of a run, each told once: the toolkit repeats one at
+// every redraw of what it is about (a missing list module, a faulty menu line).
+void report_all(const char* command, const std::vector<bstr>& reports);
 // Whether file text written to standard output is shown: when standard output
 // is a terminal, unless `raw` bytes are asked for; always with `glyphs`.
 bool shown_on_stdout(bool raw, bool glyphs = false);

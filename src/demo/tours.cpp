@@ -347,8 +347,10 @@ void featurebrowser() {
     cdf.CDFno = 1;
     if (cdf.cdffile(1) == 0) cdfopen(features);
     viewmodule(win, chosen, 0, bstr(1, static_cast<char>(kKeyEsc)), kDialogColour);
-    // The list comes back on an empty window, not over the topic's text.
+    // The list comes back on an empty window, not over the topic's text,
+    // and in the frame as it was (the viewer's scroll marker goes too).
     winclear(win, kDialogColour);
+    windecorate(win, wrap16(kDialogColour + 1));
   }
   cdf.CDFno = 1;
   if (cdf.cdffile(1) != 0) cdfclose();

@@ -336,10 +336,6 @@ bool loadselection(SelectRun& r) {
   });
   if (!loaded) return false;
   const i16 n = static_cast<i16>(s.items.ubound());
-  if (n < kSelectList) {
-    progerror("Invalid dialog box module name: FILESELECT");
-    return false;
-  }
   // The dialog drives these items itself; found elsewhere it would wait at
   // an item it does not know for ever.
   static constexpr struct {
@@ -352,6 +348,10 @@ bool loadselection(SelectRun& r) {
       {kSelectList, kItemPicklist, "the file list (PICKLIST)"},
   };
   for (const auto& need : kNeeded) {
+    if (need.item > n) {
+      progerror("FILESELECT: item " + ltrim(numstr(need.item)) + ", " + need.role + ", is missing");
+      return false;
+    }
     if (s.items(need.item).type != need.type) {
       progerror("FILESELECT: item " + ltrim(numstr(need.item)) + " is not " + need.role);
       return false;

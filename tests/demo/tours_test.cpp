@@ -537,3 +537,32 @@ TEST_F(Tours, TheTablesEditRowsKeepTheirFieldOffTheCaption) {
 
 }  // namespace
 }  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// Back from a topic, the browser's frame is as it was before: the viewer's
+// scroll marker on its right edge goes with the topic.
+TEST_F(Tours, TheFeatureBrowsersFrameComesBackWithoutTheViewersScrollMarker) {
+  ASSERT_EQ(run(std::string(kBrowser) + " Down Down Enter Esc Esc Esc"), 0);
+  ASSERT_TRUE(shows(before(7), "The keyboard"));
+  EXPECT_EQ(join(before(8)), join(before(4)));
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// The texts of the tour's dialogs keep a blank before the right frame of
+// their box, as they keep one after the left.
+TEST_F(Tours, TheTourDialogsTextsKeepABlankBeforeTheRightFrame) {
+  ASSERT_EQ(run(std::string(kDialogTour) + repeat("C-n", 11) + " C-m Esc"), 0);
+  EXPECT_TRUE(blankbeforeframe(before(3), "module of DWXDEMO.CDF, compiled")) << join(before(3));
+  EXPECT_TRUE(blankbeforeframe(before(12), "+ and - step by a day or second.")) << join(before(12));
+  EXPECT_TRUE(blankbeforeframe(before(13), "One second of pause ...")) << join(before(13));
+}
+
+}  // namespace
+}  // namespace cdfkit

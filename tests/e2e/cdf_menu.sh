@@ -39,6 +39,12 @@ m.cdf:15:7: error: Menuline Error [ 1] in Four←SUB\"a
 m.cdf:15:12: error: Comma in menu line: Four←SUB\"a,b\"" "$err"
 [[ $out == "M=2 N=3 T=1"* ]] || fail "bad menu still printed" "$out"
 
+# Run, a faulty line is told once, however often the menu reads its lines.
+run menu m.cdf BAD --keys "Enter Enter"
+check "bad line told once" "cdf menu: Menuline Error [ 2] in Two←LOCKED
+cdf menu: Menuline Error [ 1] in Three←HK\"F1
+cdf menu: Menuline Error [ 1] in Four←SUB\"a" "$err"
+
 run menu --tree m.cdf NONE
 check "missing module rc" 1 "$rc"
 check "missing module message" "m.cdf: error: Invalid Listname: NONE" "$err"

@@ -34,4 +34,11 @@ run run "$tmp/T.CDF" PICK --keys "Down Del Enter Esc"
 list
 check "delete with its counter" $'bread\napple\nbanana \'yellow\n*B@@\n' "$out"
 
+# A pick list whose list module is missing: each report once, however often
+# the list is drawn.
+printf '%s\r\n' $'\e\eMISS' $'\e''PICKLIST' '"Nowhere"' $'\e\e' >"$tmp/miss.cdf"
+run run "$tmp/miss.cdf" MISS --keys "Down Down Enter"
+check "missing list told once" "cdf run: Invalid Listname
+cdf run: Invalid Keyword" "$err"
+
 finish "cdf run pick lists"

@@ -71,6 +71,11 @@ out=$(timeout 10 "$cdf" select --cdf "$tmp/broken.cdf" --keys "Esc" 2>"$tmp/err"
 check "broken FILESELECT exit" 2 "${out##*rc=}"
 [[ $(<"$tmp/err") == *"FILESELECT: item 2 is not the name field (EDIT)"* ]] ||
   fail "broken FILESELECT reported" "$(<"$tmp/err")"
+# One that stops short of the file list names what is missing.
+printf '%s\r\n' "$E${E}FILESELECT" '"Select"' "${E}TEXT" '"|V"' "${E}EDIT" '"Name: "' "$E$E" >"$tmp/short.cdf"
+out=$(timeout 10 "$cdf" select --cdf "$tmp/short.cdf" --keys "Esc" 2>"$tmp/err"; echo "rc=$?")
+check "short FILESELECT exit" 2 "${out##*rc=}"
+check "short FILESELECT reported" "cdf select: FILESELECT: item 3, the name field's hand-over (EXTERNAL), is missing" "$(<"$tmp/err")"
 
 # In a real terminal: a pattern typed, the file chosen, the terminal restored.
 if command -v tmux >/dev/null; then

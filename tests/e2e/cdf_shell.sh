@@ -134,4 +134,17 @@ for _ in $(seq 100); do [[ $(stat -c %a data.txt) == 640 ]] && break; sleep 0.05
 kill "$(<work/waiting)" 2>/dev/null
 check "protect file mode after the terminal closed" 640 "$(stat -c %a data.txt)"
 
+# Without N, a file with no launcher programs says so, not that program 1 is
+# missing.
+printf '%s\r\n' $'\e\eOTHER' x $'\e\e' >none.cdf
+printf '%s\r\n' $'\e\eSHELL' $'\e\e' >empty.cdf
+run shell run none.cdf --keys Esc
+check "no SHELL module: rc" 1 "$rc"
+check "no SHELL module: report" "cdf shell: none.cdf has no module 'SHELL'" "$err"
+run shell run empty.cdf --keys Esc
+check "empty SHELL module: rc" 1 "$rc"
+check "empty SHELL module: report" "cdf shell: empty.cdf has no programs in 'SHELL'" "$err"
+run shell run empty.cdf 2 --headless
+check "program 2 of none: report" "cdf shell: empty.cdf has no program 2 in 'SHELL'" "$err"
+
 finish "cdf shell: all checks passed"
