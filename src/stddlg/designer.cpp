@@ -1,0 +1,446 @@
+#include "stddlg/designer.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "cdf/cdfstore.h"
+#include "cdf/compiler.h"
+#include "dialog/engine.h"
+#include "dialog/messages.h"
+#include "platform/dos.h"
+#include "platform/pc.h"
+#include "screen/input.h"
+#include "screen/screen.h"
+#include "stddlg/designmodel.h"
+#include "stddlg/designview.h"
+#include "util/strings.h"
+
+namespace cdfkit {
+namespace {
+
+// Codes of the keys the designer takes, as getevent hands them on.
+constexpr i16 kKeyTab = 9;
+constexpr i16 kKeyEnter = 13;
+constexpr i16 kKeyEscape = 27;
+constexpr i16 kScanShiftTab = SCAN_SHIFTTAB;
+constexpr i16 kScanF2 = 60;
+constexpr i16 kScanF5 = 63;
+constexpr i16 kScanHomeKey = 71;
+constexpr i16 kScanUpKey = 72;
+constexpr i16 kScanLeftKey = 75;
+constexpr i16 kScanRightKey = 77;
+constexpr i16 kScanDownKey = 80;
+constexpr i16 kScanInsKey = 82;
+constexpr i16 kScanDelKey = 83;
+constexpr i16 kScanCtrlUp = 141;
+constexpr i16 kScanCtrlDown = 145;
+constexpr i16 kScanCtrlY = 25 + 148;  // Ctrl+letter as the input layer renumbers it
+constexpr i16 kScanCtrlZ = 26 + 148;
+
+// The texts of "YESNO".
+constexpr i16 kAskDelete = 1;
+constexpr i16 kAskWrite = 2;
+
+// Items of the property panel "DESIGNITEM".
+constexpr long kPanelFirstLine = 2;
+constexpr long kPanelLines = 6;
+constexpr long kPanelWords = kPanelFirstLine + kPanelLines;
+constexpr long kPanelChoice = kPanelWords + 1;
+// The kinds of the palette "DESIGNKINDS", in the order of its list.
+constexpr u8 kPaletteKinds[] = {kItemText,       kItemMenu,    kItemEdit,   kItemPicklist, kItemCheckbox,
+                                kItemMultientry, kItemMessage, kItemResult, kItemExternal, kItemExit};
+
+struct DesignerRun {
+  Design d;
+  DesignLayout layout;
+  i16 colour = 7;
+  bstr note;  // shown instead of the help line until the next key
+  bool leave = false;
+  bool failed = false;  // the last save did not land
+};
+
+// Runs `work` with the slot of the toolkit's module `name` current.
+template <class F>
+auto instandardslot(const bstr& name, F&& work) {
+  auto& cdf = cdfstate();
+  const i16 saved = cdf.CDFno;
+  cdf.CDFno = standardslot(name);
+  struct Back {
+    i16& current;
+    i16 saved;
+    ~Back() { current = saved; }
+  } back{cdf.CDFno, saved};
+  return work();
+}
+
+void loaddesign(DesignerRun& r, const bstr& name) {
+  StrArray lines(0, 0), comments;
+  i32 startpos = 0, endpos = 0;
+  const bool found = readmodule(name, lines, comments, startpos, endpos) != 0;
+  if (!found) {
+    lines.redim(0, 0);
+    comments.redim(0, 0);
+  }
+  opendesign(r.d, name, lines, comments, found);
+  r.d.startpos = startpos;
+  r.d.endpos = endpos;
+}
+
+// The change just made taken back without a trace.
+void dropchange(Design& d) {
+  if (d.undo.empty()) return;
+  d.current = std::move(d.undo.back());
+  d.undo.pop_back();
+}
+
+bool samelayout(const DesignLayout& a, const DesignLayout& b) {
+  if (a.placed.ubound() != b.placed.ubound()) return false;
+  for (long k = 0; k <= a.placed.ubound(); ++k) {
+    const WindowRec &x = a.placed(k).win, &y = b.placed(k).win;
+    if (x.row != y.row || x.col != y.col || x.wide != y.wide || x.high != y.high) return false;
+  }
+  return true;
+}
+
+// After a move or a size change: one that shows nothing new is dropped.
+void keepifseen(DesignerRun& r, const DesignLayout& before, const char* why) {
+  drawdesigndialog(r.d, r.colour, r.layout);
+  if (!samelayout(before, r.layout)) return;
+  dropchange(r.d);
+  r.note = why;
+}
+
+void movekey(DesignerRun& r, int rows, int cols) {
+  const long k = r.d.selected;
+  if (k == 0) {
+    r.note = "The dialog is placed by its caller: select an item to move it";
+    return;
+  }
+  const DesignLayout before = r.layout;
+  moveitem(r.d, k, rows, cols, r.layout.placed(k).win);
+  keepifseen(r, before, "The item cannot go further that way");
+}
+
+void sizekey(DesignerRun& r, int wide, int high) {
+  const long k = r.d.selected;
+  const DesignLayout before = r.layout;
+  sizeitem(r.d, k, wide, high, r.layout.placed(k).win);
+  keepifseen(r, before, "The item's content needs this size");
+}
+
+// Asks question `number` of "YESNO": 1 yes, 2 no, 0 when it was left with
+// Escape (or cannot be asked).
+i16 ask(DesignerRun& r, i16 number) {
+  WindowRec w;
+  w.style = kCentredDialog;
+  i16 answer = 0, colour = r.colour;
+  const i16 key = instandardslot("YESNO", [&] { return yesno(w, number, answer, colour); });
+  if (key == 0 || key == kKeyEscape) return 0;
+  return answer == 1 ? 1 : 2;
+}
+
+// The module's lines with its header and end marker, to add it to the file.
+void wholemodule(const bstr& name, const StrArray& lines, const StrArray& comments, StrArray& all,
+                 StrArray& allcomments) {
+  const long n = lines.ubound();
+  all.redim(0, n + 2);
+  allcomments.redim(0, n + 2);
+  all(1) = "\x1b\x1b" + name;
+  for (long i = 1; i <= n; ++i) {
+    all(i + 1) = lines(i);
+    allcomments(i + 1) = comments.in_range(i) ? comments(i) : bstr();
+  }
+  all(n + 2) = "\x1b\x1b";
+}
+
+bool writedesign(DesignerRun& r) {
+  Design& d = r.d;
+  StrArray lines, comments;
+  designlines(d, lines, comments);
+  i16 ok = FALSE;
+  if (d.exists) {
+    ok = storemodule(d.name, d.filelines, d.filecomments, lines, comments, d.startpos, d.endpos);
+  } else {
+    StrArray all, allcomments;
+    wholemodule(d.name, lines, comments, all, allcomments);
+    i32 start = 0, end = 0;
+    ok = writemodule(all, allcomments, start, end);
+  }
+  if (!ok) return false;
+  StrArray now(0, 0), nowcomments;
+  if (readmodule(d.name, now, nowcomments, d.startpos, d.endpos)) {
+    d.filelines = now;
+    d.filecomments = nowcomments;
+    d.exists = true;
+  }
+  d.saved = d.current;
+  return true;
+}
+
+void savekey(DesignerRun& r) {
+  if (!r.d.unsaved()) {
+    r.note = "Nothing to save: the file holds the module as shown";
+    return;
+  }
+  r.failed = !writedesign(r);
+  r.note = r.failed ? "Not saved (the reason was reported)" : "Saved";
+}
+
+void escapekey(DesignerRun& r) {
+  if (!r.d.unsaved()) {
+    r.leave = true;
+    return;
+  }
+  const i16 answer = ask(r, kAskWrite);
+  if (answer == 0) return;
+  if (answer == 2 || writedesign(r)) {
+    r.leave = true;
+    return;
+  }
+  r.failed = true;
+  r.note = "Not saved (the reason was reported)";
+}
+
+void deletekey(DesignerRun& r) {
+  if (r.d.selected == 0) {
+    r.note = "The dialog itself cannot be deleted";
+    return;
+  }
+  if (ask(r, kAskDelete) == 1) deleteitem(r.d, r.d.selected);
+}
+
+// The dialog run for real from the design's records. Nothing is stored: the
+// results stay in the copies, and whatever its items write (a table's rows,
+// a list's entries) goes into a copy of the file that is removed after.
+void trykey(DesignerRun& r) {
+  auto& cdf = cdfstate();
+  const i16 f = cdf.cdffile(cdf.CDFno);
+  const std::string original = f > 0 ? platform::file_host_path(f) : std::string();
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string copy = (fs::temp_directory_path(ec) / "cdfdesignXXXXXX").string();
+  const int fd = original.empty() ? -1 : ::mkstemp(copy.data());
+  if (fd >= 0) ::close(fd);
+  if (fd < 0 || !fs::copy_file(original, copy, fs::copy_options::overwrite_existing, ec)) {
+    if (fd >= 0) fs::remove(copy, ec);
+    r.note = "The dialog cannot be tried: no copy of the file could be made";
+    return;
+  }
+  cdfclose();
+  cdfopen(copy);
+  winreset();
+  DialogItems items = r.d.current.items;
+  StrArray labels = r.d.current.labels, values = r.d.current.values, variables;
+  items(0).win.style = shownstyle(items(0).win.style);
+  items(0).state = kPhaseMeasure;
+  DialogState state;
+  state.current = kFirstRun;
+  reset_dialogengine();
+  screenstate().hitarea = 0;
+  bstr exitkeys = bstr{27, 10, 9, SCAN_SHIFTTAB, 13};
+  do dialogloop(items, labels, values, variables, exitkeys, state, r.colour);
+  while (state.current != 0 && items(0).state != 0);
+  cdfclose();
+  fs::remove(copy, ec);
+  cdfopen(original);
+  r.note = "Tried: key " + ltrim(numstr(state.key)) + " ended the dialog; nothing was stored";
+}
+
+// The words that apply to a kind, wrapped for the panel.
+bstr kindhint(u8 kind) {
+  constexpr std::size_t kWidth = 58;
+  bstr hint = kindname(kind) + " takes:";
+  std::size_t linestart = 0;
+  for (i16 n = kCommandWords + 1; n <= KEYWORDS; ++n) {
+    const ItemWord& w = itemword(n);
+    if (w.sets == WordSets::kNothing || !kindin(w.kinds, kind)) continue;
+    if (hint.size() - linestart + 1 + w.word.size() > kWidth) {
+      hint += '\r';
+      linestart = hint.size();
+    } else {
+      hint += ' ';
+    }
+    hint += bstr(w.word);
+  }
+  return hint;
+}
+
+void panelkey(DesignerRun& r) {
+  Design& d = r.d;
+  const long k = d.selected;
+  StrArray parts;
+  itemlabelparts(d, k, parts);
+  DialogItems items(0, 0);
+  items(0).win.style = kCentredDialog;
+  StrArray values(0, kPanelChoice + 1), variables(0, 1);
+  variables(1) = kindhint(d.current.items(k).type);
+  for (long i = 0; i < kPanelLines; ++i)
+    if (parts.in_range(i + 1)) values(kPanelFirstLine + i) = parts(i + 1);
+  values(kPanelWords) = itemwordline(d, k);
+  const i16 key = instandardslot(
+      "DESIGNITEM", [&] { return rundialogv(items, "DESIGNITEM", values, variables, r.colour); });
+  if (key == 0 && items.ubound() < kPanelChoice) {
+    r.note = "The property panel DESIGNITEM cannot be run";
+    return;
+  }
+  if (key == kKeyEscape || (key != 10 && items(kPanelChoice).value != 1)) return;
+  StrArray text(0, 0);
+  long last = 0;
+  for (long i = 0; i < kPanelLines; ++i)
+    if (!values(kPanelFirstLine + i).empty()) last = i + 1;
+  text.redim(0, last + std::max(0L, parts.ubound() - kPanelLines));
+  for (long i = 1; i <= last; ++i) text(i) = values(kPanelFirstLine + i - 1);
+  for (long i = kPanelLines + 1; i <= parts.ubound(); ++i) text(last + i - kPanelLines) = parts(i);
+  bstr fault;
+  if (!setitemlines(d, k, text, values(kPanelWords), fault)) r.note = "Not changed: " + fault;
+}
+
+void palettekey(DesignerRun& r) {
+  DialogItems items(0, 0);
+  items(0).win.style = kCentredDialog;
+  StrArray values(0, 2), variables;
+  const i16 key = instandardslot(
+      "DESIGNKINDS", [&] { return rundialogv(items, "DESIGNKINDS", values, variables, r.colour); });
+  if (key == kKeyEscape || items.ubound() < 1) {
+    if (key == 0 && items.ubound() < 1) r.note = "The palette DESIGNKINDS cannot be run";
+    return;
+  }
+  const u16 chosen = items(1).value;
+  if (chosen < 1 || chosen > std::size(kPaletteKinds)) return;
+  additem(r.d, r.d.selected, kPaletteKinds[chosen - 1]);
+}
+
+// The topmost item whose area holds the cell; 0 for none.
+long itemat(const DesignLayout& layout, int row, int col) {
+  for (long k = layout.placed.ubound(); k >= 1; --k) {
+    WindowRec a;
+    itemarea(layout, k, a);
+    if (row >= a.row && row < a.row + std::max<int>(1, a.high) && col >= a.col &&
+        col < a.col + std::max<int>(1, a.wide))
+      return k;
+  }
+  return 0;
+}
+
+// A click selects; a drag from an item moves it, from its lower right
+// corner sizes it.
+void mouseevent(DesignerRun& r, int row, int col) {
+  i16 status = 0, count = 0, x = 0, y = 0, prow = static_cast<i16>(row), pcol = static_cast<i16>(col);
+  mousepressinfo(0, status, count, x, y);
+  mousecell(x, y, prow, pcol);
+  const long k = itemat(r.layout, prow, pcol);
+  r.d.selected = k;
+  if (k == 0 || (prow == row && pcol == col)) return;
+  WindowRec a;
+  itemarea(r.layout, k, a);
+  const bool corner =
+      prow == a.row + std::max<int>(1, a.high) - 1 && pcol == a.col + std::max<int>(1, a.wide) - 1;
+  if (corner)
+    sizekey(r, col - pcol, row - prow);
+  else
+    movekey(r, row - prow, col - pcol);
+}
+
+void selectkey(DesignerRun& r, int step) {
+  const long n = r.d.items() + 1;
+  r.d.selected = ((r.d.selected + step) % n + n) % n;
+}
+
+// One key; false when it is none of the designer's.
+bool designkey(DesignerRun& r, i16 key, i16 scan) {
+  i16 ext = 0;
+  const bool shift = (shiftstate(ext) & (platform::kLeftShift | platform::kRightShift)) != 0;
+  if (key == kKeyTab) return selectkey(r, 1), true;
+  if (key == kKeyEnter) return panelkey(r), true;
+  if (key == kKeyEscape) return escapekey(r), true;
+  if (key != 0) return false;
+  switch (scan) {
+    case kScanShiftTab:
+      selectkey(r, -1);
+      break;
+    case kScanHomeKey:
+      r.d.selected = 0;
+      break;
+    case kScanUpKey:
+      shift ? sizekey(r, 0, -1) : movekey(r, -1, 0);
+      break;
+    case kScanDownKey:
+      shift ? sizekey(r, 0, 1) : movekey(r, 1, 0);
+      break;
+    case kScanLeftKey:
+      shift ? sizekey(r, -1, 0) : movekey(r, 0, -1);
+      break;
+    case kScanRightKey:
+      shift ? sizekey(r, 1, 0) : movekey(r, 0, 1);
+      break;
+    case kScanCtrlUp:
+      reorderitem(r.d, r.d.selected, -1);
+      break;
+    case kScanCtrlDown:
+      reorderitem(r.d, r.d.selected, 1);
+      break;
+    case kScanInsKey:
+      palettekey(r);
+      break;
+    case kScanDelKey:
+      deletekey(r);
+      break;
+    case kScanCtrlZ:
+      if (!undodesign(r.d)) r.note = "Nothing to undo";
+      break;
+    case kScanCtrlY:
+      if (!redodesign(r.d)) r.note = "Nothing to redo";
+      break;
+    case kScanF2:
+      savekey(r);
+      break;
+    case kScanF5:
+      trykey(r);
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+void designloop(DesignerRun& r) {
+  while (!r.leave) {
+    drawdesign(r.d, r.colour, r.layout, r.note);
+    r.note.clear();
+    platform::show_cursor(false);
+    i16 key = 0, scan = 0, event = 0;
+    getevent(key, scan, event);
+    if (event == kEventClick)
+      mouseevent(r, key, scan);
+    else if (event == kEventKey)
+      designkey(r, key, scan);
+  }
+}
+
+}  // namespace
+
+i16 designdialog(const bstr& name, i16 colour, StrArray& lines, StrArray& comments) {
+  DesignerRun r;
+  r.colour = colour;
+  loaddesign(r, name);
+  auto& screen = screenstate();
+  const BArray<WindowRec> areas = screen.mouseareas;
+  screen.mouseareas.redim(0, 0);
+  designloop(r);
+  winreset();
+  screen.mouseareas = areas;
+  designlines(r.d, lines, comments);
+  if (r.d.unsaved()) return kDesignUnsaved;
+  return r.d.saved == r.d.loaded ? kDesignNoChange : kDesignSaved;
+}
+
+i16 designdialog(const bstr& name, i16 colour) {
+  StrArray lines, comments;
+  return designdialog(name, colour, lines, comments);
+}
+
+}  // namespace cdfkit
