@@ -60,7 +60,8 @@ struct DesignerRun {
   i16 colour = 7;
   bstr note;  // shown instead of the help line until the next key
   bool leave = false;
-  bool failed = false;  // the last save did not land
+  bool failed = false;   // the last save did not land
+  bool escaped = false;  // the question on leaving was left with Escape just now
 };
 
 // Runs `work` with the slot of the toolkit's module `name` current.
@@ -139,8 +140,8 @@ i16 ask(DesignerRun& r, i16 number) {
   w.style = kCentredDialog;
   i16 answer = 0, colour = r.colour;
   const i16 key = instandardslot("YESNO", [&] { return yesno(w, number, answer, colour); });
-  if (key == 0 || key == kKeyEscape) return 0;
-  return answer == 1 ? 1 : 2;
+  if (key == kKeyEscape || (answer != 1 && answer != 2)) return 0;
+  return answer;
 }
 
 // The module's lines with its header and end marker, to add it to the file.
@@ -191,12 +192,16 @@ void savekey(DesignerRun& r) {
 }
 
 void escapekey(DesignerRun& r) {
-  if (!r.d.unsaved()) {
+  if (!r.d.unsaved() || r.escaped) {
     r.leave = true;
     return;
   }
   const i16 answer = ask(r, kAskWrite);
-  if (answer == 0) return;
+  if (answer == 0) {
+    r.escaped = true;
+    r.note = "Not saved: F2 saves, Escape again leaves without saving";
+    return;
+  }
   if (answer == 2 || writedesign(r)) {
     r.leave = true;
     return;
@@ -288,6 +293,8 @@ void panelkey(DesignerRun& r) {
     return;
   }
   if (key == kKeyEscape || (key != 10 && items(kPanelChoice).value != 1)) return;
+  // An edit item's entry ends at its first CR.
+  for (long i = kPanelFirstLine; i <= kPanelWords; ++i) values(i) = values(i).substr(0, values(i).find('\r'));
   StrArray text(0, 0);
   long last = 0;
   for (long i = 0; i < kPanelLines; ++i)
@@ -314,14 +321,13 @@ void palettekey(DesignerRun& r) {
   additem(r.d, r.d.selected, kPaletteKinds[chosen - 1]);
 }
 
-// The topmost item whose area holds the cell; 0 for none.
+// The topmost item whose area holds the cell; 0 for none. Items that take
+// no room (an exit item) are selected with Tab.
 long itemat(const DesignLayout& layout, int row, int col) {
   for (long k = layout.placed.ubound(); k >= 1; --k) {
     WindowRec a;
     itemarea(layout, k, a);
-    if (row >= a.row && row < a.row + std::max<int>(1, a.high) && col >= a.col &&
-        col < a.col + std::max<int>(1, a.wide))
-      return k;
+    if (row >= a.row && row < a.row + a.high && col >= a.col && col < a.col + a.wide) return k;
   }
   return 0;
 }
@@ -414,10 +420,12 @@ void designloop(DesignerRun& r) {
     platform::show_cursor(false);
     i16 key = 0, scan = 0, event = 0;
     getevent(key, scan, event);
+    const bool escaped = r.escaped;
     if (event == kEventClick)
       mouseevent(r, key, scan);
     else if (event == kEventKey)
       designkey(r, key, scan);
+    if (escaped) r.escaped = false;
   }
 }
 

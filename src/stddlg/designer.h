@@ -10,7 +10,8 @@
 // height; Ctrl+Up and Ctrl+Down move it earlier or later in the focus order;
 // Enter its property panel; Ins adds an item behind it, Del deletes it (after
 // a question); Ctrl+Z and Ctrl+Y undo and redo; F5 tries the dialog; F2
-// saves; Escape leaves (asking first when there are unsaved changes). A click
+// saves; Escape leaves, asking first when there are unsaved changes (Escape
+// in the question goes back; Escape again then leaves without saving). A click
 // selects an item, a drag moves it, a drag of its lower right corner sizes
 // it.
 //

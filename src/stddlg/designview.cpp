@@ -11,8 +11,8 @@
 namespace cdfkit {
 
 const char* const kDesignKeysHelp =
-    "Tab item \x18\x19\x1b\x1a move S-\x18\x19\x1b\x1a size Enter edit Ins Del C-\x18\x19 order C-Z/Y "
-    "F5 try F2 save";
+    "Tab \x18\x19\x1b\x1a move S-\x18\x19\x1b\x1a size Enter edit Ins Del C-\x18\x19 order C-Z/Y "
+    "F5 try F2 save Esc";
 
 namespace {
 
