@@ -56,14 +56,13 @@ void splitsources(const StrArray& lines, const StrArray& comments, std::vector<D
   }
 }
 
-// The numbers of items after item `from` moved to `to` (the others shift).
-void renumbermessages(DesignSnapshot& s, const std::vector<long>& newnumber) {
-  for (long k = 1; k <= s.items.ubound(); ++k) {
-    u8& m = s.items(k).msgitem;
-    if (m == 0) continue;
-    const long to = m < static_cast<long>(newnumber.size()) ? newnumber[m] : 0;
-    m = static_cast<u8>(to > 0 && to <= kMaxDialogItems ? to : 0);
-  }
+// "usemessage" gives the n-th item that has it item n as its message, in
+// module order: after items moved, came or went, the numbers are those the
+// module's lines give.
+void countmessages(DesignSnapshot& s) {
+  u8 count = 0;
+  for (long k = 0; k <= s.items.ubound(); ++k)
+    if (s.items(k).msgitem != 0) s.items(k).msgitem = ++count;
 }
 
 template <class T>
@@ -220,11 +219,7 @@ bool reorderitem(Design& d, long k, int step) {
   swapentries(s.labels, k, j);
   swapentries(s.values, k, j);
   std::swap(s.origin[static_cast<std::size_t>(k)], s.origin[static_cast<std::size_t>(j)]);
-  std::vector<long> number(static_cast<std::size_t>(s.items.ubound() + 1));
-  for (long i = 0; i <= s.items.ubound(); ++i) number[static_cast<std::size_t>(i)] = i;
-  number[static_cast<std::size_t>(k)] = j;
-  number[static_cast<std::size_t>(j)] = k;
-  renumbermessages(s, number);
+  countmessages(s);
   d.selected = j;
   return true;
 }
@@ -234,8 +229,6 @@ void deleteitem(Design& d, long k) {
   keepforundo(d);
   DesignSnapshot& s = d.current;
   const long n = s.items.ubound();
-  std::vector<long> number(static_cast<std::size_t>(n + 1));
-  for (long i = 0; i <= n; ++i) number[static_cast<std::size_t>(i)] = i < k ? i : i == k ? 0 : i - 1;
   for (long i = k; i < n; ++i) {
     s.items(i) = s.items(i + 1);
     s.labels(i) = s.labels(i + 1);
@@ -245,7 +238,7 @@ void deleteitem(Design& d, long k) {
   s.items.redim_preserve(0, n - 1);
   s.labels.redim_preserve(0, n - 1);
   s.values.redim_preserve(0, n - 1);
-  renumbermessages(s, number);
+  countmessages(s);
   d.selected = std::min(k, n - 1);
 }
 
@@ -254,8 +247,6 @@ long additem(Design& d, long k, u8 kind) {
   DesignSnapshot& s = d.current;
   const long n = s.items.ubound();
   const long at = std::clamp(k, 0L, n) + 1;
-  std::vector<long> number(static_cast<std::size_t>(n + 1));
-  for (long i = 0; i <= n; ++i) number[static_cast<std::size_t>(i)] = i < at ? i : i + 1;
   s.items.redim_preserve(0, n + 1);
   s.labels.redim_preserve(0, n + 1);
   s.values.redim_preserve(0, n + 1);
@@ -265,7 +256,6 @@ long additem(Design& d, long k, u8 kind) {
     s.values(i) = s.values(i - 1);
   }
   s.origin.insert(s.origin.begin() + at, -1);
-  renumbermessages(s, number);
   DialogItem it;
   it.type = kind;
   bstr label;
@@ -306,7 +296,9 @@ long additem(Design& d, long k, u8 kind) {
   }
   s.items(at) = it;
   s.labels(at) = label;
-  s.values(at).clear();
+  // As the compiler gives text and message items: no part chosen.
+  s.values(at) = kind == kItemText || kind == kItemMessage ? bstr(2, '\0') : bstr();
+  countmessages(s);
   d.selected = at;
   return at;
 }
@@ -334,12 +326,10 @@ bool setitemlines(Design& d, long k, const StrArray& text, const bstr& words, bs
   const long j = k > 0 ? 1 : 0;
   if (!fault.empty() || one.items.ubound() < j) return false;
   keepforundo(d);
-  DialogItem& it = d.current.items(k);
-  const u8 msgitem = it.msgitem;
-  it = one.items(j);
-  if (it.msgitem == 0) it.msgitem = msgitem;
+  d.current.items(k) = one.items(j);
   d.current.labels(k) = one.labels(j);
   d.current.values(k) = one.values(j);
+  countmessages(d.current);
   return true;
 }
 
