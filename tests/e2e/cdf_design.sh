@@ -32,6 +32,13 @@ check "cdf run shows what the designer showed" "$(sed -n 2,24p <<<"$designed")" 
 [[ $(diff <("$cdf" export "$build/DWXDEMO.CDF") <("$cdf" export "$tmp/d.cdf") | grep -c '^[<>]') -le 8 ]] ||
   fail "only the changed items' lines changed" "$(diff <("$cdf" export "$build/DWXDEMO.CDF") <("$cdf" export "$tmp/d.cdf"))"
 
+# The manual's example: its first module, after Tab Right F2, is its second.
+block() { awk -v want="$1" '/^```cdf$/ { n++; if (n == want) { on = 1; next } } on && /^```/ { on = 0 } on' "$src/docs/designer.md"; }
+block 1 >"$tmp/ex.cdf.txt"
+"$cdf" import "$tmp/ex.cdf.txt" "$tmp/ex.cdf" >/dev/null 2>&1 || fail "the manual's example imports"
+run design "$tmp/ex.cdf" FORM --keys "Tab Right F2"
+check "the manual's example, saved" "$(block 2)" "$("$cdf" export "$tmp/ex.cdf")"
+
 # --print: the module's text form when the designer is left.
 run design "$tmp/d.cdf" DLGDEMO1 --keys "Tab Del Enter" --print
 check "unsaved changes left: exit 1" 1 "$rc"
