@@ -9,6 +9,7 @@
 
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
+#include "cdf/dconst.h"
 #include "dialog/engine.h"
 #include "dialog/messages.h"
 #include "platform/dos.h"
@@ -218,25 +219,50 @@ void deletekey(DesignerRun& r) {
   if (ask(r, kAskDelete) == 1) deleteitem(r.d, r.d.selected);
 }
 
-// The dialog run for real from the design's records. Nothing is stored: the
-// results stay in the copies, and whatever its items write (a table's rows,
-// a list's entries) goes into a copy of the file that is removed after.
-void trykey(DesignerRun& r) {
+// A free slot, -1 when every one is in use.
+i16 freeslot() {
+  auto& cdf = cdfstate();
+  for (i16 slot = MAXCDF; slot >= 0; --slot)
+    if (cdf.cdffile(slot) == 0) return slot;
+  return -1;
+}
+
+// A scratch file holding the bytes of the current slot's file as the toolkit
+// reads them, opened in a free slot that becomes the current one; the slot
+// and the path go to `slot` and `path`. False when none could be made.
+bool opencopy(i16& slot, std::string& path) {
   auto& cdf = cdfstate();
   const i16 f = cdf.cdffile(cdf.CDFno);
-  const std::string original = f > 0 ? platform::file_host_path(f) : std::string();
-  namespace fs = std::filesystem;
+  std::string bytes;
+  slot = freeslot();
+  if (f <= 0 || slot < 0 || !platform::file_read_all(f, bytes)) return false;
   std::error_code ec;
-  std::string copy = (fs::temp_directory_path(ec) / "cdfdesignXXXXXX").string();
-  const int fd = original.empty() ? -1 : ::mkstemp(copy.data());
-  if (fd >= 0) ::close(fd);
-  if (fd < 0 || !fs::copy_file(original, copy, fs::copy_options::overwrite_existing, ec)) {
-    if (fd >= 0) fs::remove(copy, ec);
+  path = (std::filesystem::temp_directory_path(ec) / "cdfdesignXXXXXX").string();
+  const int fd = ec ? -1 : ::mkstemp(path.data());
+  if (fd < 0) return false;
+  const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ::close(fd);
+  const i16 back = cdf.CDFno;
+  cdf.CDFno = slot;
+  if (written) cdfopen(path);
+  if (cdf.cdffile(slot) != 0) return true;
+  cdf.CDFno = back;
+  std::filesystem::remove(path, ec);
+  return false;
+}
+
+// The dialog run for real from the design's records. Nothing is stored: the
+// results stay in the copies, and whatever its items write (a list's usage
+// counts and entries) goes into a copy of the file that is removed after.
+void trykey(DesignerRun& r) {
+  auto& cdf = cdfstate();
+  const i16 back = cdf.CDFno;
+  i16 slot = -1;
+  std::string copy;
+  if (!opencopy(slot, copy)) {
     r.note = "The dialog cannot be tried: no copy of the file could be made";
     return;
   }
-  cdfclose();
-  cdfopen(copy);
   winreset();
   DialogItems items = r.d.current.items;
   StrArray labels = r.d.current.labels, values = r.d.current.values, variables;
@@ -250,8 +276,9 @@ void trykey(DesignerRun& r) {
   do dialogloop(items, labels, values, variables, exitkeys, state, r.colour);
   while (state.current != 0 && items(0).state != 0);
   cdfclose();
-  fs::remove(copy, ec);
-  cdfopen(original);
+  cdf.CDFno = back;
+  std::error_code ec;
+  std::filesystem::remove(copy, ec);
   r.note = "Tried: key " + ltrim(numstr(state.key)) + " ended the dialog; nothing was stored";
 }
 

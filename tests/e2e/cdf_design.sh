@@ -32,6 +32,13 @@ check "cdf run shows what the designer showed" "$(sed -n 2,24p <<<"$designed")" 
 [[ $(diff <("$cdf" export "$build/DWXDEMO.CDF") <("$cdf" export "$tmp/d.cdf") | grep -c '^[<>]') -le 8 ]] ||
   fail "only the changed items' lines changed" "$(diff <("$cdf" export "$build/DWXDEMO.CDF") <("$cdf" export "$tmp/d.cdf"))"
 
+# F5 tries the dialog: a choice from a "learn" list, which cdf run writes
+# back, leaves the file as it was.
+cp "$build/DWXDEMO.CDF" "$tmp/try.cdf"
+screen=$("$cdf" design "$tmp/try.cdf" DLGDEMO5 --keys "F5 Tab Down Enter Enter" --screen)
+[[ $screen == *"nothing was stored"* ]] || fail "F5 tried the dialog" "$screen"
+cmp -s "$build/DWXDEMO.CDF" "$tmp/try.cdf" || fail "trying wrote into the file"
+
 # The manual's example: its first module, after Tab Right F2, is its second.
 block() { awk -v want="$1" '/^```cdf$/ { n++; if (n == want) { on = 1; next } } on && /^```/ { on = 0 } on' "$src/docs/designer.md"; }
 block 1 >"$tmp/ex.cdf.txt"
