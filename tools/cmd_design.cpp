@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cdf/cdfstore.h"
+#include "cdf/compiler.h"
 #include "dialog/messages.h"
 #include "screen/progerror.h"
 #include "startup/interactive.h"
@@ -31,6 +32,33 @@ void print_module(const bstr& name, const StrArray& lines, const StrArray& comme
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+// A module the designer can take: none yet, or a dialog module that
+// compiles clean (words the compiler drops would be lost with the item's
+// lines once it changes). Else reported.
+bool designable(const bstr& name) {
+  StrArray lines(0, 0), comments;
+  i32 startpos = 0, endpos = 0;
+  if (!readmodule(name, lines, comments, startpos, endpos)) return true;
+  long commands = 0;
+  for (long i = 1; i <= lines.ubound(); ++i)
+    if (makesitem(lines(i))) ++commands;
+  if (commands == 0 && lines.ubound() > 0) {
+    std::fprintf(stderr, "cdf design: '%s' is no dialog module (it has no command line)\n",
+                 shown(name).c_str());
+    return false;
+  }
+  DialogItems items;
+  StrArray labels, values;
+  std::vector<bstr> faults;
+  compilemodule(lines, items, labels, values, [&](const CompileReport& r) { faults.push_back(r.text()); });
+  for (const bstr& f : faults)
+    std::fprintf(stderr, "cdf design: %s: %s\n", shown(name).c_str(), shown(f).c_str());
+  if (!faults.empty())
+    std::fprintf(stderr, "cdf design: '%s' has faults: mend them first (cdf check tells them)\n",
+                 shown(name).c_str());
+  return faults.empty();
+}
+
 int run_design(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
@@ -39,7 +67,8 @@ int run_design(const std::vector<std::string>& argv) {
         "the selected item in reverse, a status line above (item number, kind, row,\n"
         "column, width, height, placement words, the first line of its label) and\n"
         "the keys below. A module that FILE does not hold yet starts as an empty\n"
-        "framed dialog and is added to FILE when saved.\n"
+        "framed dialog and is added to FILE when saved; a module that is no dialog\n"
+        "module, or one the compiler reports faults in, is refused.\n"
         "\n"
         "keys:\n"
         "  Tab, Shift+Tab     select the next or previous item; Home the dialog itself\n"
@@ -89,6 +118,7 @@ int run_design(const std::vector<std::string>& argv) {
   if (name.empty() || name.find_first_of(" \r\n\x1b") != bstr::npos)
     return usage_error("'" + name + "' is no module name", kUsage);
   if (!open_existing("design", file)) return end_command(2);
+  if (!designable(name)) return end_command(2);
 
   std::vector<bstr> reports;
   set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });

@@ -16,6 +16,17 @@ check "missing file" 2 "$rc"
 [[ -e $tmp/missing.cdf ]] && fail "a missing file was created"
 
 cp "$build/DWXDEMO.CDF" "$tmp/d.cdf"
+# A list module, and a dialog module with a word the compiler drops: refused.
+run design "$tmp/d.cdf" DemoFruit --keys "Ins Enter F2"
+check "no dialog module" 2 "$rc"
+[[ $err == *"is no dialog module"* ]] || fail "no dialog module: told" "$err"
+printf '\e\eBAD\r\n\eTEXT\r\n"x"\r\nfrob row 1\r\n\e\e\r\n' >"$tmp/bad.cdf"
+cp "$tmp/bad.cdf" "$tmp/bad0.cdf"
+run design "$tmp/bad.cdf" BAD --keys "Right F2"
+check "module with faults" 2 "$rc"
+[[ $err == *"frob is not a valid property word"* ]] || fail "faults: told" "$err"
+cmp -s "$tmp/bad.cdf" "$tmp/bad0.cdf" || fail "a refused module was written"
+cmp -s "$build/DWXDEMO.CDF" "$tmp/d.cdf" || fail "a refused module was written"
 # No change, saved or not: the file stays byte for byte.
 run design "$tmp/d.cdf" DLGDEMO1 --keys "F2 Tab Right C-z F2"
 check "no change: exit 0" 0 "$rc"
