@@ -263,7 +263,7 @@ void trykey(DesignerRun& r) {
     r.note = "The dialog cannot be tried: no copy of the file could be made";
     return;
   }
-  winreset();
+  closewindowsdownto(r.layout.base);
   DialogItems items = r.d.current.items;
   StrArray labels = r.d.current.labels, values = r.d.current.values, variables;
   items(0).win.style = shownstyle(items(0).win.style);
@@ -465,8 +465,18 @@ i16 designdialog(const bstr& name, i16 colour, StrArray& lines, StrArray& commen
   auto& screen = screenstate();
   const BArray<WindowRec> areas = screen.mouseareas;
   screen.mouseareas.redim(0, 0);
+  // The caller's screen is kept under a window of the designer's own.
+  const i16 callers = openwindowcount();
+  auto& video = platform::pc().video;
+  WindowRec backdrop;
+  backdrop.row = 1;
+  backdrop.col = 1;
+  backdrop.wide = static_cast<u8>(video.cols);
+  backdrop.high = static_cast<u8>(video.rows);
+  winopen(backdrop, kDesignDesktop);
+  r.layout.base = openwindowcount();
   designloop(r);
-  winreset();
+  closewindowsdownto(callers);
   screen.mouseareas = areas;
   designlines(r.d, lines, comments);
   if (r.d.unsaved()) return kDesignUnsaved;

@@ -83,13 +83,26 @@ bstr statusline(const Design& d, const DesignLayout& layout) {
 
 }  // namespace
 
+i16 openwindowcount() {
+  const auto& s = screenstate();
+  i16 count = 0;
+  for (i16 i = 1; i <= s.maxwindows; ++i)
+    if (s.wintable(i).level > 0) ++count;
+  return count;
+}
+
+void closewindowsdownto(i16 count) {
+  while (openwindowcount() > count && wintop() != 0) wincloselast();
+}
+
 i16 shownstyle(i16 style) {
   if ((style & ~kStyleVarrow) == 0) return static_cast<i16>(kCentredDialog | style);
   return style;
 }
 
 void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout) {
-  winreset();
+  if (layout.base < 0) layout.base = openwindowcount();
+  closewindowsdownto(layout.base);
   clearscreen();
   DialogItems items;
   StrArray labels, values, variables;

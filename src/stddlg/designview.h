@@ -23,7 +23,15 @@ extern const char* const kDesignKeysHelp;
 // screen coordinates, the others relative to it).
 struct DesignLayout {
   DialogItems placed;
+  // The windows that stay open under the designer's own: each drawing
+  // closes the ones above first (-1: those open at the first drawing).
+  i16 base = -1;
 };
+
+// The number of open windows, and closing the top ones until `count` are
+// left.
+i16 openwindowcount();
+void closewindowsdownto(i16 count);
 
 // The style a dialog's own module gives item 0, with the placement a caller
 // of a dialog of its own gives it: centred, raised frame unless the module
@@ -31,8 +39,8 @@ struct DesignLayout {
 i16 shownstyle(i16 style);
 
 // Clears the screen and draws the dialog of the design in colour sets
-// `colour`...: its windows are left open until the next call (the window
-// table is reset first). `layout` receives the placed items.
+// `colour`...: its windows are left open until the next call, which closes
+// them first. `layout` receives the placed items.
 void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout);
 
 // Item k's area on the screen (interior, or with its frame when framed).

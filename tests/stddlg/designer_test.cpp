@@ -11,6 +11,7 @@
 #include "platform/keyscript.h"
 #include "screen/input.h"
 #include "screen/screen.h"
+#include "screen/window.h"
 #include "stddlg/designmodel.h"
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
@@ -260,6 +261,19 @@ TEST_F(Designer, ThePropertyPanelSetsLabelAndWords) {
   EXPECT_NE(form().find("\"Field :\"\r\npassword store \"x\""), std::string::npos) << form();
   // Words that do not compile change nothing.
   EXPECT_EQ(design("Tab Enter Tab Tab Tab Tab Tab Tab End Space str:frob C-Enter Esc"), kDesignNoChange);
+}
+
+// A program's screen and windows are as they were when the designer is
+// left.
+TEST_F(Designer, TheCallersScreenComesBack) {
+  printat(3, 5, "the program's own screen");
+  WindowRec w;
+  w.row = 10, w.col = 10, w.wide = 20, w.high = 3, w.style = kStyleBox;
+  winopen(w, 1);
+  const auto before = platform::HeadlessHost::screen_text();
+  design("Tab Right Esc Right Enter");
+  EXPECT_EQ(platform::HeadlessHost::screen_text(), before);
+  EXPECT_EQ(wintop(), w.number);
 }
 
 }  // namespace
