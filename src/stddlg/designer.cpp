@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
@@ -108,11 +109,14 @@ bool samelayout(const DesignLayout& a, const DesignLayout& b) {
   return true;
 }
 
-// After a move or a size change: one that shows nothing new is dropped.
-void keepifseen(DesignerRun& r, const DesignLayout& before, const char* why) {
+// After a move or a size change: one that shows nothing new is dropped, and
+// what there was to redo stays.
+void keepifseen(DesignerRun& r, const DesignLayout& before, std::vector<DesignSnapshot>& redo,
+                const char* why) {
   drawdesigndialog(r.d, r.colour, r.layout);
   if (!samelayout(before, r.layout)) return;
   dropchange(r.d);
+  r.d.redo = std::move(redo);
   r.note = why;
 }
 
@@ -123,15 +127,17 @@ void movekey(DesignerRun& r, int rows, int cols) {
     return;
   }
   const DesignLayout before = r.layout;
+  std::vector<DesignSnapshot> redo = r.d.redo;
   moveitem(r.d, k, rows, cols, r.layout.placed(k).win);
-  keepifseen(r, before, "The item cannot go further that way");
+  keepifseen(r, before, redo, "The item cannot go further that way");
 }
 
 void sizekey(DesignerRun& r, int wide, int high) {
   const long k = r.d.selected;
   const DesignLayout before = r.layout;
+  std::vector<DesignSnapshot> redo = r.d.redo;
   sizeitem(r.d, k, wide, high, r.layout.placed(k).win);
-  keepifseen(r, before, "The item's content needs this size");
+  keepifseen(r, before, redo, "The item's content needs this size");
 }
 
 // Asks question `number` of "YESNO": 1 yes, 2 no, 0 when it was left with
@@ -334,6 +340,10 @@ void panelkey(DesignerRun& r) {
 }
 
 void palettekey(DesignerRun& r) {
+  if (r.d.items() >= kMaxDialogItems) {
+    r.note = "A dialog holds at most " + ltrim(numstr(kMaxDialogItems)) + " items";
+    return;
+  }
   DialogItems items(0, 0);
   items(0).win.style = kCentredDialog;
   StrArray values(0, 2), variables;

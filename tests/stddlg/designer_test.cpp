@@ -142,12 +142,14 @@ TEST_F(Designer, EditsAreSavedAsTheModuleWouldBeWritten) {
       {"C-Up Tab C-Up F2 Esc", head + edit + text + menu + exit},
       {"Tab Tab Tab Ins Enter F2 Esc",  // a text item behind the exit item
        head + text + edit + menu + exit + "\x1bTEXT\r\n\"Text\"\r\nnextrow samecol\r\n"},
-      {"Tab Right C-z C-y F2 Esc", head + text +
-                                       "\x1b"
-                                       "EDIT                 ' item 2: a field\r\n\"Field \"\r\nstore \"x\" "
-                                       "row 2 col 3 wide 16 ' stored here\r\n"
-                                       "  ' a line of its own\r\n" +
-                                       menu + exit},
+      // A change that shows nothing keeps what there is to redo.
+      {"Tab Right C-z S-Up C-y F2 Esc",
+       head + text +
+           "\x1b"
+           "EDIT                 ' item 2: a field\r\n\"Field \"\r\nstore \"x\" "
+           "row 2 col 3 wide 16 ' stored here\r\n"
+           "  ' a line of its own\r\n" +
+           menu + exit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
