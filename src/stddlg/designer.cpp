@@ -13,6 +13,7 @@
 #include "cdf/dconst.h"
 #include "dialog/engine.h"
 #include "dialog/messages.h"
+#include "platform/bios_keys.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "screen/input.h"
@@ -24,24 +25,21 @@
 namespace cdfkit {
 namespace {
 
-// Codes of the keys the designer takes, as getevent hands them on.
-constexpr i16 kKeyTab = 9;
-constexpr i16 kKeyEnter = 13;
-constexpr i16 kKeyEscape = 27;
-constexpr i16 kScanShiftTab = SCAN_SHIFTTAB;
-constexpr i16 kScanF2 = 60;
-constexpr i16 kScanF5 = 63;
-constexpr i16 kScanHomeKey = 71;
-constexpr i16 kScanUpKey = 72;
-constexpr i16 kScanLeftKey = 75;
-constexpr i16 kScanRightKey = 77;
-constexpr i16 kScanDownKey = 80;
-constexpr i16 kScanInsKey = 82;
-constexpr i16 kScanDelKey = 83;
-constexpr i16 kScanCtrlUp = 141;
-constexpr i16 kScanCtrlDown = 145;
-constexpr i16 kScanCtrlY = 25 + 148;  // Ctrl+letter as the input layer renumbers it
-constexpr i16 kScanCtrlZ = 26 + 148;
+// Codes of the keys the designer takes, as getevent hands them on: a
+// character, or the BIOS's extended code (platform/bios_keys.h) and the input
+// layer's own for Ctrl with a letter.
+constexpr i16 kTabKey = 9;
+constexpr i16 kEnterKey = 13;
+constexpr i16 kCtrlEnterKey = 10;
+constexpr i16 kEscapeKey = 27;
+constexpr i16 kShiftTabScan = 15;
+constexpr i16 kF2Scan = platform::kScanF1 + 1;
+constexpr i16 kF5Scan = platform::kScanF1 + 4;
+constexpr i16 kCtrlUpScan = 141;
+constexpr i16 kCtrlDownScan = 145;
+constexpr i16 kCtrlLetterScan = 148;  // + the letter's control code
+constexpr i16 kCtrlYScan = kCtrlLetterScan + 25;
+constexpr i16 kCtrlZScan = kCtrlLetterScan + 26;
 
 // The texts of "YESNO".
 constexpr i16 kAskDelete = 1;
@@ -147,7 +145,7 @@ i16 ask(DesignerRun& r, i16 number) {
   w.style = kCentredDialog;
   i16 answer = 0, colour = r.colour;
   const i16 key = instandardslot("YESNO", [&] { return yesno(w, number, answer, colour); });
-  if (key == kKeyEscape || (answer != 1 && answer != 2)) return 0;
+  if (key == kEscapeKey || (answer != 1 && answer != 2)) return 0;
   return answer;
 }
 
@@ -270,17 +268,11 @@ void trykey(DesignerRun& r) {
     return;
   }
   closewindowsdownto(r.layout.base);
-  DialogItems items = r.d.current.items;
-  StrArray labels = r.d.current.labels, values = r.d.current.values, variables;
-  items(0).win.style = shownstyle(items(0).win.style);
-  items(0).state = kPhaseMeasure;
-  DialogState state;
-  state.current = kFirstRun;
-  reset_dialogengine();
-  screenstate().hitarea = 0;
-  bstr exitkeys = bstr{27, 10, 9, SCAN_SHIFTTAB, 13};
-  do dialogloop(items, labels, values, variables, exitkeys, state, r.colour);
-  while (state.current != 0 && items(0).state != 0);
+  DesignRun run;
+  startdesignrun(r.d, run);
+  DialogState& state = run.state;
+  do dialogloop(run.items, run.labels, run.values, run.variables, run.exitkeys, state, r.colour);
+  while (state.current != 0 && run.items(0).state != 0);
   cdfclose();
   cdf.CDFno = back;
   std::error_code ec;
@@ -325,7 +317,7 @@ void panelkey(DesignerRun& r) {
     r.note = "The property panel DESIGNITEM cannot be run";
     return;
   }
-  if (key == kKeyEscape || (key != 10 && items(kPanelChoice).value != 1)) return;
+  if (key == kEscapeKey || (key != kCtrlEnterKey && items(kPanelChoice).value != 1)) return;
   // An edit item's entry ends at its first CR.
   for (long i = kPanelFirstLine; i <= kPanelWords; ++i) values(i) = values(i).substr(0, values(i).find('\r'));
   StrArray text(0, 0);
@@ -349,7 +341,7 @@ void palettekey(DesignerRun& r) {
   StrArray values(0, 2), variables;
   const i16 key = instandardslot(
       "DESIGNKINDS", [&] { return rundialogv(items, "DESIGNKINDS", values, variables, r.colour); });
-  if (key == kKeyEscape || items.ubound() < 1) {
+  if (key == kEscapeKey || items.ubound() < 1) {
     if (key == 0 && items.ubound() < 1) r.note = "The palette DESIGNKINDS cannot be run";
     return;
   }
@@ -397,51 +389,51 @@ void selectkey(DesignerRun& r, int step) {
 bool designkey(DesignerRun& r, i16 key, i16 scan) {
   i16 ext = 0;
   const bool shift = (shiftstate(ext) & (platform::kLeftShift | platform::kRightShift)) != 0;
-  if (key == kKeyTab) return selectkey(r, 1), true;
-  if (key == kKeyEnter) return panelkey(r), true;
-  if (key == kKeyEscape) return escapekey(r), true;
+  if (key == kTabKey) return selectkey(r, 1), true;
+  if (key == kEnterKey) return panelkey(r), true;
+  if (key == kEscapeKey) return escapekey(r), true;
   if (key != 0) return false;
   switch (scan) {
-    case kScanShiftTab:
+    case kShiftTabScan:
       selectkey(r, -1);
       break;
-    case kScanHomeKey:
+    case platform::kScanHome:
       r.d.selected = 0;
       break;
-    case kScanUpKey:
+    case platform::kScanUp:
       shift ? sizekey(r, 0, -1) : movekey(r, -1, 0);
       break;
-    case kScanDownKey:
+    case platform::kScanDown:
       shift ? sizekey(r, 0, 1) : movekey(r, 1, 0);
       break;
-    case kScanLeftKey:
+    case platform::kScanLeft:
       shift ? sizekey(r, -1, 0) : movekey(r, 0, -1);
       break;
-    case kScanRightKey:
+    case platform::kScanRight:
       shift ? sizekey(r, 1, 0) : movekey(r, 0, 1);
       break;
-    case kScanCtrlUp:
+    case kCtrlUpScan:
       reorderitem(r.d, r.d.selected, -1);
       break;
-    case kScanCtrlDown:
+    case kCtrlDownScan:
       reorderitem(r.d, r.d.selected, 1);
       break;
-    case kScanInsKey:
+    case platform::kScanIns:
       palettekey(r);
       break;
-    case kScanDelKey:
+    case platform::kScanDel:
       deletekey(r);
       break;
-    case kScanCtrlZ:
+    case kCtrlZScan:
       if (!undodesign(r.d)) r.note = "Nothing to undo";
       break;
-    case kScanCtrlY:
+    case kCtrlYScan:
       if (!redodesign(r.d)) r.note = "Nothing to redo";
       break;
-    case kScanF2:
+    case kF2Scan:
       savekey(r);
       break;
-    case kScanF5:
+    case kF5Scan:
       trykey(r);
       break;
     default:

@@ -16,24 +16,6 @@ const char* const kDesignKeysHelp =
 
 namespace {
 
-// The items of the design with an external item behind them: the engine
-// gives the turn back at it in every phase, so the loop stops there once
-// everything is drawn, before any item takes input.
-void withstop(const Design& d, DialogItems& items, StrArray& labels, StrArray& values) {
-  const DesignSnapshot& s = d.current;
-  const long n = s.items.ubound();
-  items.redim(0, n + 1);
-  labels.redim(0, n + 1);
-  values.redim(0, n + 1);
-  for (long k = 0; k <= n; ++k) {
-    items(k) = s.items(k);
-    labels(k) = s.labels(k);
-    values(k) = s.values(k);
-  }
-  items(n + 1).type = kItemExternal;
-  items(0).win.style = shownstyle(items(0).win.style);
-}
-
 void clearscreen() {
   setcolorset(kDesignDesktop);
   auto& v = platform::pc().video;
@@ -100,27 +82,43 @@ i16 shownstyle(i16 style) {
   return style;
 }
 
+void startdesignrun(const Design& d, DesignRun& run) {
+  run.items = d.current.items;
+  run.labels = d.current.labels;
+  run.values = d.current.values;
+  run.variables.redim(0, 0);
+  run.items(0).win.style = shownstyle(run.items(0).win.style);
+  run.items(0).state = kPhaseMeasure;
+  run.state = DialogState{};
+  run.state.current = kFirstRun;
+  run.exitkeys = bstr{27, 10, 9, SCAN_SHIFTTAB, 13};
+  reset_dialogengine();
+  screenstate().hitarea = 0;
+}
+
 void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout) {
   if (layout.base < 0) layout.base = openwindowcount();
   closewindowsdownto(layout.base);
   clearscreen();
-  DialogItems items;
-  StrArray labels, values, variables;
-  withstop(d, items, labels, values);
-  bstr exitkeys = bstr{27, 10, 9, SCAN_SHIFTTAB, 13};
-  DialogState state;
-  state.current = kFirstRun;
-  items(0).state = kPhaseMeasure;
-  reset_dialogengine();
-  screenstate().hitarea = 0;
-  // Measured, placed and drawn: the loop gives the turn back at every
-  // external item, the module's own ones (which have nothing to show here)
-  // and the stop behind the last item.
+  // The items with an external item behind them: the engine gives the turn
+  // back at it in every phase, so the loop stops there once everything is
+  // drawn, before any item takes input.
+  DesignRun run;
+  startdesignrun(d, run);
   const long n = d.current.items.ubound();
   const long stop = n + 1;
+  run.items.redim_preserve(0, stop);
+  run.labels.redim_preserve(0, stop);
+  run.values.redim_preserve(0, stop);
+  run.items(stop) = DialogItem{};
+  run.items(stop).type = kItemExternal;
+  // Measured, placed and drawn: the loop gives the turn back at every
+  // external item, the module's own ones (which have nothing to show here)
+  // and the stop.
+  DialogItems& items = run.items;
   for (long call = 0; call <= 2 * (n + 2); ++call) {
-    dialogloop(items, labels, values, variables, exitkeys, state, colour);
-    if (state.current == 0 || (state.current == stop && items(0).state == kPhaseDraw)) break;
+    dialogloop(items, run.labels, run.values, run.variables, run.exitkeys, run.state, colour);
+    if (run.state.current == 0 || (run.state.current == stop && items(0).state == kPhaseDraw)) break;
   }
   layout.placed.redim(0, n);
   for (long k = 0; k <= n; ++k) layout.placed(k) = items(k);

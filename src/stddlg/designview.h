@@ -38,6 +38,18 @@ void closewindowsdownto(i16 count);
 // frames it itself.
 i16 shownstyle(i16 style);
 
+// A run of the design's dialog from its start, as the dialog engine begins
+// one: `items`, `labels` and `values` are the design's (item 0 placed as a
+// dialog of its own), `state` and the engine's globals fresh, `exitkeys` the
+// keys that end an item's input.
+struct DesignRun {
+  DialogItems items;
+  StrArray labels, values, variables;
+  DialogState state;
+  bstr exitkeys;
+};
+void startdesignrun(const Design& d, DesignRun& run);
+
 // Clears the screen and draws the dialog of the design in colour sets
 // `colour`...: its windows are left open until the next call, which closes
 // them first. `layout` receives the placed items.
