@@ -75,10 +75,10 @@ struct Fixture {
     path =
         (std::filesystem::temp_directory_path() / ("designer_bench_" + std::to_string(::getpid()) + ".CDF"));
     std::ofstream(path, std::ios::binary) << definitions();
+    // The program's own state as it starts; each fixture gives back what it
+    // opened.
     platform::set_host(&host);
     platform::reset_pc();
-    reset_screenstate();
-    reset_cdfstate();
     set_progerror_sink([](const bstr&) {});
     cdfopen(path);
     StrArray lines(0, 0), comments;
@@ -89,7 +89,8 @@ struct Fixture {
     drawdesign(d, 7, layout);
   }
   ~Fixture() {
-    reset_cdfstate();
+    closewindowsdownto(0);
+    cdfclose();
     set_progerror_sink(nullptr);
     platform::set_host(nullptr);
     std::filesystem::remove(path);

@@ -121,13 +121,15 @@ int run_design(const std::vector<std::string>& argv) {
   if (!designable(name)) return end_command(2);
 
   std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  auto collect = [&reports](const bstr& msg) { reports.push_back(msg); };
+  set_progerror_sink(collect);
   open_standard_file(file);
   const i32 unwritten_before = cdfstate().unwritten;
   StrArray lines, comments;
   i16 end = kDesignNoChange;
   int rc = run_interactive(options, [&] {
-    start_screen(file, kDesignDesktop, &reports);
+    start_screen(file, kDesignDesktop);
+    set_progerror_sink(collect);  // reports wait until the terminal is given back
     end = designdialog(name, kColour, lines, comments);
     return 0;
   });

@@ -16,6 +16,9 @@ const char* const kDesignKeysHelp =
 
 namespace {
 
+// Shift+Tab's code among the keys that end an item's input.
+constexpr char kShiftTabCode = 15;
+
 void clearscreen() {
   setcolorset(kDesignDesktop);
   auto& v = platform::pc().video;
@@ -91,7 +94,7 @@ void startdesignrun(const Design& d, DesignRun& run) {
   run.items(0).state = kPhaseMeasure;
   run.state = DialogState{};
   run.state.current = kFirstRun;
-  run.exitkeys = bstr{27, 10, 9, SCAN_SHIFTTAB, 13};
+  run.exitkeys = bstr{27, 10, 9, kShiftTabCode, 13};
   reset_dialogengine();
   screenstate().hitarea = 0;
 }
