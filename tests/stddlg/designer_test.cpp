@@ -97,6 +97,48 @@ TEST_F(Designer, ShowsTheDialogTheSelectedItemAndTheLines) {
   EXPECT_TRUE(shown);
 }
 
+// Key after key, the status line (and the note below) as it then stands.
+TEST_F(Designer, EachKeyAsTheStatusLineTellsIt) {
+  const struct {
+    const char* keys;
+    const char* status;  // how the status line begins, or the note when it begins with "!"
+  } steps[] = {
+      {"Tab", "Item 2 EDIT  row 2 col 2  wide 16 high 1  nextrow samecol  \"Field \""},
+      {"Tab", "Item 3 MENU"},
+      {"S-Tab", "Item 2 EDIT"},
+      {"Home", "Item 0 DIALOG  wide 17 high 5  \"Form\""},
+      {"S-Tab", "Item 4 EXIT"},
+      {"Tab", "Item 0 DIALOG"},
+      {"Tab Down", "Item 1 TEXT  row 2 col 2  wide 5 high 1  \"Name:\"  *"},
+      {"Up", "Item 1 TEXT  row 1 col 2"},
+      {"Left", "Item 1 TEXT  row 1 col 1"},
+      {"Left", "!The item cannot go further that way"},
+      {"S-Right", "Item 1 TEXT  row 1 col 1  wide 6 high 1"},
+      {"S-Down", "Item 1 TEXT  row 1 col 1  wide 6 high 2"},
+      {"C-Down", "Item 2 TEXT"},
+      {"C-Up", "Item 1 TEXT"},
+      {"C-z C-z C-z C-z C-z C-z C-z C-z", "Item 1 TEXT  row 1 col 2  wide 5 high 1  \"Name:\"  "},
+      {"C-z", "!Nothing to undo"},
+      {"C-y", "Item 1 TEXT  row 2 col 2"},
+      {"F2", "!Saved"},
+      {"F2", "!Nothing to save"},
+  };
+  std::vector<std::string> seen(std::size(steps));
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    std::vector<platform::ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::parse_keys(steps[i].keys, events, error)) << error;
+    host.add(events);
+    const bool note = steps[i].status[0] == '!';
+    host.call([&seen, i, note] { seen[i] = platform::HeadlessHost::row_text(note ? 25 : 1); });
+  }
+  design("");
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const bool note = steps[i].status[0] == '!';
+    EXPECT_EQ(seen[i].rfind(steps[i].status + (note ? 1 : 0), 0), 0u) << steps[i].keys << ": " << seen[i];
+  }
+}
+
 TEST_F(Designer, NoChangeLeavesTheFileByteIdentical) {
   for (const char* keys : {"Esc", "F2 Esc", "Tab Right S-Down C-Down C-z C-z C-z F2 Esc",
                            "Tab Del Enter C-z Ins Enter C-z F2 Esc"}) {
