@@ -88,7 +88,7 @@ int run_design(const std::vector<std::string>& argv) {
         "                     (Enter = save; Escape in the question goes back, and\n"
         "                     Escape again then leaves without saving)\n"
         "mouse: a click selects an item, a drag moves it, a drag of its lower right\n"
-        "corner sizes it.\n"
+        "corner sizes it (the dialog's own corner sizes the dialog).\n"
         "\n"
         "Saving changes only the module's lines: items that did not change keep\n"
         "their lines byte for byte, comments included; changed items are written in\n"

@@ -362,21 +362,22 @@ long itemat(const DesignLayout& layout, int row, int col) {
 }
 
 // A click selects; a drag from an item moves it, from its lower right
-// corner sizes it.
+// corner (the dialog's too) sizes it.
 void mouseevent(DesignerRun& r, int row, int col) {
   i16 status = 0, count = 0, x = 0, y = 0, prow = static_cast<i16>(row), pcol = static_cast<i16>(col);
   mousepressinfo(0, status, count, x, y);
   mousecell(x, y, prow, pcol);
   const long k = itemat(r.layout, prow, pcol);
   r.d.selected = k;
-  if (k == 0 || (prow == row && pcol == col)) return;
+  if (prow == row && pcol == col) return;
   WindowRec a;
   itemarea(r.layout, k, a);
   const bool corner =
       prow == a.row + std::max<int>(1, a.high) - 1 && pcol == a.col + std::max<int>(1, a.wide) - 1;
+  // The dialog itself is placed by its caller: only its corner drags.
   if (corner)
     sizekey(r, col - pcol, row - prow);
-  else
+  else if (k > 0)
     movekey(r, row - prow, col - pcol);
 }
 

@@ -131,7 +131,7 @@ void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout) {
 
 void itemarea(const DesignLayout& layout, long k, WindowRec& area) {
   itemwindow(layout.placed, static_cast<i16>(k), area);
-  if (k > 0 && (area.style & kStyleFramed)) {
+  if (area.style & kStyleFramed) {
     WindowRec frame;
     winframerect(area, frame);
     area = frame;

@@ -55,7 +55,8 @@ void startdesignrun(const Design& d, DesignRun& run);
 // them first. `layout` receives the placed items.
 void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout);
 
-// Item k's area on the screen (interior, or with its frame when framed).
+// Item k's area on the screen (interior, or with its frame when framed); for
+// item 0 the dialog window's.
 void itemarea(const DesignLayout& layout, long k, WindowRec& area);
 
 // The marker of the selected item (its area in reverse), the status line

@@ -294,6 +294,27 @@ TEST_F(Designer, ADragOfTheLowerRightCornerSizes) {
   EXPECT_NE(form().find("wide 19 nextrow samecol"), std::string::npos) << form();
 }
 
+TEST_F(Designer, ADragOfTheDialogsCornerSizesIt) {
+  design("");
+  // The dialog frame's lower right corner: the lowest corner on the screen,
+  // a double line's where the display shows raised frames so.
+  const std::vector<std::string> screen = host.final_text();
+  int row = 0, col = 0;
+  for (int r = 24; r >= 1 && row == 0; --r)
+    if (auto p = std::min(screen[r - 1].rfind("╝"), screen[r - 1].rfind("┘")); p != std::string::npos) {
+      row = r;
+      col = 1;
+      for (std::size_t i = 0; i < p; ++i)
+        col += (static_cast<unsigned char>(screen[r - 1][i]) & 0xC0) != 0x80;
+    }
+  ASSERT_GT(row, 0);
+  host.press(row, col);
+  host.move(row, col + 2);
+  host.release(row, col + 2);
+  design("F2 Esc");
+  EXPECT_EQ(form().rfind("\"Form\"\r\nwide 19\r\n\x1bTEXT", 0), 0u) << form();
+}
+
 TEST_F(Designer, TryingStoresNothing) {
   EXPECT_EQ(design("Tab F5 Tab str:typed Enter Enter Esc"), kDesignNoChange);
   EXPECT_EQ(now, original);
