@@ -60,8 +60,8 @@ struct DesignerRun {
   i16 colour = 7;
   bstr note;  // shown instead of the help line until the next key
   bool leave = false;
-  bool failed = false;   // the last save did not land
   bool escaped = false;  // the question on leaving was left with Escape just now
+  bool drawn = false;    // the dialog on the screen is the design as it stands
 };
 
 // Runs `work` with the slot of the toolkit's module `name` current.
@@ -112,7 +112,8 @@ bool samelayout(const DesignLayout& a, const DesignLayout& b) {
 void keepifseen(DesignerRun& r, const DesignLayout& before, std::vector<DesignSnapshot>& redo,
                 const char* why) {
   drawdesigndialog(r.d, r.colour, r.layout);
-  if (!samelayout(before, r.layout)) return;
+  r.drawn = !samelayout(before, r.layout);
+  if (r.drawn) return;
   dropchange(r.d);
   r.d.redo = std::move(redo);
   r.note = why;
@@ -192,8 +193,7 @@ void savekey(DesignerRun& r) {
     r.note = "Nothing to save: the file holds the module as shown";
     return;
   }
-  r.failed = !writedesign(r);
-  r.note = r.failed ? "Not saved (the reason was reported)" : "Saved";
+  r.note = writedesign(r) ? "Saved" : "Not saved (the reason was reported)";
 }
 
 void escapekey(DesignerRun& r) {
@@ -211,7 +211,6 @@ void escapekey(DesignerRun& r) {
     r.leave = true;
     return;
   }
-  r.failed = true;
   r.note = "Not saved (the reason was reported)";
 }
 
@@ -445,7 +444,10 @@ bool designkey(DesignerRun& r, i16 key, i16 scan) {
 
 void designloop(DesignerRun& r) {
   while (!r.leave) {
-    drawdesign(r.d, r.colour, r.layout, r.note);
+    // A move or size change has drawn the dialog already.
+    if (!r.drawn) drawdesigndialog(r.d, r.colour, r.layout);
+    drawdesignmarks(r.d, r.layout, r.note);
+    r.drawn = false;
     r.note.clear();
     platform::show_cursor(false);
     i16 key = 0, scan = 0, event = 0;

@@ -325,11 +325,14 @@ bool setitemlines(Design& d, long k, const StrArray& text, const bstr& words, bs
   });
   const long j = k > 0 ? 1 : 0;
   if (!fault.empty() || one.items.ubound() < j) return false;
+  DesignSnapshot next = d.current;
+  next.items(k) = one.items(j);
+  next.labels(k) = one.labels(j);
+  next.values(k) = one.values(j);
+  countmessages(next);
+  if (next == d.current) return true;  // the lines say what the item is already
   keepforundo(d);
-  d.current.items(k) = one.items(j);
-  d.current.labels(k) = one.labels(j);
-  d.current.values(k) = one.values(j);
-  countmessages(d.current);
+  d.current = std::move(next);
   return true;
 }
 

@@ -68,7 +68,8 @@ long additem(Design& d, long k, u8 kind);
 // Replaces item k's label and property words by what the lines compile to:
 // `text` holds its label parts, one per line, `words` its property words.
 // FALSE, with nothing changed, when the words do not compile cleanly (the
-// compiler's report in `fault`).
+// compiler's report in `fault`). Lines that say what the item is already
+// change nothing (and leave nothing to undo).
 bool setitemlines(Design& d, long k, const StrArray& text, const bstr& words, bstr& fault);
 
 // The module lines and comments of the current design: items that are as
