@@ -38,6 +38,8 @@ int demoshutdown();
 void menudemo();
 void dialogdemo();
 void featurebrowser();
+// Choice 4: a copy of a tour dialog in the dialog designer.
+void designerdemo();
 
 // The feature browser's list of the modules of a definition file's text: an
 // empty current entry, then CR LF and the name of every module whose header

@@ -18,7 +18,7 @@ constexpr i16 kMainStyle = 0x0022;  // double-line frame
 constexpr double kLogoSeconds = 3;
 constexpr i16 kMenuStyle = 0x060A;  // centred, raised frame
 constexpr i16 kMenuColour = 7;
-constexpr i16 kChoiceLeave = 4;
+constexpr i16 kChoiceLeave = 5;
 
 // The whole screen in the current colour.
 void clearscreen() {
@@ -108,6 +108,7 @@ void demomenuloop() {
     if (choice == 1) menudemo();
     if (choice == 2) dialogdemo();
     if (choice == 3) featurebrowser();
+    if (choice == 4) designerdemo();
   }
 }
 

@@ -109,26 +109,26 @@ TEST_F(Demo, ShutdownRestoresTheColoursFoundAtStart) {
   EXPECT_TRUE(reports.empty());
 }
 
-// The demonstration menu: Escape and the fourth entry leave it; the other
+// The demonstration menu: Escape and the last entry leave it; the other
 // entries say that their demonstration is still to come, then the menu
 // comes back on a fresh main screen.
-TEST_F(Demo, MenuLoopLeavesOnEscapeAndOnTheFourthEntry) {
+TEST_F(Demo, MenuLoopLeavesOnEscapeAndOnTheLastEntry) {
   demostartup();
   host.key(kKeyEsc);
   demomenuloop();
   EXPECT_TRUE(host.script_done());
   EXPECT_EQ(wintop(), 0);
 
-  for (int i = 0; i < 3; ++i) host.key(0, kScanRight);
+  for (int i = 0; i < 4; ++i) host.key(0, kScanRight);
   host.key(kKeyEnter);
   demomenuloop();
   EXPECT_TRUE(host.script_done());
-  EXPECT_EQ(demostate().menuitems(2).value, 4);
+  EXPECT_EQ(demostate().menuitems(2).value, 5);
 
-  host.click(14, 55);  // on "Exit"
+  host.click(14, 60);  // on "Exit"
   demomenuloop();
   EXPECT_TRUE(host.script_done());
-  EXPECT_EQ(demostate().menuitems(2).value, 4);
+  EXPECT_EQ(demostate().menuitems(2).value, 5);
   EXPECT_TRUE(reports.empty());
 }
 
@@ -175,6 +175,32 @@ TEST_F(Demo, ShippedDefinitionFiles) {
   EXPECT_EQ(check("Monocolorlist"), colours);
   cdfclose();
   cdfstate().CDFno = 0;
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// "Designer" opens a copy of a tour dialog: what is saved there never
+// reaches the shipped file.
+TEST_F(Demo, TheDesignerWorksOnACopyOfATourDialog) {
+  const std::string shipped = testing::read_host_file(work.file("DWXDEMO.CDF"));
+  demostartup();
+  for (int i = 0; i < 3; ++i) host.key(0, 77);  // Right, to "Designer"
+  host.key(13);
+  bool shown = false;
+  host.call([&] { shown = row(1).find("Item 1 TEXT") != std::string::npos; });
+  host.key(0, 77);  // the item moves
+  host.key(0, 60);  // F2 saves it, in the copy
+  host.key(27);     // leaves the designer
+  host.key(27);     // and the menu
+  demomenuloop();
+  EXPECT_TRUE(host.script_done());
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+  EXPECT_EQ(testing::read_host_file(work.file("DWXDEMO.CDF")), shipped);
 }
 
 }  // namespace

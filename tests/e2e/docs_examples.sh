@@ -26,7 +26,7 @@ extract() {
 }
 
 mkdir -p "$tmp/ex"
-docs=("$src/docs/cdf-language.md" "$src/docs/api.md" "$src/docs/shell.md")
+docs=("$src/docs/cdf-language.md" "$src/docs/api.md" "$src/docs/shell.md" "$src/docs/designer.md")
 for doc in "${docs[@]}"; do
   [[ -f $doc ]] || fail "$(basename "$doc") is missing"
   [[ -f $doc ]] && extract "$doc"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # dwxdemo in a real terminal (tmux, 80 x 25): the frame and the logo appear, a
 # key ends the logo pause at once (and without a key it ends after 3 seconds),
-# the demonstration menu follows; Escape or its fourth entry ends the program
+# the demonstration menu follows; Escape or its last entry ends the program
 # with 0, the terminal left on its normal screen with the cursor visible. Once in colour, once with NO_COLOR=1. The program runs
 # on copies of the definition files in a scratch directory.
 set -euo pipefail
@@ -107,9 +107,9 @@ for env in "CDFKIT_TEST=1" "NO_COLOR=1"; do
   wait_menu 1.2
   took=$(elapsed "$t0")
   if [[ $env == NO_COLOR=1 ]]; then
-    # The fourth entry: Right three times from the first, then Enter.
-    tmux -L "$sock" send-keys -t demo Right Right Right Enter
-    how="the fourth entry"
+    # The last entry, Exit: Right four times from the first, then Enter.
+    tmux -L "$sock" send-keys -t demo Right Right Right Right Enter
+    how="the last entry"
   else
     tmux -L "$sock" send-keys -t demo Escape
     how="Escape"

@@ -1,0 +1,345 @@
+#include "stddlg/designer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cdf/cdfstore.h"
+#include "cdf/compiler.h"
+#include "platform/headless.h"
+#include "platform/keyscript.h"
+#include "screen/input.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "stddlg/designmodel.h"
+#include "support/headless_fixture.h"
+#include "support/tempdir.h"
+
+namespace cdfkit {
+namespace {
+
+// A module the designer must leave alone, and the one it designs: comments
+// on command, text and property lines and on lines of their own.
+const std::string kOther =
+    "\x1b\x1bOther  ' another module\r\n"
+    "\x1bTEXT ' kept\r\n"
+    "\"other\"\r\n"
+    "\x1b\x1b\r\n";
+const std::string kForm =
+    "\x1b\x1b"
+    "FORM  the module designed\r\n"
+    "\"Form\"\r\n"
+    "\x1bTEXT                 ' item 1\r\n"
+    "  \"Name:\"\r\n"
+    "  row 1 col 2\r\n"
+    "\x1b"
+    "EDIT                 ' item 2: a field\r\n"
+    "  \"Field \"\r\n"
+    "  ' a line of its own\r\n"
+    "  nextrow samecol wide 16 store \"x\" ' stored here\r\n"
+    "\x1bMENU\r\n"
+    "  \" OK , Cancel \"\r\n"
+    "  nextrow centercol box\r\n"
+    "\x1b"
+    "EXIT\r\n"
+    "\x1b\x1b\r\n";
+
+// The toolkit's own modules (the designer's panels, the questions).
+std::string shipped() { return testing::read_host_file(std::string(CDFKIT_BUILD_DIR) + "/DWXDEMO.CDF"); }
+
+// The lines of module `name` of `file` between its header and end marker.
+std::string modulebody(const std::string& file, const std::string& name) {
+  const std::size_t from = file.find("\x1b\x1b" + name);
+  if (from == std::string::npos) return {};
+  const std::size_t body = file.find("\r\n", from) + 2;
+  return file.substr(body, file.find("\x1b\x1b", body) - body);
+}
+
+class Designer : public testing::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    original = kOther + kForm + shipped();
+    path = dir.write("T.CDF", original);
+    cdfopen(path);
+    mousereset();
+    screenstate().mouseinuse = TRUE;
+  }
+  // Runs the designer on `name` with KEYS; the file afterwards in `now`.
+  i16 design(const std::string& keys, const std::string& name = "FORM") {
+    std::vector<platform::ScriptEvent> events;
+    std::string error;
+    EXPECT_TRUE(platform::parse_keys(keys, events, error)) << error;
+    host.add(events);
+    const i16 end = designdialog(name, 7, lines, comments);
+    now = dir.read("T.CDF");
+    return end;
+  }
+  // The form's lines as the file holds them now.
+  std::string form() const { return modulebody(now, "FORM"); }
+  std::string screenrow(int row) const { return platform::HeadlessHost::row_text(row); }
+
+  testing::TempDir dir;
+  std::string path, original, now;
+  StrArray lines, comments;
+};
+
+TEST_F(Designer, ShowsTheDialogTheSelectedItemAndTheLines) {
+  design("");
+  // The status line tells item 1, its kind, place, size and label.
+  EXPECT_EQ(host.final_text().size(), 25u);
+  const std::string status = host.final_text()[0];
+  EXPECT_NE(status.find("Item 1 TEXT  row 1 col 2  wide 5 high 1  \"Name:\""), std::string::npos) << status;
+  EXPECT_NE(host.final_text()[24].find("F2 save"), std::string::npos);
+  bool shown = false;
+  for (const auto& row : host.final_text()) shown = shown || row.find("Name:") != std::string::npos;
+  EXPECT_TRUE(shown);
+}
+
+// Key after key, the status line (and the note below) as it then stands.
+TEST_F(Designer, EachKeyAsTheStatusLineTellsIt) {
+  const struct {
+    const char* keys;
+    const char* status;  // how the status line begins, or the note when it begins with "!"
+  } steps[] = {
+      {"Tab", "Item 2 EDIT  row 2 col 2  wide 16 high 1  nextrow samecol  \"Field \""},
+      {"Tab", "Item 3 MENU"},
+      {"S-Tab", "Item 2 EDIT"},
+      {"Home", "Item 0 DIALOG  wide 17 high 5  \"Form\""},
+      {"S-Tab", "Item 4 EXIT"},
+      {"Tab", "Item 0 DIALOG"},
+      {"Tab Down", "Item 1 TEXT  row 2 col 2  wide 5 high 1  \"Name:\"  *"},
+      {"Up", "Item 1 TEXT  row 1 col 2"},
+      {"Left", "Item 1 TEXT  row 1 col 1"},
+      {"Left", "!The item cannot go further that way"},
+      {"S-Right", "Item 1 TEXT  row 1 col 1  wide 6 high 1"},
+      {"S-Down", "Item 1 TEXT  row 1 col 1  wide 6 high 2"},
+      {"C-Down", "Item 2 TEXT"},
+      {"C-Up", "Item 1 TEXT"},
+      {"C-z C-z C-z C-z C-z C-z C-z C-z", "Item 1 TEXT  row 1 col 2  wide 5 high 1  \"Name:\"  "},
+      {"C-z", "!Nothing to undo"},
+      {"C-y", "Item 1 TEXT  row 2 col 2"},
+      {"F2", "!Saved"},
+      {"F2", "!Nothing to save"},
+  };
+  std::vector<std::string> seen(std::size(steps));
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    std::vector<platform::ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::parse_keys(steps[i].keys, events, error)) << error;
+    host.add(events);
+    const bool note = steps[i].status[0] == '!';
+    host.call([&seen, i, note] { seen[i] = platform::HeadlessHost::row_text(note ? 25 : 1); });
+  }
+  design("");
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const bool note = steps[i].status[0] == '!';
+    EXPECT_EQ(seen[i].rfind(steps[i].status + (note ? 1 : 0), 0), 0u) << steps[i].keys << ": " << seen[i];
+  }
+}
+
+TEST_F(Designer, NoChangeLeavesTheFileByteIdentical) {
+  for (const char* keys : {"Esc", "F2 Esc", "Tab Right S-Down C-Down C-z C-z C-z F2 Esc",
+                           "Tab Del Enter C-z Ins Enter C-z F2 Esc"}) {
+    SCOPED_TRACE(keys);
+    EXPECT_EQ(design(keys), kDesignNoChange);
+    EXPECT_EQ(now, original);
+  }
+}
+
+// Each edit, saved: the module the manual would write, the items that did
+// not change (comments included) and the other modules as they were.
+TEST_F(Designer, EditsAreSavedAsTheModuleWouldBeWritten) {
+  const std::string head = "\"Form\"\r\n";
+  const std::string text = "\x1bTEXT                 ' item 1\r\n  \"Name:\"\r\n  row 1 col 2\r\n";
+  const std::string edit =
+      "\x1b"
+      "EDIT                 ' item 2: a field\r\n  \"Field \"\r\n  ' a line of its own\r\n"
+      "  nextrow samecol wide 16 store \"x\" ' stored here\r\n";
+  const std::string menu = "\x1bMENU\r\n  \" OK , Cancel \"\r\n  nextrow centercol box\r\n";
+  const std::string exit =
+      "\x1b"
+      "EXIT\r\n";
+  struct Case {
+    const char* keys;
+    std::string body;
+  } cases[] = {
+      {"Tab Right F2 Esc",  // a move makes the row and column explicit
+       head + text +
+           "\x1b"
+           "EDIT                 ' item 2: a field\r\n\"Field \"\r\nstore \"x\" row 2 col 3 wide 16 ' stored "
+           "here\r\n"
+           "  ' a line of its own\r\n" +
+           menu + exit},
+      {"Tab S-Right F2 Esc",  // wider by one, placed as before
+       head + text +
+           "\x1b"
+           "EDIT                 ' item 2: a field\r\n\"Field \"\r\nstore \"x\" wide 17 nextrow samecol ' "
+           "stored here\r\n"
+           "  ' a line of its own\r\n" +
+           menu + exit},
+      {"Tab Del Enter F2 Esc", head + text + menu + exit},
+      {"Tab C-Down F2 Esc", head + text + menu + edit + exit},
+      {"C-Up Tab C-Up F2 Esc", head + edit + text + menu + exit},
+      {"Tab Tab Tab Ins Enter F2 Esc",  // a text item behind the exit item
+       head + text + edit + menu + exit + "\x1bTEXT\r\n\"Text\"\r\nnextrow samecol\r\n"},
+      // A change that shows nothing keeps what there is to redo.
+      {"Tab Right C-z S-Up C-y F2 Esc",
+       head + text +
+           "\x1b"
+           "EDIT                 ' item 2: a field\r\n\"Field \"\r\nstore \"x\" "
+           "row 2 col 3 wide 16 ' stored here\r\n"
+           "  ' a line of its own\r\n" +
+           menu + exit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    dir.write("T.CDF", original);
+    cdfclose();
+    cdfopen(path);
+    EXPECT_EQ(design(c.keys), kDesignSaved);
+    EXPECT_EQ(form(), c.body);
+    EXPECT_EQ(now.substr(0, kOther.size()), kOther);
+    EXPECT_EQ(now.substr(now.size() - shipped().size()), shipped());
+    // What was saved compiles clean.
+    StrArray l(0, 0), cm;
+    i32 s = 0, e = 0;
+    ASSERT_TRUE(readmodule("FORM", l, cm, s, e));
+    DialogItems items;
+    StrArray labels, values;
+    std::vector<std::string> faults;
+    compilemodule(l, items, labels, values, [&](const CompileReport& r) { faults.push_back(r.text()); });
+    EXPECT_TRUE(faults.empty()) << faults.front();
+  }
+}
+
+TEST_F(Designer, EscapeAsksAboutUnsavedChanges) {
+  // Enter = Yes: saved, then left.
+  EXPECT_EQ(design("Tab Right Esc Enter"), kDesignSaved);
+  EXPECT_NE(form().find("row 2 col 3"), std::string::npos);
+  dir.write("T.CDF", original);
+  cdfclose();
+  cdfopen(path);
+  // No: left without saving.
+  EXPECT_EQ(design("Tab Right Esc Right Enter"), kDesignUnsaved);
+  EXPECT_EQ(now, original);
+  // Escape goes back to the design; Escape again leaves without saving.
+  EXPECT_EQ(design("Tab Right Esc Esc Esc"), kDesignUnsaved);
+  EXPECT_EQ(now, original);
+}
+
+TEST_F(Designer, SavingIsRefusedWhenTheModuleChangedMeanwhile) {
+  std::vector<platform::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::parse_keys("Tab Right", events, error));
+  host.add(events);
+  std::string changed = kOther + kForm + shipped();
+  changed.replace(changed.find("Name:"), 5, "Nom: ");
+  host.call([&] { dir.write("T.CDF", changed); });
+  EXPECT_EQ(design("F2 Esc Right Enter"), kDesignUnsaved);
+  EXPECT_EQ(now, changed);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NE(reports.back().find("changed since it was read: nothing written"), std::string::npos)
+      << reports.back();
+}
+
+TEST_F(Designer, ANewModuleStartsEmptyAndIsAddedWhenSaved) {
+  EXPECT_EQ(design("Ins Enter F2 Esc", "NEWONE"), kDesignSaved);
+  EXPECT_EQ(modulebody(now, "NEWONE"), "wide 30 high 6\r\n\x1bTEXT\r\n\"Text\"\r\nrow 1 col 2\r\n");
+  EXPECT_NE(now.find(original), std::string::npos);  // the rest as it was
+}
+
+// Where the field's label stands on the screen, as the designer shows it.
+void fieldcell(const std::vector<std::string>& screen, int& row, int& col) {
+  row = col = 0;
+  for (int r = 0; r < 25 && row == 0; ++r)
+    if (auto p = screen[r].find("Field"); p != std::string::npos) {
+      row = r + 1;
+      col = 1;  // one column per UTF-8 character in front
+      for (std::size_t i = 0; i < p; ++i) col += (static_cast<unsigned char>(screen[r][i]) & 0xC0) != 0x80;
+    }
+}
+
+TEST_F(Designer, AClickSelects) {
+  design("");
+  int row, col;
+  fieldcell(host.final_text(), row, col);
+  ASSERT_GT(row, 0);
+  host.click(row, col);
+  design("Right F2 Esc");  // the arrow moves the field
+  EXPECT_NE(form().find("row 2 col 3 wide 16"), std::string::npos) << form();
+}
+
+TEST_F(Designer, ADragMoves) {
+  design("");
+  int row, col;
+  fieldcell(host.final_text(), row, col);
+  host.press(row, col);
+  host.move(row + 1, col + 2);
+  host.release(row + 1, col + 2);
+  design("F2 Esc");
+  EXPECT_NE(form().find("row 3 col 4 wide 16"), std::string::npos) << form();
+}
+
+TEST_F(Designer, ADragOfTheLowerRightCornerSizes) {
+  design("");
+  int row, col;
+  fieldcell(host.final_text(), row, col);
+  // The field is 16 wide, its label included.
+  host.press(row, col + 15);
+  host.move(row, col + 18);
+  host.release(row, col + 18);
+  design("F2 Esc");
+  EXPECT_NE(form().find("wide 19 nextrow samecol"), std::string::npos) << form();
+}
+
+TEST_F(Designer, ADragOfTheDialogsCornerSizesIt) {
+  design("");
+  // The dialog frame's lower right corner: the lowest corner on the screen,
+  // a double line's where the display shows raised frames so.
+  const std::vector<std::string> screen = host.final_text();
+  int row = 0, col = 0;
+  for (int r = 24; r >= 1 && row == 0; --r)
+    if (auto p = std::min(screen[r - 1].rfind("╝"), screen[r - 1].rfind("┘")); p != std::string::npos) {
+      row = r;
+      col = 1;
+      for (std::size_t i = 0; i < p; ++i)
+        col += (static_cast<unsigned char>(screen[r - 1][i]) & 0xC0) != 0x80;
+    }
+  ASSERT_GT(row, 0);
+  host.press(row, col);
+  host.move(row, col + 2);
+  host.release(row, col + 2);
+  design("F2 Esc");
+  EXPECT_EQ(form().rfind("\"Form\"\r\nwide 19\r\n\x1bTEXT", 0), 0u) << form();
+}
+
+TEST_F(Designer, TryingStoresNothing) {
+  EXPECT_EQ(design("Tab F5 Tab str:typed Enter Enter Esc"), kDesignNoChange);
+  EXPECT_EQ(now, original);
+}
+
+TEST_F(Designer, ThePropertyPanelSetsLabelAndWords) {
+  EXPECT_EQ(design("Tab Enter End str:: Tab Tab Tab Tab Tab Tab End Space str:password C-Enter F2 Esc"),
+            kDesignSaved);
+  EXPECT_NE(form().find("\"Field :\"\r\npassword store \"x\""), std::string::npos) << form();
+  // Words that do not compile change nothing.
+  EXPECT_EQ(design("Tab Enter Tab Tab Tab Tab Tab Tab End Space str:frob C-Enter Esc"), kDesignNoChange);
+}
+
+// A program's screen and windows are as they were when the designer is
+// left.
+TEST_F(Designer, TheCallersScreenComesBack) {
+  printat(3, 5, "the program's own screen");
+  WindowRec w;
+  w.row = 10, w.col = 10, w.wide = 20, w.high = 3, w.style = kStyleBox;
+  winopen(w, 1);
+  const auto before = platform::HeadlessHost::screen_text();
+  design("Tab Right Esc Right Enter");
+  EXPECT_EQ(platform::HeadlessHost::screen_text(), before);
+  EXPECT_EQ(wintop(), w.number);
+}
+
+}  // namespace
+}  // namespace cdfkit
