@@ -136,7 +136,7 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
       // changed the file while the menu waited.
       if (!(lines == before) && !storemodule(name, before, comments, lines, comments, startpos, endpos))
         unwritten = true;
-      if (r == kMenuEscape) break;
+      if (r == kKeyEsc) break;
       if (r != kMenuChosen) continue;
       chosen = true;
       const std::string out = std::to_string(item) + " " + cliteral(itemtext(item)) + "\n";

@@ -195,7 +195,7 @@ i16 edititem(ItemCall& call) {
     for (;;) {
       key = editfield(win, text, mask, call.exitkeys, mode, fieldcolour);
       // 6. A calculation that failed.
-      if (call.phase != kPhaseInteractive || !(key & 0x0100) || !(item.opts & kEditCalc)) break;
+      if (call.phase != kPhaseInteractive || key != kFieldCalcFailed || !(item.opts & kEditCalc)) break;
       if (syntaxerror(text, c)) {
         text.clear();
         key = kKeyEnter;

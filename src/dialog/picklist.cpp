@@ -666,7 +666,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
         }
       }
       if (resized && (mode & kListInDialog)) {
-        key = kListRestart;
+        key = kKeyRestart;
         break;
       }
       // A click elsewhere or a hot key that ended the edit belongs to the
