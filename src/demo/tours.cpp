@@ -264,7 +264,7 @@ void menudemo() {
     }
     i16 result = 0;
     BArray<WindowRec> levels(0, 8);
-    levels(0).style = 0x0012;
+    levels(0).style = kStyleSink;
     s.hotindex = 0;
     s.hotfrommenu = 0;
     bstr state;

@@ -25,9 +25,16 @@ enum WindowStyle : i16 {
   kStyleVarrow = 256,     // scroll markers next to the interior, with or without frame
   kStyleHCenter = 512,    // centre horizontally in the usable screen area
   kStyleVCenter = 1024,   // centre vertically in the usable screen area
-  kStyleSelfOpen = 4096,  // the menu box / text renderer opens the window itself
-  kStyleKeepOpen = 8192,  // the menu box leaves its window open
+  kStyleSelfOpen = 4096,  // the menu box, pick list or viewer opens the window itself (saved);
+                          // without it only the frame is drawn
+  kStyleKeepOpen = 8192,  // the menu box or pick list leaves its window open
 };
+
+// Composed styles: a sunken ("sink") and a raised ("raise") 3-D frame, and
+// the bits that say how a frame looks (box, shadow, raised, sunken, double).
+constexpr i16 kStyleSink = kStyleSunken | kStyleBox;
+constexpr i16 kStyleRaise = kStyleRaised | kStyleBox;
+constexpr i16 kStyleFrameLook = kStyleBox | kStyleShadow | kStyleRaised | kStyleSunken | kStyleDouble;
 
 // Length of the fixed-length title field.
 constexpr int kTitleLength = 40;

@@ -10,13 +10,10 @@
 namespace cdfkit {
 namespace {
 
-constexpr i16 kOpenSaved = 0x1000;
-constexpr i16 kVarrow = 0x0100;
-
 // Opens the window as a saved window, or draws its frame.
 void prepare(WindowRec& w, i16 colour) {
   winfit(w);
-  if (w.style & kOpenSaved)
+  if (w.style & kStyleSelfOpen)
     winopen(w, colour);
   else
     windecorate(w, wrap16(colour + 1));
@@ -110,7 +107,7 @@ i16 viewlines(WindowRec& window, const StrArray& lines, i16& first, i16 indent, 
   scrollstyle(window, wrap16(colour + 1), attr, hchars, vchars);
   for (;;) {
     first = static_cast<i16>(std::max<long>(1, std::min<long>(first, n - window.high + 1)));
-    if (window.style & kVarrow) vscrollbar(window, 1, static_cast<i16>(n), first, attr, vchars);
+    if (window.style & kStyleVarrow) vscrollbar(window, 1, static_cast<i16>(n), first, attr, vchars);
     for (int r = 0; r < window.high; ++r) {
       long i = first + r;
       showrow(window, window.row + r, i <= n ? lines(i) : bstr(), indent, colour, false);
