@@ -685,7 +685,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
           ask.high = 6;
           ask.style = kStyleBox | kStyleShadow;
           winavoid(win, ask);
-          i16 number = 1;
+          i16 number = kQuestionDeleteEntry;
           i16 askcolour = wrap16(colour - 5);
           answer = 0;
           // The question is a dialog of its own, which gives the list's

@@ -76,11 +76,11 @@ void videoseg() {
   int mode = videomode();
   auto& seg = state().videosegment;
   if (mode >= 0 && mode <= 6)
-    seg = 0xB800;
+    seg = kSegColourText;
   else if (mode == 7)
-    seg = 0xB000;
+    seg = kSegMonoText;
   else if (mode >= 13 && mode <= 19)
-    seg = 0xA000;
+    seg = kSegGraphics;
 }
 
 i16 videomode() { return platform::pc().video.mode; }

@@ -16,6 +16,11 @@
 
 namespace cdfkit {
 
+// Segments of video memory, as `videoseg` selects them by the video mode.
+constexpr u16 kSegColourText = 0xB800;  // modes 0..6
+constexpr u16 kSegMonoText = 0xB000;    // mode 7
+constexpr u16 kSegGraphics = 0xA000;    // modes 13..19
+
 // A click kept by `getevent` for its next call.
 struct PendingEvent {
   i16 flag = FALSE;
@@ -36,7 +41,7 @@ struct ScreenState {
   u8 adaptercode = 0;
   i16 displaytype = 0;  // 0 monochrome, 1 CGA kind, 2 other colour
   i16 brightbg = FALSE;
-  u16 videosegment = 0xB800;  // selected by `videoseg`
+  u16 videosegment = kSegColourText;  // selected by `videoseg`
 
   // Window stack.
   BArray<WindowSlot> wintable;

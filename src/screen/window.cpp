@@ -183,7 +183,7 @@ void uncovershadow(const WindowSlot& slot, const WindowRec& w) {
 
 void windowoverflow() {
   platform::locate(1, 1);
-  platform::print("Maximum number of windows [" + numstr(MAXWINDOWS) + " ] exceeded");
+  platform::print("Maximum number of windows [" + numstr(kMaxWindows) + " ] exceeded");
   waitkey();
   endprogram(1);
 }
@@ -440,8 +440,8 @@ void winwipe(const WindowRec& w, i16 set) {
 void winopen(WindowRec& w, i16 set) {
   auto& s = S();
   if (s.maxwindows == 0) {
-    s.maxwindows = MAXWINDOWS;
-    s.wintable.redim(0, MAXWINDOWS);
+    s.maxwindows = kMaxWindows;
+    s.wintable.redim(0, kMaxWindows);
   }
   if (w.number > 0 && s.wintable(w.number).level > 0) return;
   winfit(w);

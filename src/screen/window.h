@@ -61,7 +61,7 @@ struct WindowSlot {
 };
 
 // Number of slots created with the first window.
-constexpr i16 MAXWINDOWS = 16;
+constexpr i16 kMaxWindows = 16;
 
 void winopen(WindowRec& w, i16 set);
 void winclose(u8& number);
