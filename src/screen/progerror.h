@@ -16,4 +16,17 @@ void progerror(const bstr& message);
 using ProgerrorSink = std::function<void(const bstr& message)>;
 void set_progerror_sink(ProgerrorSink sink);
 
+// Takes the reports into `sink` for as long as it lives and then gives the
+// caller's sink back, however the scope is left.
+class ProgerrorScope {
+ public:
+  explicit ProgerrorScope(ProgerrorSink sink);
+  ~ProgerrorScope();
+  ProgerrorScope(const ProgerrorScope&) = delete;
+  ProgerrorScope& operator=(const ProgerrorScope&) = delete;
+
+ private:
+  ProgerrorSink previous_;
+};
+
 }  // namespace cdfkit
