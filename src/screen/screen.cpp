@@ -1,6 +1,7 @@
 #include "screen/screen.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/pc.h"
 #include "util/staterecords.h"
@@ -9,12 +10,21 @@ namespace cdfkit {
 
 namespace {
 ScreenState& state() { return staterecord<ScreenState>(); }
+
+EndHook& endhook() {
+  static EndHook hook;
+  return hook;
+}
 }  // namespace
 
 ScreenState& screenstate() { return state(); }
 
+EndHookScope::EndHookScope(EndHook hook) : previous_(std::exchange(endhook(), std::move(hook))) {}
+
+EndHookScope::~EndHookScope() { endhook() = std::move(previous_); }
+
 void endprogram(int code) {
-  if (state().endhook) state().endhook(code);
+  if (endhook()) endhook()(code);
   // A hook that returns still ends the program.
   std::exit(code);
 }

@@ -69,17 +69,29 @@ struct ScreenState {
   BArray<u8> hotkeys;
   // The bytes the terminal sent for the last key `getevent` read.
   bstr lastraw;
-
-  // How the program ends (window table overflow, Ctrl+C at a programming
-  // error report); empty means std::exit, which lets the terminal host
-  // restore the terminal.
-  std::function<void(int code)> endhook;
 };
 
-// The record; a reset of the toolkit puts every field above back, the end
-// hook included (set it again after a reset).
+// The record; a reset of the toolkit puts every field above back.
 ScreenState& screenstate();
-// Ends the program with `code` (through `endhook` when set).
+
+// How the program ends (window table overflow, Ctrl+C at a programming error
+// report): through the end hook while one is set, else std::exit, which lets
+// the terminal host restore the terminal. The hook is the program's, like the
+// report sink: no reset of the toolkit takes it away. A scope sets it for as
+// long as it lives and then gives back the one it found.
+using EndHook = std::function<void(int code)>;
+class EndHookScope {
+ public:
+  explicit EndHookScope(EndHook hook);
+  ~EndHookScope();
+  EndHookScope(const EndHookScope&) = delete;
+  EndHookScope& operator=(const EndHookScope&) = delete;
+
+ private:
+  EndHook previous_;
+};
+// Ends the program with `code` (through the end hook when one is set; a hook
+// that returns still ends the program).
 [[noreturn]] void endprogram(int code);
 
 // Colours.
