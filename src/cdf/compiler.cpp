@@ -241,15 +241,27 @@ bool WordScanner::next(ScannedWord& w) {
   return true;
 }
 
-std::size_t afterword(const bstr& line, std::string_view word) {
+namespace {
+
+std::size_t behindword(const bstr& line, std::string_view word, bool last) {
   const std::size_t indent = line.find_first_not_of(' ');
   if (indent == bstr::npos) return bstr::npos;
   WordScanner scan(line.substr(indent));
   ScannedWord w;
-  while (scan.next(w))
-    if (w.code >= 256 && w.word == word) return indent + static_cast<std::size_t>(w.column - 1) + word.size();
-  return bstr::npos;
+  std::size_t found = bstr::npos;
+  while (scan.next(w)) {
+    if (w.code < 256 || w.word != word) continue;
+    found = indent + static_cast<std::size_t>(w.column - 1) + word.size();
+    if (!last) break;
+  }
+  return found;
 }
+
+}  // namespace
+
+std::size_t afterword(const bstr& line, std::string_view word) { return behindword(line, word, false); }
+
+std::size_t afterlastword(const bstr& line, std::string_view word) { return behindword(line, word, true); }
 
 // ---------------------------------------------------------------------------
 // Reports.
