@@ -14,7 +14,7 @@ namespace cdfkit {
 
 // Style bits of `WindowRec::style`.
 enum WindowStyle : i16 {
-  kStylePlain = 1,        // decoration (style AND 7): 0 or 1 none
+  kStylePlain = 1,        // no decoration (as 0)
   kStyleBox = 2,          // frame
   kStyleShadow = 4,       // shadow (6: frame and shadow)
   kStyleRaised = 8,       // raised 3-D frame ("raise" is 8 + 2)
@@ -35,6 +35,13 @@ enum WindowStyle : i16 {
 constexpr i16 kStyleSink = kStyleSunken | kStyleBox;
 constexpr i16 kStyleRaise = kStyleRaised | kStyleBox;
 constexpr i16 kStyleFrameLook = kStyleBox | kStyleShadow | kStyleRaised | kStyleSunken | kStyleDouble;
+// The decoration (style AND kStyleDecoration): none (0 or kStylePlain), a
+// frame, a shadow, or both; a double-line frame; and the bits that, with the
+// frame, tell a raised or sunken one.
+constexpr i16 kStyleDecoration = kStylePlain | kStyleBox | kStyleShadow;
+constexpr i16 kStyleBoxShadow = kStyleBox | kStyleShadow;
+constexpr i16 kStyleDoubleBox = kStyleBox | kStyleDouble;
+constexpr i16 kStyleRelief = kStyleBox | kStyleRaised | kStyleSunken;
 
 // Length of the fixed-length title field.
 constexpr int kTitleLength = 40;
