@@ -20,9 +20,7 @@ ProgerrorSink& sink() {
 
 void set_progerror_sink(ProgerrorSink s) { sink() = std::move(s); }
 
-ProgerrorScope::ProgerrorScope(ProgerrorSink s) : previous_(std::exchange(sink(), std::move(s))) {}
-
-ProgerrorScope::~ProgerrorScope() { sink() = std::move(previous_); }
+ProgerrorScope::ProgerrorScope(ProgerrorSink s) : ScopedValue(sink(), std::move(s)) {}
 
 void progerror(const bstr& message) {
   if (sink()) {

@@ -18,15 +18,9 @@ void set_progerror_sink(ProgerrorSink sink);
 
 // Takes the reports into `sink` for as long as it lives and then gives the
 // caller's sink back, however the scope is left.
-class ProgerrorScope {
+class ProgerrorScope : ScopedValue<ProgerrorSink> {
  public:
   explicit ProgerrorScope(ProgerrorSink sink);
-  ~ProgerrorScope();
-  ProgerrorScope(const ProgerrorScope&) = delete;
-  ProgerrorScope& operator=(const ProgerrorScope&) = delete;
-
- private:
-  ProgerrorSink previous_;
 };
 
 }  // namespace cdfkit

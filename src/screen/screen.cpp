@@ -19,9 +19,7 @@ EndHook& endhook() {
 
 ScreenState& screenstate() { return state(); }
 
-EndHookScope::EndHookScope(EndHook hook) : previous_(std::exchange(endhook(), std::move(hook))) {}
-
-EndHookScope::~EndHookScope() { endhook() = std::move(previous_); }
+EndHookScope::EndHookScope(EndHook hook) : ScopedValue(endhook(), std::move(hook)) {}
 
 void endprogram(int code) {
   if (endhook()) endhook()(code);

@@ -80,15 +80,9 @@ ScreenState& screenstate();
 // report sink: no reset of the toolkit takes it away. A scope sets it for as
 // long as it lives and then gives back the one it found.
 using EndHook = std::function<void(int code)>;
-class EndHookScope {
+class EndHookScope : ScopedValue<EndHook> {
  public:
   explicit EndHookScope(EndHook hook);
-  ~EndHookScope();
-  EndHookScope(const EndHookScope&) = delete;
-  EndHookScope& operator=(const EndHookScope&) = delete;
-
- private:
-  EndHook previous_;
 };
 // Ends the program with `code` (through the end hook when one is set; a hook
 // that returns still ends the program).
