@@ -494,12 +494,12 @@ Flow boxended(MenuRun& run, const BoxRun& b) {
   bstr& openkey = run.openkey;
   const i16 r = b.r;
   if (!b.hsub) {
-    if (r == kMenuHotKey) {
+    if (r == kKeyGlobalHot) {
       // The next call resumes on the item the user was on, not where the
       // box started.
       if (!path.empty() && !run.current.empty()) path.back() = run.current[0];
       run.item = 0;
-      return done(run, kMenuHotKey);
+      return done(run, kKeyGlobalHot);
     }
     if (r == kKeyEsc) {
       if (run.d == 0) {

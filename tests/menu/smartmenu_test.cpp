@@ -275,7 +275,7 @@ TEST_F(SmartMenuTest, ApplicationHotKeyReturns3) {
   hk(1) = 'N' + 84;  // Ctrl+N
   enter(), down();
   host.key(14, 49, platform::kCtrl);
-  EXPECT_EQ(run(), kMenuHotKey);
+  EXPECT_EQ(run(), kKeyGlobalHot);
   EXPECT_EQ(item, 0);
   EXPECT_EQ(screenstate().hotindex, 1);
   // Resumed where it stopped.
@@ -290,7 +290,7 @@ TEST_F(SmartMenuTest, HotKeyInAnOptionListResumesInTheList) {
   hk(1) = 'N' + 84;
   enter(), down(), down(), enter();  // Mode's list
   host.key(14, 49, platform::kCtrl);
-  EXPECT_EQ(run(), kMenuHotKey);
+  EXPECT_EQ(run(), kKeyGlobalHot);
   // The next call shows the list again, not the option item chosen.
   host.set_escape_when_done(false);
   down(), enter(), escape(), escape();
