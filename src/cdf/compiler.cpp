@@ -12,8 +12,6 @@
 namespace cdfkit {
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kCr = 13;
 const bstr quotemark = "\"";
 // Words end at a blank, a comma, a period, a digit or a double quote; so the
 // number behind a word is passed over when the next word is searched.
@@ -156,7 +154,7 @@ i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, 
   // The rest without trailing blanks; on a property line one blank stands
   // behind it, so that the last word has a separator too.
   const std::string_view r = std::string_view(rest).substr(0, rest.find_last_not_of(' ') + 1);
-  if (!r.empty() && r[0] == kEsc) {
+  if (!r.empty() && r[0] == kEscChar) {
     pos = 1;
     word = bstr(r.substr(1));
     for (i16 n = 1; n <= tablesize; ++n)
@@ -190,7 +188,7 @@ i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, 
 
 bool makesitem(const bstr& line) {
   bstr command = ltrim(line);
-  if (command.empty() || command[0] != kEsc) return false;
+  if (command.empty() || command[0] != kEscChar) return false;
   ScannedWord w;
   WordScanner scan(command);
   return scan.next(w) && w.code <= kCommandWords;
@@ -406,7 +404,7 @@ void compileline(CompileRun& run, long i) {
   ScannedWord w;
   auto takelabel = [&] {
     const bstr t = scan.takelabel();
-    if (!t.empty()) run.labels(run.k) += t + kCr;
+    if (!t.empty()) run.labels(run.k) += t + kCrChar;
   };
   while (scan.next(w)) {
     takelabel();
