@@ -173,16 +173,16 @@ i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, 
     // Positions are 16-bit: words beyond them are not read.
     if (at == bstr::npos || at + 2 > 32767) {
       pos = 1;
-      return 256;
+      return kPropertyCode;
     }
     pos = wrap16(static_cast<long>(at) + 2);
     if (at == from) continue;  // two separators in a row
     word.assign(r.substr(from, at - from));
     for (i16 n = 1; n <= tablesize; ++n) {
       const bstr& t = table(n);
-      if (t.size() == word.size() && t[0] == word[0] && t == word) return static_cast<i16>(256 + n);
+      if (t.size() == word.size() && t[0] == word[0] && t == word) return static_cast<i16>(kPropertyCode + n);
     }
-    return static_cast<i16>(256 + tablesize + 1);
+    return static_cast<i16>(kPropertyCode + tablesize + 1);
   }
 }
 
@@ -226,12 +226,12 @@ bool WordScanner::next(ScannedWord& w) {
   const StrArray& table = wordtable();
   w.code = nexttoken(rest_, table, KEYWORDS, pos_, w.word);
   w.pos = pos_;
-  if (w.code < 256) {
+  if (w.code < kPropertyCode) {
     w.column = 2;  // behind the ESC
     done_ = true;
     return true;
   }
-  if (w.code == 256) {
+  if (w.code == kPropertyCode) {
     done_ = true;
     return false;
   }
@@ -248,7 +248,7 @@ std::size_t behindword(const bstr& line, std::string_view word, bool last) {
   ScannedWord w;
   std::size_t found = bstr::npos;
   while (scan.next(w)) {
-    if (w.code < 256 || w.word != word) continue;
+    if (w.code < kPropertyCode || w.word != word) continue;
     found = indent + static_cast<std::size_t>(w.column - 1) + word.size();
     if (!last) break;
   }
@@ -391,7 +391,7 @@ void commandline(CompileRun& run, long i, const ScannedWord& w) {
 // report. Numbers and quoted values come from the line itself, whose quoted
 // texts are still there.
 void propertyword(CompileRun& run, long i, const ScannedWord& w) {
-  const i16 x = static_cast<i16>(w.code - 256);
+  const i16 x = static_cast<i16>(w.code - kPropertyCode);
   if (x > KEYWORDS) return run.fault(CompileFault::kNotPropertyWord, i, &w);
   if (x <= kCommandWords) return run.fault(CompileFault::kCommandOnPropertyLine, i, &w);
   applyword(itemword(x), run.lines(i), i, w.pos, run.k, run.items(run.k), run.values, run.usemessages);
@@ -408,7 +408,7 @@ void compileline(CompileRun& run, long i) {
   };
   while (scan.next(w)) {
     takelabel();
-    if (w.code < 256)
+    if (w.code < kPropertyCode)
       commandline(run, i, w);
     else
       propertyword(run, i, w);
