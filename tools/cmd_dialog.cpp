@@ -34,7 +34,7 @@ constexpr const char* kCalcUsage = "cdf calc EXPRESSION";
 void place_compiled(Compiled& c, const std::string& file) {
   StrArray shown = c.labels;
   for (long k = shown.lbound(); k <= shown.ubound(); ++k) convertmarkup(shown(k), kCompileColour);
-  set_progerror_sink([&](const bstr& m) {
+  const ProgerrorScope sink([&](const bstr& m) {
     ++c.reports;
     std::fprintf(stderr, "%s: error: %s\n", file.c_str(), tools::shown(m).c_str());
   });
@@ -44,7 +44,6 @@ void place_compiled(Compiled& c, const std::string& file) {
   winfit(c.items(0).win);
   placeitems(c.items, n);
   winfit(c.items(0).win);
-  set_progerror_sink(nullptr);
 }
 
 // A module is checked when one of its lines is a command line, and when it

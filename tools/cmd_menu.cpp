@@ -32,7 +32,6 @@ constexpr const char* kMenuUsage =
 
 // As the demonstration runs its menus: the bar framed (sunken) at row 2,
 // the menus in colour set 2, the screen behind in set 1.
-constexpr i16 kBarStyle = 0x0012;
 constexpr i16 kMenuColour = 2;
 constexpr i16 kScreenColour = 1;
 // Window records for the levels: at least as many as the demonstration's.
@@ -124,7 +123,7 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
     start_screen(file, kScreenColour);
 
     BArray<WindowRec> levels(0, std::max<long>(kLevels - 1, depth(lines) + 1));
-    levels(0).style = kBarStyle;
+    levels(0).style = kStyleSink;
     bstr state;
     i16 item = 0;
     bool chosen = false;
@@ -136,7 +135,7 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
       // changed the file while the menu waited.
       if (!(lines == before) && !storemodule(name, before, comments, lines, comments, startpos, endpos))
         unwritten = true;
-      if (r == kMenuEscape) break;
+      if (r == kKeyEsc) break;
       if (r != kMenuChosen) continue;
       chosen = true;
       const std::string out = std::to_string(item) + " " + cliteral(itemtext(item)) + "\n";

@@ -388,7 +388,6 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
   w.open = [&] {
     // Every run starts from a toolkit as at program start.
     reset_toolkit();
-    set_progerror_sink(collect);
     // Opening a file that is not there would make an empty one: an editor
     // that saves by renaming leaves it missing for a moment.
     for (int i = 0; i < 40 && file_stamp(path) == FileStamp{}; ++i) platform::sleep_for(0.05);
@@ -400,7 +399,6 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
   w.screen = [&] { start_screen(file, kDesktop); };
   RunResult last;
   w.run = [&](DialogItems& items, StrArray& values) -> i16 {
-    set_progerror_sink(collect);
     StrArray lines, comments;
     i32 startpos = 0, endpos = 0;
     long m = 0;
@@ -422,10 +420,14 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
     return r.key;
   };
   WatchOutcome outcome;
-  int rc = run_interactive(options, [&] {
-    watch(w, outcome);
-    return 0;
-  });
+  int rc = 0;
+  {
+    const ProgerrorScope sink(collect);
+    rc = run_interactive(options, [&] {
+      watch(w, outcome);
+      return 0;
+    });
+  }
   setstandardslot(-1);
   report_all("run", reports);
   if (rc != 0) return end_command(run.status ? 255 : rc);

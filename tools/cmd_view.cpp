@@ -61,7 +61,7 @@ int run_view(const std::vector<std::string>& argv) {
     start_screen(file, kColour);
     WindowRec win;
     win.row = 2, win.col = 2, win.wide = 78, win.high = 23;
-    win.style = 0x0122;  // double frame with the scroll bar
+    win.style = kStyleBox | kStyleDouble | kStyleVarrow;  // double frame with the scroll bar
     win.title = name.substr(0, 38);
     viewmodule(win, module, 0, bstr(1, 27), kColour);
     return 0;

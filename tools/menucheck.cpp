@@ -66,7 +66,7 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
   // pieces, the menu strings being cut at commas: then the line that holds
   // the piece named is the one.
   std::vector<bstr> seen;
-  set_progerror_sink([&](const bstr& message) {
+  const ProgerrorScope sink([&](const bstr& message) {
     if (std::find(seen.begin(), seen.end(), message) != seen.end()) return;  // the second pass of a list
     seen.push_back(message);
     Diagnostic d;
@@ -145,7 +145,6 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
     seen.clear();
     menulist(items, m.displaylists(k), sublists, kinds, key);
   }
-  set_progerror_sink(nullptr);
   print();
   return m;
 }

@@ -138,26 +138,27 @@ Compiled compile_module(const std::string& file, const FileLines& f, const bstr&
     }
     add(d);
   };
-  // Whatever else is reported while the module is read.
-  set_progerror_sink([&](const bstr& m) {
-    Diagnostic d;
-    d.message = shown(m);
-    atheader(d);
-    add(d);
-  });
-  if (module && module->found) {
-    // loaddialog's steps behind its lookup.
-    const i16 count = compilemodule(module->lines, c.items, c.labels, c.values, report);
-    cleardialogengine();
-    if (count == 0) report({CompileFault::kNoItems, 0, 0, name});
-    c.found = true;
-  } else if (module) {
-    report({CompileFault::kModuleNotFound, 0, 0, name});
-  } else {
-    c.found =
-        loaddialog(c.items, name, lines, comments, c.labels, c.values, state, kCompileColour, report) == TRUE;
+  {
+    // Whatever else is reported while the module is read.
+    const ProgerrorScope sink([&](const bstr& m) {
+      Diagnostic d;
+      d.message = shown(m);
+      atheader(d);
+      add(d);
+    });
+    if (module && module->found) {
+      // loaddialog's steps behind its lookup.
+      const i16 count = compilemodule(module->lines, c.items, c.labels, c.values, report);
+      cleardialogengine();
+      if (count == 0) report({CompileFault::kNoItems, 0, 0, name});
+      c.found = true;
+    } else if (module) {
+      report({CompileFault::kModuleNotFound, 0, 0, name});
+    } else {
+      c.found = loaddialog(c.items, name, lines, comments, c.labels, c.values, state, kCompileColour,
+                           report) == TRUE;
+    }
   }
-  set_progerror_sink(nullptr);
   if (c.found)
     check_list_modules(file, f, name, module && module->found ? module->lines : lines,
                        f.line_at(state.startpos), c, out);

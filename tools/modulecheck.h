@@ -49,7 +49,7 @@ struct FoundModule {
 
 // Compiles module `name` of the file open in slot 0, whose bytes are `text`;
 // each report is also printed on `out` in the text form when `out` is given.
-// Leaves the toolkit's reports going to the screen.
+// The caller's report sink is given back at the end.
 Compiled compile_module(const std::string& file, const bstr& text, const bstr& name, FILE* out);
 // The same on a file's lines made already; with `module`, on the module found
 // in them instead of one looked up in the file (as loaddialog compiles it).

@@ -12,8 +12,6 @@
 namespace cdfkit {
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kCr = 13;
 const bstr quotemark = "\"";
 // Words end at a blank, a comma, a period, a digit or a double quote; so the
 // number behind a word is passed over when the next word is searched.
@@ -156,7 +154,7 @@ i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, 
   // The rest without trailing blanks; on a property line one blank stands
   // behind it, so that the last word has a separator too.
   const std::string_view r = std::string_view(rest).substr(0, rest.find_last_not_of(' ') + 1);
-  if (!r.empty() && r[0] == kEsc) {
+  if (!r.empty() && r[0] == kEscChar) {
     pos = 1;
     word = bstr(r.substr(1));
     for (i16 n = 1; n <= tablesize; ++n)
@@ -175,22 +173,22 @@ i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, 
     // Positions are 16-bit: words beyond them are not read.
     if (at == bstr::npos || at + 2 > 32767) {
       pos = 1;
-      return 256;
+      return kPropertyCode;
     }
     pos = wrap16(static_cast<long>(at) + 2);
     if (at == from) continue;  // two separators in a row
     word.assign(r.substr(from, at - from));
     for (i16 n = 1; n <= tablesize; ++n) {
       const bstr& t = table(n);
-      if (t.size() == word.size() && t[0] == word[0] && t == word) return static_cast<i16>(256 + n);
+      if (t.size() == word.size() && t[0] == word[0] && t == word) return static_cast<i16>(kPropertyCode + n);
     }
-    return static_cast<i16>(256 + tablesize + 1);
+    return static_cast<i16>(kPropertyCode + tablesize + 1);
   }
 }
 
 bool makesitem(const bstr& line) {
   bstr command = ltrim(line);
-  if (command.empty() || command[0] != kEsc) return false;
+  if (command.empty() || command[0] != kEscChar) return false;
   ScannedWord w;
   WordScanner scan(command);
   return scan.next(w) && w.code <= kCommandWords;
@@ -228,12 +226,12 @@ bool WordScanner::next(ScannedWord& w) {
   const StrArray& table = wordtable();
   w.code = nexttoken(rest_, table, KEYWORDS, pos_, w.word);
   w.pos = pos_;
-  if (w.code < 256) {
+  if (w.code < kPropertyCode) {
     w.column = 2;  // behind the ESC
     done_ = true;
     return true;
   }
-  if (w.code == 256) {
+  if (w.code == kPropertyCode) {
     done_ = true;
     return false;
   }
@@ -241,15 +239,27 @@ bool WordScanner::next(ScannedWord& w) {
   return true;
 }
 
-std::size_t afterword(const bstr& line, std::string_view word) {
+namespace {
+
+std::size_t behindword(const bstr& line, std::string_view word, bool last) {
   const std::size_t indent = line.find_first_not_of(' ');
   if (indent == bstr::npos) return bstr::npos;
   WordScanner scan(line.substr(indent));
   ScannedWord w;
-  while (scan.next(w))
-    if (w.code >= 256 && w.word == word) return indent + static_cast<std::size_t>(w.column - 1) + word.size();
-  return bstr::npos;
+  std::size_t found = bstr::npos;
+  while (scan.next(w)) {
+    if (w.code < kPropertyCode || w.word != word) continue;
+    found = indent + static_cast<std::size_t>(w.column - 1) + word.size();
+    if (!last) break;
+  }
+  return found;
 }
+
+}  // namespace
+
+std::size_t afterword(const bstr& line, std::string_view word) { return behindword(line, word, false); }
+
+std::size_t afterlastword(const bstr& line, std::string_view word) { return behindword(line, word, true); }
 
 // ---------------------------------------------------------------------------
 // Reports.
@@ -381,7 +391,7 @@ void commandline(CompileRun& run, long i, const ScannedWord& w) {
 // report. Numbers and quoted values come from the line itself, whose quoted
 // texts are still there.
 void propertyword(CompileRun& run, long i, const ScannedWord& w) {
-  const i16 x = static_cast<i16>(w.code - 256);
+  const i16 x = static_cast<i16>(w.code - kPropertyCode);
   if (x > KEYWORDS) return run.fault(CompileFault::kNotPropertyWord, i, &w);
   if (x <= kCommandWords) return run.fault(CompileFault::kCommandOnPropertyLine, i, &w);
   applyword(itemword(x), run.lines(i), i, w.pos, run.k, run.items(run.k), run.values, run.usemessages);
@@ -394,11 +404,11 @@ void compileline(CompileRun& run, long i) {
   ScannedWord w;
   auto takelabel = [&] {
     const bstr t = scan.takelabel();
-    if (!t.empty()) run.labels(run.k) += t + kCr;
+    if (!t.empty()) run.labels(run.k) += t + kCrChar;
   };
   while (scan.next(w)) {
     takelabel();
-    if (w.code < 256)
+    if (w.code < kPropertyCode)
       commandline(run, i, w);
     else
       propertyword(run, i, w);

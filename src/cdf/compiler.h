@@ -70,16 +70,20 @@ i16 compilemodule(const StrArray& lines, DialogItems& items, StrArray& labels, S
 // blanks) whose word is a command word. A rejected word makes none.
 bool makesitem(const bstr& line);
 
+// Where the codes of property words begin: a property word's code is
+// kPropertyCode + its number; kPropertyCode alone says the line is used up.
+constexpr i16 kPropertyCode = 256;
+
 // The next word of `rest` from `pos`. A command line (ESC first) gives the
 // number of its command word (tablesize + 1 when unknown) and pos = 1; a
-// property line gives 256 + the word's number (256 + tablesize + 1 when
-// unknown) and pos behind the word, or 256 with pos = 1 when the line is
-// used up.
+// property line gives kPropertyCode + the word's number (kPropertyCode +
+// tablesize + 1 when unknown) and pos behind the word, or kPropertyCode with
+// pos = 1 when the line is used up.
 i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, bstr& word);
 
 // One word of a module line as the compiler reads it.
 struct ScannedWord {
-  i16 code = 0;    // as nexttoken gives it: a command word's number, or 256 + a property word's
+  i16 code = 0;    // as nexttoken gives it: a command word's number, or kPropertyCode + a property word's
   bstr word;       // the word as written
   i16 pos = 1;     // the position behind the separator that ended it (1 on a command line)
   i16 column = 0;  // where it begins (from 1) in the line scanned
@@ -110,6 +114,9 @@ class WordScanner {
 // The position (0-based) just behind the first `word` the compiler reads on
 // module line `line` (as read, with its indentation), or npos.
 std::size_t afterword(const bstr& line, std::string_view word);
+// The same behind the last one: a word that sets a text ("store" on an edit
+// item) sets it once for each time it stands, and the last text stays.
+std::size_t afterlastword(const bstr& line, std::string_view word);
 
 // Fills table(1..59) with the words of the word table; returns 59.
 i16 keywordlist(StrArray& table);

@@ -51,15 +51,14 @@ constexpr u16 kStateNoRestore = 0x2000;  // "norestore": leaving from here keeps
 // `win.style`, in the window layer's bits: "plain" (kStylePlain) and "box"
 // (kStyleBox) set the whole style, as these two do, and "varrow" adds
 // kStyleVarrow.
-constexpr i16 kStyleSink = kStyleSunken | kStyleBox;
-constexpr i16 kStyleRaise = kStyleRaised | kStyleBox;
-constexpr i16 kStyleFrameBits = 0x007F;  // the bits the frame words set
+// kStyleSink and kStyleRaise (screen/window.h) are "sink" and "raise".
+constexpr i16 kStyleFrameBits = kStyleFrameLook | kStylePlain | kStyleJoin;  // the bits the frame words set
 constexpr i16 kStyleFramed = kStyleBox;  // box, sink and raise draw a frame
 // The style callers preset on element 0 for a dialog of their own: centred
 // on the screen, raised frame.
 constexpr i16 kCentredDialog = kStyleHCenter | kStyleVCenter | kStyleRaise;
 // Bits the engine sets while the dialog runs.
-constexpr i16 kStyleOpened = 0x0080;           // element 0: the dialog window is open
+constexpr i16 kStyleOpened = kStyleClear;      // element 0: the dialog window is open
 constexpr i16 kStyleHadTurn = kStyleKeepOpen;  // the item has had its turn: lists leave their window open
 
 // `place`.

@@ -60,6 +60,12 @@ struct ItemWord {
 constexpr i16 KEYWORDS = 59;
 constexpr i16 kCommandWords = 10;
 
+// The control characters of module text: ESC begins a command line (and,
+// with NUL behind it, a markup sequence); CR ends each part of a label and
+// parts an edit item's value from its mask.
+constexpr char kEscChar = 27;
+constexpr char kCrChar = 13;
+
 namespace itemwords_detail {
 using S = WordSets;
 using R = WordReads;

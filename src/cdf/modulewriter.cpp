@@ -10,9 +10,6 @@
 namespace cdfkit {
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kCr = 13;
-
 // Word number n of the table as written, followed by its number when there
 // is one.
 struct Written {
@@ -136,7 +133,7 @@ void writestate(const DialogItems& items, long k, const StrArray& values, LineWo
   if (item.state & kStateStore) {
     if (item.type == kItemEdit) {
       // The text of an edit item's values entry, without its mask.
-      const bstr text = entry.substr(0, entry.find(kCr));
+      const bstr text = entry.substr(0, entry.find(kCrChar));
       if (quotable(text)) {
         lw.add(wordnumber_of(WordSets::kStore, 0), "\"" + text + "\"");
         written |= kStateStore;
@@ -205,11 +202,11 @@ i16 writeitemlines(const DialogItems& items, long k, const StrArray& labels, con
   if (k > 0) {
     const bstr command = commandword(item.type);
     if (command.empty()) return FALSE;  // a kind no command word makes: the item cannot be written
-    append(lines, kEsc + command);
+    append(lines, kEscChar + command);
   }
   const bstr label = labels.in_range(k) ? labels(k) : bstr();
   for (std::size_t from = 0; from < label.size();) {
-    std::size_t cr = label.find(kCr, from);
+    std::size_t cr = label.find(kCrChar, from);
     if (cr == bstr::npos) {
       cr = label.size();
       complete = false;  // a last part without its CR

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cdf/cdfstore.h"
+#include "cdf/itemwords.h"
 #include "cdf/placement.h"
 #include "screen/progerror.h"
 #include "util/dates.h"
@@ -11,8 +12,6 @@
 namespace cdfkit {
 namespace {
 
-constexpr char kCr = 13;
-constexpr char kEsc = 27;
 const bstr kCrLf = "\r\n";
 
 u8 clamp8(long v) { return static_cast<u8>(std::clamp(v, 0L, 255L)); }
@@ -22,7 +21,7 @@ u8 clamp8(long v) { return static_cast<u8>(std::clamp(v, 0L, 255L)); }
 long linewidth(std::string_view line) {
   long w = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == kEsc && i + 1 < line.size() && line[i + 1] == '\0')
+    if (line[i] == kEscChar && i + 1 < line.size() && line[i + 1] == '\0')
       i += 2;
     else
       ++w;
@@ -36,7 +35,7 @@ void measuretext(const bstr& text, long& rows, long& cols) {
   if (text.empty()) return;
   std::size_t from = 0;
   while (from < text.size()) {
-    std::size_t cr = text.find(kCr, from);
+    std::size_t cr = text.find(kCrChar, from);
     if (cr == bstr::npos) cr = text.size();
     cols = std::max(cols, linewidth(std::string_view(text).substr(from, cr - from)));
     ++rows;
@@ -78,12 +77,12 @@ bstr labelpart(const bstr& label, u16 value) {
   if (value == 0) return label;
   std::size_t from = 0;
   for (u16 part = 1; part < value; ++part) {
-    const std::size_t cr = label.find(kCr, from);
+    const std::size_t cr = label.find(kCrChar, from);
     if (cr == bstr::npos) return bstr();
     from = cr + 1;
   }
   if (from >= label.size()) return bstr();
-  const std::size_t cr = label.find(kCr, from);
+  const std::size_t cr = label.find(kCrChar, from);
   return label.substr(from, cr == bstr::npos ? bstr::npos : cr - from);
 }
 
@@ -110,7 +109,7 @@ void picklistsize(const StrArray& entries, u8& high, u8& wide, u16 opts) {
     long longest = 0;
     for (long i = 1; i <= k; ++i) {
       const bstr& e = entries(i);
-      longest = std::max(longest, static_cast<long>(e.size()) - 2 * std::count(e.begin(), e.end(), kEsc));
+      longest = std::max(longest, static_cast<long>(e.size()) - 2 * std::count(e.begin(), e.end(), kEscChar));
     }
     wide = clamp8(std::max<long>(wide, longest));
   }
@@ -126,7 +125,7 @@ void sizeitems(DialogItems& items, i16 n, StrArray& labels, StrArray& values) {
     const i16 f = inheritframe(items, i, laststyle);
     // 2.
     bstr t = entry(labels, i);
-    while (!t.empty() && t.back() == kCr) t.pop_back();
+    while (!t.empty() && t.back() == kCrChar) t.pop_back();
     const long L = static_cast<long>(t.size());
     // 3.
     switch (it.type) {

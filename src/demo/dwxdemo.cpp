@@ -14,9 +14,9 @@
 namespace cdfkit {
 namespace {
 
-constexpr i16 kMainStyle = 0x0022;  // double-line frame
+constexpr i16 kMainStyle = kStyleBox | kStyleDouble;  // double-line frame
 constexpr double kLogoSeconds = 3;
-constexpr i16 kMenuStyle = 0x060A;  // centred, raised frame
+constexpr i16 kMenuStyle = kStyleHCenter | kStyleVCenter | kStyleRaise;  // centred, raised frame
 constexpr i16 kMenuColour = 7;
 constexpr i16 kChoiceLeave = 5;
 

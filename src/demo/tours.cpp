@@ -23,10 +23,10 @@
 namespace cdfkit {
 namespace {
 
-constexpr i16 kCommentStyle = 0x0042;  // frame joined to the main frame
-constexpr i16 kPanelStyle = 0x0142;    // the same with scroll markers
+constexpr i16 kCommentStyle = kStyleBox | kStyleJoin;      // frame joined to the main frame
+constexpr i16 kPanelStyle = kCommentStyle | kStyleVarrow;  // the same with scroll markers
 constexpr i16 kDialogStyle = kCentredDialog;
-constexpr i16 kBrowserStyle = 0x0112;  // sunken frame with scroll markers
+constexpr i16 kBrowserStyle = kStyleSink | kStyleVarrow;  // sunken frame with scroll markers
 constexpr u8 kCommentWide = 36;
 
 constexpr i16 kFrameColour = 1;
@@ -264,7 +264,7 @@ void menudemo() {
     }
     i16 result = 0;
     BArray<WindowRec> levels(0, 8);
-    levels(0).style = 0x0012;
+    levels(0).style = kStyleSink;
     s.hotindex = 0;
     s.hotfrommenu = 0;
     bstr state;

@@ -496,7 +496,9 @@ void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrAr
     const DialogItem& item = items(k);
     if (!(item.state & kStateStore) || !lines.in_range(item.line) || item.line == 0) continue;
     bstr& line = lines(item.line);
-    const std::size_t p = afterword(line, "store");  // where the compiler read the word
+    // Where the compiler read the word: an edit item keeps the text behind
+    // the last "store" of its line, other items the number behind the first.
+    const std::size_t p = item.type == kItemEdit ? afterlastword(line, "store") : afterword(line, "store");
     if (p == bstr::npos) continue;
     bstr next = line;
     if (item.type == kItemEdit) {

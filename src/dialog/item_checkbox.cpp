@@ -10,7 +10,7 @@
 namespace cdfkit {
 namespace {
 
-constexpr u8 MARK = 251;
+constexpr u8 kCheckMark = 251;  // the check mark of code page 437
 
 void drawbox(const WindowRec& win, bool set, i16 c) {
   // The box's frame takes the outer cells of the 3 by 3 square; its one
@@ -23,7 +23,7 @@ void drawbox(const WindowRec& win, bool set, i16 c) {
   box.style = set ? kStyleSink : kStyleRaise;
   windecorate(box, c);
   setcolorset(wrap16(c + 2));
-  printcharat(win.row + 1, win.col + 1, set ? MARK : ' ');
+  printcharat(win.row + 1, win.col + 1, set ? kCheckMark : ' ');
   auto& shape = screenstate().cursorshape;
   platform::set_cursor_shape(shape(1, 0), shape(1, 1));
   platform::locate(win.row + 1, win.col + 1);

@@ -18,8 +18,6 @@
 namespace cdfkit {
 namespace {
 
-constexpr i16 MESSAGE_BADDATE = 2, MESSAGE_BADTIME = 3;
-
 bstr hashes(long n) { return repeat_char(std::max(0L, n), '#'); }
 
 // The date field as it stands on the screen: what the user typed, the
@@ -151,7 +149,7 @@ i16 edititem(ItemCall& call) {
         box.style = kStyleRaise;  // framed as the dialogs are, over which it stands
         box.col = win.col;
         box.row = wrap8(item.win.row < 20 ? win.row + 2 : win.row - 3);
-        i16 number = type == kValueDate ? MESSAGE_BADDATE : MESSAGE_BADTIME;
+        i16 number = type == kValueDate ? kMessageBadDate : kMessageBadTime;
         i16 colour = c;
         delaymessno(box, number, colour);
         text = before;
@@ -195,7 +193,7 @@ i16 edititem(ItemCall& call) {
     for (;;) {
       key = editfield(win, text, mask, call.exitkeys, mode, fieldcolour);
       // 6. A calculation that failed.
-      if (call.phase != kPhaseInteractive || !(key & 0x0100) || !(item.opts & kEditCalc)) break;
+      if (call.phase != kPhaseInteractive || key != kFieldCalcFailed || !(item.opts & kEditCalc)) break;
       if (syntaxerror(text, c)) {
         text.clear();
         key = kKeyEnter;

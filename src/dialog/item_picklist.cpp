@@ -19,7 +19,7 @@ i16 picklistdialogitem(ItemCall& call) {
   isize index = item.value;
   const u16 mode = static_cast<u16>(call.phase | item.opts | kListInDialog);
   i16 key = picklistitem(call.win, call.label, index, call.value(), call.exitkeys, mode, wrap16(c + 5));
-  if (key == kListRestart) {
+  if (key == kKeyRestart) {
     call.restart = true;
     return 0;
   }

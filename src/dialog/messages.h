@@ -11,6 +11,14 @@
 
 namespace cdfkit {
 
+// The texts of DELAYMESS the toolkit shows, by their numbers.
+constexpr i16 kMessageBadDate = 2;
+constexpr i16 kMessageBadTime = 3;
+constexpr i16 kMessageNoDirectory = 4;
+constexpr i16 kMessageNoFreeName = 5;
+// The question of YESNO the toolkit asks.
+constexpr i16 kQuestionDeleteEntry = 1;
+
 i16 okmess(WindowRec& window, bstr& message, i16& colour);
 i16 okmessno(WindowRec& window, i16& number, i16& colour);
 i16 delaymess(WindowRec& window, bstr& message, i16& colour);

@@ -28,10 +28,6 @@ constexpr u8 kNeverUsed = 64;
 constexpr u8 kRecentlyUsed = 160;
 constexpr u8 kHalveAbove = 80;
 
-// The handler's own window styles.
-constexpr i16 kOpenSaved = 0x1000;
-constexpr i16 kLeaveOpen = 0x2000;
-
 // The index of the last non-empty entry.
 isize lastentry(const StrArray& list) {
   for (isize i = list.ubound(); i >= 1; --i)
@@ -381,7 +377,7 @@ bool opennavigator(NavigatorRun& r) {
     if (r.learn) putusage(r.list, r.n, r.counters);
     return false;
   }
-  if (r.win.style & kOpenSaved)
+  if (r.win.style & kStyleSelfOpen)
     winopen(r.win, r.colour);
   else
     windecorate(r.win, wrap16(r.colour + 1));
@@ -648,7 +644,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
       edit.col = win.col;
       edit.wide = win.wide;
       edit.high = 1;
-      edit.style = static_cast<i16>((win.style & 0x003E) | kStyleClear);
+      edit.style = static_cast<i16>((win.style & kStyleFrameLook) | kStyleClear);
       winopen(edit, colour);
       bstr text = key == kChangeKey ? list(current) : bstr();
       i16 editmode = kFieldScroll;
@@ -666,7 +662,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
         }
       }
       if (resized && (mode & kListInDialog)) {
-        key = kListRestart;
+        key = kKeyRestart;
         break;
       }
       // A click elsewhere or a hot key that ended the edit belongs to the
@@ -689,7 +685,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
           ask.high = 6;
           ask.style = kStyleBox | kStyleShadow;
           winavoid(win, ask);
-          i16 number = 1;
+          i16 number = kQuestionDeleteEntry;
           i16 askcolour = wrap16(colour - 5);
           answer = 0;
           // The question is a dialog of its own, which gives the list's
@@ -721,7 +717,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
   }
 
   // 8. A window the list opened for itself closes, unless the dialog keeps it.
-  if (!(win.style & kLeaveOpen) && (win.style & kOpenSaved) && win.number != 0) winclose(win.number);
+  if (!(win.style & kStyleKeepOpen) && (win.style & kStyleSelfOpen) && win.number != 0) winclose(win.number);
   return key;
 }
 

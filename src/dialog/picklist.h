@@ -9,6 +9,7 @@
 #pragma once
 
 #include "cdf/dialogitem.h"
+#include "dialog/engine.h"
 #include "util/basic.h"
 
 namespace cdfkit {
@@ -30,9 +31,6 @@ enum CopyResult : i16 {
   kCopyMoved = 0x0002,    // the target's window had to move: restart the dialog
   kCopyWidened = 0x0004,  // the target's window became wider: restart the dialog
 };
-
-// The key that asks the dialog to restart (a list window changed its size).
-constexpr i16 kListRestart = 4;
 
 // Number of entries: the index of the last non-empty entry, 0 when there is
 // none. Entry numbers, counts and scroll offsets of lists are `isize`: a

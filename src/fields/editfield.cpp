@@ -331,7 +331,7 @@ FieldNext takeevent(FieldRun& r, i16& key, i16& scan) {
     r.result = k;
     if (k != kKeyEsc && (r.mode & kFieldCalc) && calcfield(r.text)) {
       fs.calcerror = TRUE;
-      r.result = -1;
+      r.result = kFieldCalcFailed;
     }
     return FieldNext::kExit;
   }

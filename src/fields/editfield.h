@@ -42,6 +42,9 @@ constexpr i16 kCodeCalc = 8;
 constexpr i16 kCodeAny = 10;
 constexpr int kClassCount = 8;
 
+// What editfield returns when a calculator field's expression failed.
+constexpr i16 kFieldCalcFailed = -1;
+
 struct FieldState {
   // The placeholder characters of masks, in code order.
   bstr maskchars = "#DULBA;CG ";
@@ -56,9 +59,9 @@ FieldState& fieldstate();
 // Edits `text` in the one-row field `win` (row, col, wide; high becomes 1)
 // until a key whose code is in `exitkeys` (key codes, or the scan codes of
 // extended keys), a click outside the field (1), a menu hot key (2) or a
-// global hot key (3). Returns that key; 0 in measure and display mode; -1
-// when a calculator field's expression failed (`text` then holds the
-// expression, CR and the error line). `mode` keeps the bits the editor sets
+// global hot key (3). Returns that key; 0 in measure and display mode;
+// kFieldCalcFailed when a calculator field's expression failed (`text` then
+// holds the expression, CR and the error line). `mode` keeps the bits the editor sets
 // (overstrike for a mask with literals, scroll when the field became an
 // expression). Drawn in colour set `colour`.
 i16 editfield(WindowRec& win, bstr& text, bstr mask, const bstr& exitkeys, i16& mode, i16 colour);

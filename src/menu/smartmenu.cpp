@@ -494,17 +494,17 @@ Flow boxended(MenuRun& run, const BoxRun& b) {
   bstr& openkey = run.openkey;
   const i16 r = b.r;
   if (!b.hsub) {
-    if (r == kMenuHotKey) {
+    if (r == kKeyGlobalHot) {
       // The next call resumes on the item the user was on, not where the
       // box started.
       if (!path.empty() && !run.current.empty()) path.back() = run.current[0];
       run.item = 0;
-      return done(run, kMenuHotKey);
+      return done(run, kKeyGlobalHot);
     }
-    if (r == kMenuEscape) {
+    if (r == kKeyEsc) {
       if (run.d == 0) {
         run.item = 0;
-        return done(run, kMenuEscape);
+        return done(run, kKeyEsc);
       }
       run.mode = 1;
       return Flow::kAgain;
@@ -556,7 +556,7 @@ Flow cycle(MenuRun& run) {
 
 i16 smartmenu(BArray<WindowRec>& levels, StrArray& definition, bstr& state, i16& item, i16 flags, i16 set) {
   MenuRun run(levels, definition, state, item, flags, set);
-  if (!setup(run)) return kMenuEscape;
+  if (!setup(run)) return kKeyEsc;
   for (;;)
     if (cycle(run) == Flow::kDone) return finish(run);
 }

@@ -5,6 +5,7 @@
 // go on where this one stopped.
 #pragma once
 
+#include "screen/input.h"
 #include "screen/window.h"
 #include "util/basic.h"
 
@@ -13,10 +14,9 @@ namespace cdfkit {
 // `smartmenu` flags.
 constexpr i16 kMenuPassiveBar = 512;  // the bar is shown without waiting on it
 
-// Results of `smartmenu`.
+// Results of `smartmenu`: kMenuChosen, or the key that ended it, kKeyGlobalHot
+// (an application hot key) or kKeyEsc (Escape on the bar).
 constexpr i16 kMenuChosen = 0;
-constexpr i16 kMenuHotKey = 3;
-constexpr i16 kMenuEscape = 27;
 
 // Runs the menu of `definition` (lines 1.., rewritten with the options the
 // user chose) in the windows `levels` (0 the bar, d the box of level d).

@@ -1,5 +1,7 @@
 #include "screen/progerror.h"
 
+#include <utility>
+
 #include "platform/pc.h"
 #include "screen/screen.h"
 
@@ -17,6 +19,8 @@ ProgerrorSink& sink() {
 }  // namespace
 
 void set_progerror_sink(ProgerrorSink s) { sink() = std::move(s); }
+
+ProgerrorScope::ProgerrorScope(ProgerrorSink s) : ScopedValue(sink(), std::move(s)) {}
 
 void progerror(const bstr& message) {
   if (sink()) {

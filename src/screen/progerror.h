@@ -16,4 +16,11 @@ void progerror(const bstr& message);
 using ProgerrorSink = std::function<void(const bstr& message)>;
 void set_progerror_sink(ProgerrorSink sink);
 
+// Takes the reports into `sink` for as long as it lives and then gives the
+// caller's sink back, however the scope is left.
+class ProgerrorScope : ScopedValue<ProgerrorSink> {
+ public:
+  explicit ProgerrorScope(ProgerrorSink sink);
+};
+
 }  // namespace cdfkit

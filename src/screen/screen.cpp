@@ -1,6 +1,7 @@
 #include "screen/screen.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/pc.h"
 #include "util/staterecords.h"
@@ -9,12 +10,19 @@ namespace cdfkit {
 
 namespace {
 ScreenState& state() { return staterecord<ScreenState>(); }
+
+EndHook& endhook() {
+  static EndHook hook;
+  return hook;
+}
 }  // namespace
 
 ScreenState& screenstate() { return state(); }
 
+EndHookScope::EndHookScope(EndHook hook) : ScopedValue(endhook(), std::move(hook)) {}
+
 void endprogram(int code) {
-  if (state().endhook) state().endhook(code);
+  if (endhook()) endhook()(code);
   // A hook that returns still ends the program.
   std::exit(code);
 }
@@ -76,11 +84,11 @@ void videoseg() {
   int mode = videomode();
   auto& seg = state().videosegment;
   if (mode >= 0 && mode <= 6)
-    seg = 0xB800;
+    seg = kSegColourText;
   else if (mode == 7)
-    seg = 0xB000;
+    seg = kSegMonoText;
   else if (mode >= 13 && mode <= 19)
-    seg = 0xA000;
+    seg = kSegGraphics;
 }
 
 i16 videomode() { return platform::pc().video.mode; }

@@ -16,6 +16,11 @@
 
 namespace cdfkit {
 
+// Segments of video memory, as `videoseg` selects them by the video mode.
+constexpr u16 kSegColourText = 0xB800;  // modes 0..6
+constexpr u16 kSegMonoText = 0xB000;    // mode 7
+constexpr u16 kSegGraphics = 0xA000;    // modes 13..19
+
 // A click kept by `getevent` for its next call.
 struct PendingEvent {
   i16 flag = FALSE;
@@ -36,7 +41,7 @@ struct ScreenState {
   u8 adaptercode = 0;
   i16 displaytype = 0;  // 0 monochrome, 1 CGA kind, 2 other colour
   i16 brightbg = FALSE;
-  u16 videosegment = 0xB800;  // selected by `videoseg`
+  u16 videosegment = kSegColourText;  // selected by `videoseg`
 
   // Window stack.
   BArray<WindowSlot> wintable;
@@ -64,17 +69,23 @@ struct ScreenState {
   BArray<u8> hotkeys;
   // The bytes the terminal sent for the last key `getevent` read.
   bstr lastraw;
-
-  // How the program ends (window table overflow, Ctrl+C at a programming
-  // error report); empty means std::exit, which lets the terminal host
-  // restore the terminal.
-  std::function<void(int code)> endhook;
 };
 
-// The record; a reset of the toolkit puts every field above back, the end
-// hook included (set it again after a reset).
+// The record; a reset of the toolkit puts every field above back.
 ScreenState& screenstate();
-// Ends the program with `code` (through `endhook` when set).
+
+// How the program ends (window table overflow, Ctrl+C at a programming error
+// report): through the end hook while one is set, else std::exit, which lets
+// the terminal host restore the terminal. The hook is the program's, like the
+// report sink: no reset of the toolkit takes it away. A scope sets it for as
+// long as it lives and then gives back the one it found.
+using EndHook = std::function<void(int code)>;
+class EndHookScope : ScopedValue<EndHook> {
+ public:
+  explicit EndHookScope(EndHook hook);
+};
+// Ends the program with `code` (through the end hook when one is set; a hook
+// that returns still ends the program).
 [[noreturn]] void endprogram(int code);
 
 // Colours.

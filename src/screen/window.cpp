@@ -79,14 +79,14 @@ int textrows() { return platform::pc().video.rows; }
 WindowRec interiorof(const WindowSlot& slot) {
   WindowRec w;
   int r = slot.row, c = slot.col, h = slot.high, wd = slot.wide;
-  switch (slot.style & 7) {
-    case 2:
+  switch (slot.style & kStyleDecoration) {
+    case kStyleBox:
       r += 1, c += 1, h -= 2, wd -= 2;
       break;
-    case 4:
+    case kStyleShadow:
       h -= 1, wd -= 2;
       break;
-    case 6:
+    case kStyleBoxShadow:
       r += 1, c += 1, h -= 3, wd -= 4;
       break;
     default:
@@ -183,7 +183,7 @@ void uncovershadow(const WindowSlot& slot, const WindowRec& w) {
 
 void windowoverflow() {
   platform::locate(1, 1);
-  platform::print("Maximum number of windows [" + numstr(MAXWINDOWS) + " ] exceeded");
+  platform::print("Maximum number of windows [" + numstr(kMaxWindows) + " ] exceeded");
   waitkey();
   endprogram(1);
 }
@@ -210,14 +210,14 @@ void winfit(WindowRec& w) {
   }
 
   int orow = s.firstrow, ocol = s.firstcol, maxh = s.screenrows, maxw = s.screencols;
-  switch (w.style & 7) {
-    case 4:
+  switch (w.style & kStyleDecoration) {
+    case kStyleShadow:
       maxh = s.screenrows - 1, maxw = s.screencols - 2;
       break;
-    case 2:
+    case kStyleBox:
       orow += 1, ocol += 1, maxh = s.screenrows - 2, maxw = s.screencols - 2;
       break;
-    case 6:
+    case kStyleBoxShadow:
       orow += 1, ocol += 1, maxh = s.screenrows - 3, maxw = s.screencols - 4;
       break;
     default:
@@ -236,14 +236,14 @@ void winfit(WindowRec& w) {
 
 void winouter(const WindowRec& w, WindowRec& outer) {
   int r = w.row, c = w.col, h = w.high, wd = w.wide;
-  switch (w.style & 7) {
-    case 2:
+  switch (w.style & kStyleDecoration) {
+    case kStyleBox:
       r -= 1, c -= 1, h += 2, wd += 2;
       break;
-    case 4:
+    case kStyleShadow:
       h += 1, wd += 2;
       break;
-    case 6:
+    case kStyleBoxShadow:
       r -= 1, c -= 1, h += 3, wd += 4;
       break;
     default:
@@ -262,7 +262,9 @@ void winframerect(const WindowRec& w, WindowRec& frame) {
 }
 
 u8 avoidpos(i16 stylea, int posa, int sizea, i16 styleb, int /*posb*/, int sizeb, int limit) {
-  auto extent = [](i16 style) { return (style & 6) == 2 ? 2 : (style & 6) == 6 ? 3 : 0; };
+  auto extent = [](i16 style) {
+    return (style & kStyleBoxShadow) == kStyleBox ? 2 : (style & kStyleBoxShadow) == kStyleBoxShadow ? 3 : 0;
+  };
   int eb = extent(styleb), kb = eb > 0 ? 1 : 0;
   int ea = extent(stylea), ka = ea > 0 ? 1 : 0;
   int sizeb2 = sizeb + eb, sizea2 = sizea + ea;
@@ -296,9 +298,9 @@ void wincenter(WindowRec& w) {
 i16 framestyle(i16 style) {
   if (S().displaytype != 2 && (style & kStyleBox)) {
     if ((style & (kStyleBox | kStyleRaised)) == (kStyleBox | kStyleRaised))
-      style = static_cast<i16>((style & ~10) | 34);
+      style = static_cast<i16>((style & ~kStyleRaise) | kStyleDoubleBox);
     else
-      style = static_cast<i16>(style & ~18);
+      style = static_cast<i16>(style & ~kStyleSink);
     style = static_cast<i16>(style | kStyleBox);
   }
   return style;
@@ -343,7 +345,7 @@ void shadecolors(int back, int& light, int& dark) {
 
 void drawframe(const WindowRec& f, i16 set) {
   i16 style = framestyle(f.style);
-  const u8* ls = (style & 34) == 34 ? kDouble : kSingle;
+  const u8* ls = (style & kStyleDoubleBox) == kStyleDoubleBox ? kDouble : kSingle;
   int R = f.row, L = f.col, Hh = f.high, Wd = f.wide;
 
   u8 fore, back;
@@ -351,10 +353,10 @@ void drawframe(const WindowRec& f, i16 set) {
   setcolor(fore, back, 0);
   int light = 0, dark = 0;
   shadecolors(back, light, dark);
-  int e = style & 26;
-  if (e == 18)
+  int e = style & kStyleRelief;
+  if (e == kStyleSink)
     setcolor(wrap8(dark), back, 0);
-  else if (e == 10)
+  else if (e == kStyleRaise)
     setcolor(wrap8(light), back, 0);
 
   bstr title = left(f.title, kTitleLength);
@@ -371,9 +373,9 @@ void drawframe(const WindowRec& f, i16 set) {
   corner(ls, style, TL, R, L);
   corner(ls, style, BL, R + Hh - 1, L);
 
-  if (e == 18)
+  if (e == kStyleSink)
     setcolor(wrap8(light), back, 0);
-  else if (e == 10)
+  else if (e == kStyleRaise)
     setcolor(wrap8(dark), back, 0);
   corner(ls, style, BR, R + Hh - 1, L + Wd - 1);
   corner(ls, style, TR, R, L + Wd - 1);
@@ -402,14 +404,14 @@ void windecorate(WindowRec& w, i16 set) {
   f.style = w.style;
   winouter(w, o);
   o.style = w.style;
-  switch (w.style & 7) {
-    case 2:
+  switch (w.style & kStyleDecoration) {
+    case kStyleBox:
       drawframe(f, set);
       break;
-    case 4:
+    case kStyleShadow:
       drawshadow(o);
       break;
-    case 6:
+    case kStyleBoxShadow:
       drawframe(f, set);
       drawshadow(o);
       break;
@@ -440,8 +442,8 @@ void winwipe(const WindowRec& w, i16 set) {
 void winopen(WindowRec& w, i16 set) {
   auto& s = S();
   if (s.maxwindows == 0) {
-    s.maxwindows = MAXWINDOWS;
-    s.wintable.redim(0, MAXWINDOWS);
+    s.maxwindows = kMaxWindows;
+    s.wintable.redim(0, kMaxWindows);
   }
   if (w.number > 0 && s.wintable(w.number).level > 0) return;
   winfit(w);
@@ -590,8 +592,8 @@ void scrollstyle(const WindowRec& w, i16 set, i16& attr, i32& hchars, i32& vchar
   colorpair(set, fore, back);
   int light = 0, dark = 0, f = fore;
   shadecolors(back, light, dark);
-  if ((style & 26) == 18) f = light;
-  if ((style & 26) == 10) f = dark;
+  if ((style & kStyleRelief) == kStyleSink) f = light;
+  if ((style & kStyleRelief) == kStyleRaise) f = dark;
   attr = static_cast<i16>(back * 16 + f);
   if (style & kStyleDouble) {
     hchars = 219 * 256 + 205;

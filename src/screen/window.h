@@ -14,7 +14,7 @@ namespace cdfkit {
 
 // Style bits of `WindowRec::style`.
 enum WindowStyle : i16 {
-  kStylePlain = 1,        // decoration (style AND 7): 0 or 1 none
+  kStylePlain = 1,        // no decoration (as 0)
   kStyleBox = 2,          // frame
   kStyleShadow = 4,       // shadow (6: frame and shadow)
   kStyleRaised = 8,       // raised 3-D frame ("raise" is 8 + 2)
@@ -25,9 +25,23 @@ enum WindowStyle : i16 {
   kStyleVarrow = 256,     // scroll markers next to the interior, with or without frame
   kStyleHCenter = 512,    // centre horizontally in the usable screen area
   kStyleVCenter = 1024,   // centre vertically in the usable screen area
-  kStyleSelfOpen = 4096,  // the menu box / text renderer opens the window itself
-  kStyleKeepOpen = 8192,  // the menu box leaves its window open
+  kStyleSelfOpen = 4096,  // the menu box, pick list or viewer opens the window itself (saved);
+                          // without it only the frame is drawn
+  kStyleKeepOpen = 8192,  // the menu box or pick list leaves its window open
 };
+
+// Composed styles: a sunken ("sink") and a raised ("raise") 3-D frame, and
+// the bits that say how a frame looks (box, shadow, raised, sunken, double).
+constexpr i16 kStyleSink = kStyleSunken | kStyleBox;
+constexpr i16 kStyleRaise = kStyleRaised | kStyleBox;
+constexpr i16 kStyleFrameLook = kStyleBox | kStyleShadow | kStyleRaised | kStyleSunken | kStyleDouble;
+// The decoration (style AND kStyleDecoration): none (0 or kStylePlain), a
+// frame, a shadow, or both; a double-line frame; and the bits that, with the
+// frame, tell a raised or sunken one.
+constexpr i16 kStyleDecoration = kStylePlain | kStyleBox | kStyleShadow;
+constexpr i16 kStyleBoxShadow = kStyleBox | kStyleShadow;
+constexpr i16 kStyleDoubleBox = kStyleBox | kStyleDouble;
+constexpr i16 kStyleRelief = kStyleBox | kStyleRaised | kStyleSunken;
 
 // Length of the fixed-length title field.
 constexpr int kTitleLength = 40;
@@ -54,7 +68,7 @@ struct WindowSlot {
 };
 
 // Number of slots created with the first window.
-constexpr i16 MAXWINDOWS = 16;
+constexpr i16 kMaxWindows = 16;
 
 void winopen(WindowRec& w, i16 set);
 void winclose(u8& number);

@@ -28,10 +28,10 @@ i16 colornames(const bstr& listname, StrArray& names, IntArray& sets);
 // The grid of foregrounds 0..15 (columns) over backgrounds 0..B (rows; B is
 // 15 with bright backgrounds or on a display of type 2, else 7) in `window`,
 // which gets the grid's size. `fore` and `back` are the pair being edited,
-// changed in place as the cursor moves. `phase` 0x2000 only sizes, 0x4000
-// draws (and returns 0x4000); 0 draws and takes keys until an exit key (or
-// 1, 2, 3), which it returns; a click on a cell takes that cell and returns
-// 13, a click on another item returns 1. The frame is drawn in set `set`.
+// changed in place as the cursor moves. `phase` kMeasureOnly only sizes,
+// kPhaseDraw draws (and returns kPhaseDraw); 0 draws and takes keys until an
+// exit key (or 1, 2, 3), which it returns; a click on a cell takes that cell
+// and returns 13, a click on another item returns 1. The frame is drawn in set `set`.
 i16 colorgrid(WindowRec& window, u8& fore, u8& back, i16 character, const bstr& exitkeys, u16 phase, i16 set);
 
 }  // namespace cdfkit

@@ -22,10 +22,6 @@ constexpr i16 kSelectName = 2;
 constexpr i16 kSelectNameStop = 3;
 constexpr i16 kSelectList = 4;
 
-// DELAYMESS texts of the file dialogs.
-constexpr i16 kMessageNoDirectory = 4;
-constexpr i16 kMessageNoFreeName = 5;
-
 // Runs the file selection in `window`'s place and frame. spec: in a pattern
 // or path (parts may be missing), out the completed pattern last used. file:
 // out the chosen file as full path (in description mode followed by CR and

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cdfkit {
@@ -40,6 +41,21 @@ class BasicError : public std::runtime_error {
 };
 
 [[noreturn]] void subscript_error(long index, long lo, long hi);
+
+// A value set for as long as the scope lives: `place` holds `value` and gets
+// back what it held, however the scope is left.
+template <class T>
+class ScopedValue {
+ public:
+  ScopedValue(T& place, T value) : place_(place), previous_(std::exchange(place, std::move(value))) {}
+  ~ScopedValue() { place_ = std::move(previous_); }
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
+
+ private:
+  T& place_;
+  T previous_;
+};
 
 // ---------------------------------------------------------------------------
 // Integers of fixed width that wrap, as the record fields do.

@@ -2,6 +2,7 @@
 // definition-file parser, the menus and the viewer. Set at start-up.
 #pragma once
 
+#include "platform/bios_keys.h"
 #include "util/basic.h"
 
 namespace cdfkit {
@@ -12,10 +13,10 @@ struct ToolkitState {
   bstr lf = "\n";
   bstr ff = "\f";
   bstr tab = "\t";
-  bstr lockmark = bstr(1, '\0');       // in front of the text of a locked menu item
-  bstr colorcode = bstr("\x1b\0", 2);  // starts an in-line markup sequence
-  i16 acceptkey = 10;                  // Ctrl+Enter accepts a menu box
-  i16 tabwidth = 2;                    // blanks for a tab in text modules
+  bstr lockmark = bstr(1, '\0');            // in front of the text of a locked menu item
+  bstr colorcode = bstr("\x1b\0", 2);       // starts an in-line markup sequence
+  i16 acceptkey = platform::kKeyCtrlEnter;  // Ctrl+Enter accepts a menu box
+  i16 tabwidth = 2;                         // blanks for a tab in text modules
 };
 
 ToolkitState& toolkitstate();

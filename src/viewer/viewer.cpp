@@ -11,13 +11,10 @@
 namespace cdfkit {
 namespace {
 
-constexpr i16 kOpenSaved = 0x1000;
-constexpr i16 kVarrow = 0x0100;
-
 // Opens the window as a saved window, or draws its frame.
 void prepare(WindowRec& w, i16 colour) {
   winfit(w);
-  if (w.style & kOpenSaved)
+  if (w.style & kStyleSelfOpen)
     winopen(w, colour);
   else
     windecorate(w, wrap16(colour + 1));
@@ -165,7 +162,7 @@ i16 viewsource(WindowRec& window, Source& lines, long& first, i16 indent, const 
     lines.index_to(first + window.high - 1);
     long n = lines.count();
     first = std::max<long>(1, std::min<long>(first, n - window.high + 1));
-    if (window.style & kVarrow) linebar(window, n, first, attr, vchars);
+    if (window.style & kStyleVarrow) linebar(window, n, first, attr, vchars);
     const std::vector<bstr> shown = lines.read(first, window.high);
     for (int r = 0; r < window.high; ++r) {
       const auto i = static_cast<std::size_t>(r);

@@ -5,7 +5,7 @@
 // `viewmodule`).
 //
 // Colours are colour-set numbers; markup inside the text switches them (see
-// viewer/markup.h). A window whose style has 0x1000 is opened as a saved
+// viewer/markup.h). A window whose style has kStyleSelfOpen is opened as a saved
 // window, any other only gets its frame drawn in the colour set + 1.
 #pragma once
 

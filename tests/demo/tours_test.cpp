@@ -311,10 +311,10 @@ TEST_F(Tours, TheFeatureBrowserListsFeaturesAndShowsTheChosenOne) {
 
 TEST_F(Tours, TheFeatureBrowserOpenedAndLeft200TimesKeepsTheWindowTable) {
   int ended = -1;
-  screenstate().endhook = [&ended](int code) {
+  const EndHookScope end([&ended](int code) {
     ended = code;
     throw platform::HeadlessHost::Stalled("ended");
-  };
+  });
   ASSERT_EQ(run(repeat(std::string(kBrowser) + " Enter Esc Esc", 200) + " Esc"), 0);
   EXPECT_EQ(ended, -1) << "the window table overflowed";
   EXPECT_TRUE(steps.script_done());

@@ -510,5 +510,12 @@ INSTANTIATE_TEST_SUITE_P(WhereTheCompilerReadsIt, Store,
                                            StoreCase{"EDIT", "\tstore store \"a\"", "b",
                                                      "\tstore store \"b\""}));
 
+// Two "store" texts on one line: the compiler keeps the last, so that is the
+// one the answer replaces.
+INSTANTIATE_TEST_SUITE_P(
+    TheTextTheCompilerKeeps, Store,
+    ::testing::Values(StoreCase{"EDIT", "store \"a\" store \"b\"", "c", "store \"a\" store \"c\""},
+                      StoreCase{"EDIT", "store \"a\" wide 9 store", "c", "store \"a\" wide 9 store \"c\""}));
+
 }  // namespace
 }  // namespace cdfkit

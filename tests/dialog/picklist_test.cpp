@@ -492,7 +492,7 @@ TEST_F(PickList, InsertChangeAndDeleteAreWrittenBack) {
        editing | kListInDialog,
        {"apple", "banana"},
        {"<ins>", "a longer entry", "<enter>"},
-       kListRestart,
+       kKeyRestart,
        "a longer entry",
        {"apple", "banana", "a longer entry"}},
       {"change",

@@ -55,7 +55,7 @@ TEST_F(MenuItemsTest, LockingARunningMenusItemStopsItsHotKey) {
   levels(0).row = 1;
   bstr state;
   i16 item = 0;
-  EXPECT_EQ(smartmenu(levels, def, state, item, 0, 16), kMenuEscape);  // sets the menu up
+  EXPECT_EQ(smartmenu(levels, def, state, item, 0, 16), kKeyEsc);  // sets the menu up
   ASSERT_EQ(menuhotcodes()(1), 'O' + 84);
 
   i16 option = 0, lock = 2;

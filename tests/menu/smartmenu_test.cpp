@@ -89,7 +89,7 @@ class SmartMenuTest : public HeadlessTest {
 };
 
 TEST_F(SmartMenuTest, FirstCallWaitsOnTheBar) {
-  EXPECT_EQ(run(), kMenuEscape);  // Escape once the script has run out
+  EXPECT_EQ(run(), kKeyEsc);  // Escape once the script has run out
   EXPECT_EQ(item, 0);
   ASSERT_FALSE(host.final_text().empty());
   EXPECT_EQ(host.final_text()[0].substr(0, 30), " File     Edit     Help     Vi");
@@ -99,9 +99,9 @@ TEST_F(SmartMenuTest, FirstCallWaitsOnTheBar) {
 }
 
 TEST_F(SmartMenuTest, PullDownOpensAndClosesOnItsBarItem) {
-  right(), enter();               // Edit's pull-down
-  EXPECT_EQ(run(), kMenuEscape);  // Escape closes it, then Escape on the bar
-  EXPECT_EQ(where(), "0:/2.");    // Edit still current
+  right(), enter();             // Edit's pull-down
+  EXPECT_EQ(run(), kKeyEsc);    // Escape closes it, then Escape on the bar
+  EXPECT_EQ(where(), "0:/2.");  // Edit still current
   EXPECT_EQ(levels(1).number, 0);
   EXPECT_EQ(row(3).substr(10, 10), std::string(10, ' '));
 
@@ -197,7 +197,7 @@ TEST_F(SmartMenuTest, LeafAfterLeftRightIsChosen) {
 TEST_F(SmartMenuTest, PullDownStandsUnderItsItemWhenLettersRepeat) {
   def = definition({"File", ".Open", "Format", ".Bold"});
   enter(), right();  // Format's pull-down, through the bar by the path
-  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_EQ(run(), kKeyEsc);
   const auto& shot = host.final_text();
   ASSERT_GE(shot.size(), 3u);
   EXPECT_EQ(shot[1].substr(0, 12), std::string(9, ' ') + "┌");  // under "Format", not "File"
@@ -219,7 +219,7 @@ TEST_F(SmartMenuTest, LockedTopItemIsNotOpened) {
 TEST_F(SmartMenuTest, HsubCyclesAndIsWrittenBack) {
   enter(), down(), down(), down();  // File, Wrap
   enter(), enter();                 // On -> Off -> Auto
-  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_EQ(run(), kKeyEsc);
   EXPECT_EQ(def(5), ".Wrap\x1bHSUB 3\"On:Off:Auto\"");
   EXPECT_EQ(def(4), ".Mode\x1bSUB 1\"Text:Binary\"");  // the others as they were
   // Still one window above the bar: the HSUB list opened none.
@@ -227,7 +227,7 @@ TEST_F(SmartMenuTest, HsubCyclesAndIsWrittenBack) {
   host.set_escape_when_done(false);
   enter();  // Auto -> On
   escape(), escape();
-  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_EQ(run(), kKeyEsc);
   EXPECT_EQ(def(5), ".Wrap\x1bHSUB 1\"On:Off:Auto\"");
 }
 
@@ -237,7 +237,7 @@ TEST_F(SmartMenuTest, SubListOpensOverTheOptionName) {
   down(), enter();                   // Binary
   escape(), escape();
   // Inspect the list while it is open: the first Down has not come yet.
-  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_EQ(run(), kKeyEsc);
   EXPECT_EQ(def(4), ".Mode\x1bSUB 2\"Text:Binary\"");
   EXPECT_EQ(levels(2).number, 0);
 }
@@ -275,7 +275,7 @@ TEST_F(SmartMenuTest, ApplicationHotKeyReturns3) {
   hk(1) = 'N' + 84;  // Ctrl+N
   enter(), down();
   host.key(14, 49, platform::kCtrl);
-  EXPECT_EQ(run(), kMenuHotKey);
+  EXPECT_EQ(run(), kKeyGlobalHot);
   EXPECT_EQ(item, 0);
   EXPECT_EQ(screenstate().hotindex, 1);
   // Resumed where it stopped.
@@ -290,11 +290,11 @@ TEST_F(SmartMenuTest, HotKeyInAnOptionListResumesInTheList) {
   hk(1) = 'N' + 84;
   enter(), down(), down(), enter();  // Mode's list
   host.key(14, 49, platform::kCtrl);
-  EXPECT_EQ(run(), kMenuHotKey);
+  EXPECT_EQ(run(), kKeyGlobalHot);
   // The next call shows the list again, not the option item chosen.
   host.set_escape_when_done(false);
   down(), enter(), escape(), escape();
-  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_EQ(run(), kKeyEsc);
   EXPECT_EQ(def(4), ".Mode\x1bSUB 2\"Text:Binary\"");
 }
 
@@ -319,7 +319,7 @@ TEST_F(SmartMenuTest, PassiveBarIsShownAndLeft) {
 
 TEST_F(SmartMenuTest, ClosedLevelsForgetTheirWindows) {
   enter(), escape();  // the pull-down opens and closes
-  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_EQ(run(), kKeyEsc);
   EXPECT_EQ(levels(1).number, 0);
   // The application's own window takes the freed slot; an RM 32 resume
   // must not close it.
@@ -327,7 +327,7 @@ TEST_F(SmartMenuTest, ClosedLevelsForgetTheirWindows) {
   own.row = 10, own.col = 10, own.wide = 10, own.high = 3, own.style = kStyleBox;
   winopen(own, 0);
   state = chr(32) + bstr() + chr(255) + chr(1);
-  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_EQ(run(), kKeyEsc);
   EXPECT_GT(screenstate().wintable(own.number).level, 0);
 
   // A hot key with RM 6 from another pull-down closes that one through the
@@ -408,7 +408,7 @@ TEST_F(SmartMenuTest, ABoxLeftDrawnByRm16GoesWhenItsLevelIsShownAgainOrLeft) {
   EXPECT_EQ(item, 1);
   EXPECT_NE(row(3).find("Keep"), std::string::npos) << "kept on the screen";
   right(), enter();
-  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_EQ(run(), kKeyEsc);
   ASSERT_GE(host.final_text().size(), 5u);
   EXPECT_EQ(host.final_text()[2].rfind("        │Alpha│ ", 0), 0u) << host.final_text()[2];
   EXPECT_TRUE(blank(2, 8)) << row(3);
@@ -423,14 +423,14 @@ TEST_F(SmartMenuTest, ABoxLeftDrawnByRm16GoesWhenItsLevelIsShownAgainOrLeft) {
   ASSERT_EQ(run(), kMenuChosen);
   EXPECT_EQ(item, 1);
   escape();
-  EXPECT_EQ(run(), kMenuEscape);
+  EXPECT_EQ(run(), kKeyEsc);
   EXPECT_TRUE(blank(2, 8)) << row(3);
   EXPECT_EQ(wintop(), levels(0).number);
 }
 
 TEST_F(SmartMenuTest, NoDefinition) {
   StrArray none;
-  EXPECT_EQ(smartmenu(levels, none, state, item, 0, kSet), kMenuEscape);
+  EXPECT_EQ(smartmenu(levels, none, state, item, 0, kSet), kKeyEsc);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], "SmartMenu needs INPUT array");
 }

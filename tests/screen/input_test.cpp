@@ -387,10 +387,10 @@ TEST_F(InputTest, ProgerrorOnTheScreen) {
 
   // Ctrl+C stands in for Ctrl-Break: the program stops there.
   int code = -1;
-  screenstate().endhook = [&](int c) {
+  const EndHookScope end([&](int c) {
     code = c;
     throw std::runtime_error("ended");
-  };
+  });
   host().key(3, 0, kCtrl);
   EXPECT_THROW(progerror("again"), std::runtime_error);
   EXPECT_EQ(code, 130);

@@ -341,10 +341,10 @@ TEST_F(WindowTest, SeventeenthWindowEndsTheProgram) {
     ASSERT_EQ(w[i].number, i + 1);
   }
   int code = -1;
-  screenstate().endhook = [&](int c) {
+  const EndHookScope end([&](int c) {
     code = c;
     throw std::runtime_error("ended");
-  };
+  });
   host().key('x');
   w[16] = rec(5, 5, 10, 3, 2);
   EXPECT_THROW(winopen(w[16], 1), std::runtime_error);

@@ -1,0 +1,38 @@
+// The checks of dialog and menu modules take the toolkit's reports while they
+// run and leave the caller's report sink as they found it.
+#include <gtest/gtest.h>
+
+#include "screen/progerror.h"
+#include "support/headless_fixture.h"
+#include "support/tempdir.h"
+#include "tools/cdffiles.h"
+#include "tools/menucheck.h"
+#include "tools/modulecheck.h"
+
+namespace cdfkit::tools {
+namespace {
+
+const bstr kText =
+    "\x1b\x1b"
+    "ASK\r\n\x1bTEXT\r\n\"Hello\"\r\nrow 1 colour 2\r\n\x1b\x1b\r\n"
+    "\x1b\x1b"
+    "MENU\r\nFile\r\n.Open\r\n\x1b\x1b\r\n";
+
+class CheckSink : public testing::HeadlessTest {};
+
+TEST_F(CheckSink, ChecksLeaveTheCallersSink) {
+  testing::TempDir dir;
+  const std::string file = dir.write("T.CDF", kText);
+  ASSERT_TRUE(open_definition(file));
+  // Were the reports left going to the screen, this key would end the notice.
+  host.key('q');
+  const Compiled c = compile_module(file, kText, "ASK", nullptr);
+  EXPECT_GE(c.reports, 1);
+  progerror("after the dialog check");
+  build_menu_module(file, kText, "MENU", nullptr);
+  progerror("after the menu check");
+  EXPECT_EQ(reports, (std::vector<bstr>{"after the dialog check", "after the menu check"}));
+}
+
+}  // namespace
+}  // namespace cdfkit::tools
