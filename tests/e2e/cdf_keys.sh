@@ -43,7 +43,7 @@ out=$("$cdf" keys --keys "a" --screen=attr); rc=$?
 [[ $rc == 2 ]] || fail "unknown option exits 2 (got $rc)"
 "$cdf" keys --keys "NoSuchKey" --screen >/dev/null 2>&1; rc=$?
 [[ $rc == 2 ]] || fail "bad KEYS exits 2 (got $rc)"
-"$cdf" keys --help | grep -q "Escape twice" || fail "help"
+grep "Escape twice" <<<"$("$cdf" keys --help)" >/dev/null || fail "help"
 
 # --- tmux -----------------------------------------------------------------
 if ! command -v tmux >/dev/null; then
