@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "platform/dos.h"
@@ -41,7 +42,7 @@ std::size_t covering(std::size_t len, std::size_t size) {
 }
 
 // Position of the first apostrophe outside double quotes, npos when none.
-std::size_t comment_start(const bstr& line) {
+std::size_t comment_start(std::string_view line) {
   bool in_quotes = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') in_quotes = !in_quotes;
@@ -54,6 +55,24 @@ i16 current_file() {
   CdfState& s = cdfstate();
   return s.cdffile(s.CDFno);
 }
+
+// A file's text for one lookup. The memory of a small file is kept for the
+// next lookup; that of a large one goes back at once, so that a long list
+// is not held as the file's text besides its lines.
+struct Buffer {
+  static constexpr std::size_t kKept = 256 * 1024;
+  static bstr& kept() {
+    static bstr b;
+    return b;
+  }
+  bstr text;
+  Buffer() { text.swap(kept()); }
+  ~Buffer() {
+    if (text.capacity() <= kKept) text.swap(kept());
+  }
+};
+
+bool locatemodule(std::string_view text, const bstr& name, std::string_view& found, std::size_t& offset);
 
 }  // namespace
 
@@ -109,21 +128,49 @@ i16 findmarker(const bstr& block, const bstr& marker, i32& at) {
 i16 readmodule(const bstr& name, StrArray& lines, StrArray& comments, i32& startpos, i32& endpos) {
   if (name.empty()) return FALSE;
   i16 f = current_file();
-  // The file is read afresh on every lookup; only the memory it is read into
-  // is kept from one lookup to the next.
-  static bstr buffer;
-  i32 length = f > 0 ? platform::file_read_into(f, buffer) : -1;
+  Buffer file;
+  i32 length = f > 0 ? platform::file_read_into(f, file.text) : -1;
   if (length < 0) return FALSE;
-  return findmodule(std::string_view(buffer.data(), static_cast<std::size_t>(length)), name, lines, comments,
-                    startpos, endpos);
+  return findmodule(std::string_view(file.text.data(), static_cast<std::size_t>(length)), name, lines,
+                    comments, startpos, endpos);
+}
+
+i16 readmodulebody(const bstr& name, bstr& body, i32& bodystart, i32& endpos) {
+  body.clear();
+  if (name.empty()) return FALSE;
+  i16 f = current_file();
+  Buffer file;
+  i32 length = f > 0 ? platform::file_read_into(f, file.text) : -1;
+  if (length < 0) return FALSE;
+  std::string_view text(file.text.data(), static_cast<std::size_t>(length)), found;
+  std::size_t at = 0;
+  if (!locatemodule(text, name, found, at)) return FALSE;
+  body.assign(found);
+  bodystart = static_cast<i32>(at) + 1;
+  endpos = bodystart + static_cast<i32>(found.size());
+  return TRUE;
 }
 
 i16 findmodule(std::string_view text, const bstr& name, StrArray& lines, StrArray& comments, i32& startpos,
                i32& endpos) {
-  if (name.empty()) return FALSE;
+  std::string_view body;
+  std::size_t at = 0;
+  if (!locatemodule(text, name, body, at)) return FALSE;
+  splitmodule(body, lines, &comments, startpos, endpos);
+  startpos += static_cast<i32>(at);
+  endpos += static_cast<i32>(at);
+  return TRUE;
+}
+
+namespace {
+
+// findmodule's search: the module's body (behind the name up to its end
+// marker) and its 0-based offset in `text`.
+bool locatemodule(std::string_view text, const bstr& name, std::string_view& found, std::size_t& offset) {
+  if (name.empty()) return false;
   const bstr key = kMarker + name;
   std::size_t at = find_marker(text, key);
-  if (at == std::string_view::npos) return FALSE;
+  if (at == std::string_view::npos) return false;
   std::size_t body = at + key.size();  // offset of the byte behind the name
   std::size_t block = kBlock;
   constexpr std::size_t npos = std::string_view::npos;
@@ -137,7 +184,7 @@ i16 findmodule(std::string_view text, const bstr& name, StrArray& lines, StrArra
   for (;;) {
     // Without an end marker behind this header there is none behind a later
     // one either.
-    if (end_at == npos) return FALSE;
+    if (end_at == npos) return false;
     // Only a header whose name ends within the blocks that reach the end
     // marker takes over: the search goes no further (the byte behind that
     // reach included, which decides whether a name ends there), so that a
@@ -162,29 +209,69 @@ i16 findmodule(std::string_view text, const bstr& name, StrArray& lines, StrArra
         end_at = q;
     }
   }
-  if (end_at == npos) return FALSE;
-  std::size_t end = end_at - body;
-  splitmodule(bstr(text.substr(body, end)), lines, comments, startpos, endpos);
-  startpos += static_cast<i32>(body);
-  endpos += static_cast<i32>(body);
-  return TRUE;
+  if (end_at == npos) return false;
+  found = text.substr(body, end_at - body);
+  offset = body;
+  return true;
 }
 
+// The lines of a module body: behind its header line, without the line
+// breaks at its end.
+std::string_view bodylines(std::string_view body) {
+  const std::size_t crlf = body.find(kCrLf);
+  std::string_view text = body.substr(std::min(body.size(), crlf == std::string_view::npos ? 1 : crlf + 2));
+  while (text.size() >= 2 && text.substr(text.size() - 2) == kCrLf) text.remove_suffix(2);
+  return text;
+}
+
+}  // namespace
+
 void splitmodule(const bstr& body, StrArray& lines, StrArray& comments, i32& startpos, i32& endpos) {
-  startpos = static_cast<i32>(instr(body, kCrLf)) + 2;
-  endpos = static_cast<i32>(body.size()) + 1;
-  bstr text = mid(body, startpos);
-  while (text.size() >= 2 && text.compare(text.size() - 2, 2, kCrLf) == 0) text.resize(text.size() - 2);
-  i32 n = 0;
-  parse(text, lines, n, kCrLf);
-  comments.redim(0, n);
-  for (i32 i = 1; i <= n; ++i) {
-    std::size_t p = comment_start(lines(i));
-    if (p == bstr::npos) continue;
-    bstr kept = rtrim(lines(i).substr(0, p));
-    comments(i) = lines(i).substr(kept.size());
-    lines(i) = kept;
+  splitmodule(std::string_view(body), lines, &comments, startpos, endpos);
+}
+
+i32 eachmoduleline(std::string_view body,
+                   const std::function<void(i32, std::string_view, std::string_view)>& each) {
+  const std::string_view text = bodylines(body);
+  if (text.empty()) return 0;
+  i32 k = 0;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t crlf = platform::find_bytes(text, kCrLf, from);
+    const std::string_view line = text.substr(from, crlf == std::string_view::npos ? crlf : crlf - from);
+    ++k;
+    const std::size_t p = comment_start(line);
+    if (p == std::string_view::npos) {
+      each(k, line, {});
+    } else {
+      std::string_view kept = line.substr(0, p);
+      while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+      each(k, kept, line.substr(kept.size()));
+    }
+    if (crlf == std::string_view::npos) return k;
+    from = crlf + 2;
   }
+}
+
+void splitmodule(std::string_view body, StrArray& lines, StrArray* comments, i32& startpos, i32& endpos) {
+  const std::size_t crlf = body.find(kCrLf);
+  startpos = static_cast<i32>(crlf == std::string_view::npos ? 0 : crlf + 1) + 2;
+  endpos = static_cast<i32>(body.size()) + 1;
+  // Counted first, so that the array is sized once.
+  const std::string_view text = bodylines(body);
+  long n = 0;
+  if (!text.empty()) {
+    ++n;
+    for (std::size_t p = platform::find_bytes(text, kCrLf, 0); p != std::string_view::npos;
+         p = platform::find_bytes(text, kCrLf, p + 2))
+      ++n;
+  }
+  if (lines.ubound() < n) lines.redim(0, n);
+  if (comments) comments->redim(0, n);
+  eachmoduleline(body, [&](i32 k, std::string_view line, std::string_view comment) {
+    lines(k).assign(line);
+    if (comments && !comment.empty()) (*comments)(k).assign(comment);
+  });
 }
 
 i32 parmline(const StrArray& lines, i32 n, const bstr& key) {
