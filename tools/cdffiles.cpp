@@ -56,6 +56,23 @@ std::string lineend_hint() {
   return " (its lines end in LF alone; a CDF file needs CR LF)";
 }
 
+namespace {
+
+// The host path of definition file `name` beside the program, when it is
+// there and is not `file` itself. Looked at on the host directly: the
+// program's directory is a host path already, with nothing to search.
+bool beside_program(const char* name, const std::string& file, std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return false;
+  path = (exe.parent_path() / name).string();
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::string host;
+  return !platform::host_path(file, host) || !std::filesystem::equivalent(path, host, ec);
+}
+
+}  // namespace
+
 void load_display_colours(const std::string& file) {
   auto& s = screenstate();
   bstr listname;
@@ -66,11 +83,8 @@ void load_display_colours(const std::string& file) {
     loadcolorlist(listname);
     return;
   }
-  bstr dir = programdir();
-  bstr other = dir + (s.displaytype == 0 ? "MONOCOL.CDF" : "DWXDEMO.CDF");
-  StrArray found;
-  dirlist(found, other);
-  if (found.ubound() < 1 || other == file) return;
+  std::string other;
+  if (!beside_program(s.displaytype == 0 ? "MONOCOL.CDF" : "DWXDEMO.CDF", file, other)) return;
   auto& cdf = cdfstate();
   const i16 saved = cdf.CDFno;
   cdf.CDFno = 1;
@@ -82,10 +96,8 @@ void load_display_colours(const std::string& file) {
 }
 
 void open_standard_file(const std::string& file) {
-  const bstr other = programdir() + "DWXDEMO.CDF";
-  StrArray found;
-  dirlist(found, other);
-  if (found.ubound() < 1 || other == file) return;
+  std::string other;
+  if (!beside_program("DWXDEMO.CDF", file, other)) return;
   auto& cdf = cdfstate();
   cdf.CDFno = MAXCDF;
   cdfopen(other);
