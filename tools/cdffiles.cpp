@@ -48,6 +48,22 @@ bool read_existing(const char* command, const std::string& file, bstr& text) {
   return true;
 }
 
+bool read_stream(std::FILE* f, std::string& out) {
+  out.clear();
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+  return !std::ferror(f);
+}
+
+bool read_host_file(const std::string& path, std::string& out) {
+  out.clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const bool ok = read_stream(f, out);
+  std::fclose(f);
+  return ok;
+}
+
 std::string lineend_hint() {
   bstr text;
   const i16 f = cdfstate().cdffile(0);

@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "tools/cdffiles.h"
 #include "tools/modulecheck.h"
 #include "viewer/viewer.h"
 
@@ -74,8 +74,9 @@ i16 showbox(const bstr& title, const std::vector<bstr>& lines) {
 }
 
 bstr file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return bstr(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  bstr text;
+  read_host_file(path, text);
+  return text;
 }
 
 // The reports are kept as UTF-8; the screen shows code page 437.
