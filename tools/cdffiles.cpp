@@ -96,7 +96,7 @@ void load_display_colours(const std::string& file) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (readmodule(listname, lines, comments, startpos, endpos)) {
-    loadcolorlist(listname);
+    loadcolorlist(lines);
     return;
   }
   std::string other;
@@ -106,7 +106,7 @@ void load_display_colours(const std::string& file) {
   cdf.CDFno = 1;
   const i16 wasopen = cdf.cdffile(1);
   if (wasopen == 0) cdfopen(other);
-  if (readmodule(listname, lines, comments, startpos, endpos)) loadcolorlist(listname);
+  if (readmodule(listname, lines, comments, startpos, endpos)) loadcolorlist(lines);
   if (wasopen == 0) cdfclose();
   cdf.CDFno = saved;
 }
