@@ -49,8 +49,8 @@ struct Run {
   long peak_kb = 0;
 };
 
-// `marker`: what the first frame shows; `quit`, the key that ends the program.
-Run run_once(const Scratch& s, const std::vector<std::string>& argv, const char* marker, const char* quit) {
+// `marker`: what the first frame shows.
+Run run_once(const Scratch& s, const std::vector<std::string>& argv, const char* marker) {
   Run r;
   struct winsize ws = {25, 80, 0, 0};
   int master = -1;
@@ -83,7 +83,9 @@ Run run_once(const Scratch& s, const std::vector<std::string>& argv, const char*
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     if (r.first_frame_ms >= 0 && !keysent) {
-      keysent = write(master, quit, 1) == 1;
+      // Ended as a window manager ends it: a key would only lead dwxdemo on
+      // to its next screen.
+      keysent = kill(pid, SIGTERM) == 0;
     }
   }
   int status = 0;
@@ -94,8 +96,7 @@ Run run_once(const Scratch& s, const std::vector<std::string>& argv, const char*
   return r;
 }
 
-void startup(benchmark::State& state, const std::vector<std::string>& argv, const char* marker,
-             const char* quit) {
+void startup(benchmark::State& state, const std::vector<std::string>& argv, const char* marker) {
   if (!fs::exists(argv[0])) {
     state.SkipWithError("not built");
     return;
@@ -103,7 +104,7 @@ void startup(benchmark::State& state, const std::vector<std::string>& argv, cons
   Scratch s;
   double worst_peak = 0, frames = 0, total = 0;
   for (auto _ : state) {
-    Run r = run_once(s, argv, marker, quit);
+    Run r = run_once(s, argv, marker);
     if (r.first_frame_ms < 0) {
       state.SkipWithError("no first frame");
       return;
@@ -118,10 +119,10 @@ void startup(benchmark::State& state, const std::vector<std::string>& argv, cons
 }
 // The logo of the first screen.
 void BM_DwxdemoStartup(benchmark::State& state) {
-  startup(state, {(builddir() / "dwxdemo").string()}, "\xe2\x96\x88", "x");
+  startup(state, {(builddir() / "dwxdemo").string()}, "\xe2\x96\x88");
 }
 void BM_CdfRunMessageBox(benchmark::State& state) {
-  startup(state, {(builddir() / "cdf").string(), "run", "MSG.CDF", "MSG"}, "Hello, world", "\x1b");
+  startup(state, {(builddir() / "cdf").string(), "run", "MSG.CDF", "MSG"}, "Hello, world");
 }
 BENCHMARK(BM_CdfRunMessageBox)
     ->UseManualTime()
