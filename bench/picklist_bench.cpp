@@ -1,7 +1,7 @@
-// A pick list of 10,000 entries (a list module of 10,000 lines, about
-// 120 KB): opening it in a dialog's draw phase (read, size, draw), a letter
-// typed ahead that only the last entry begins with, and End. Each should
-// stay under 5 ms.
+// Pick lists of 1,000, 100,000 and 1,000,000 entries (list modules of as
+// many lines, 12 bytes each): opening one in a dialog's draw phase (read,
+// size, draw), a letter typed ahead that only the last entry begins with,
+// and End. Every cost should grow no faster than the list.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -21,22 +21,21 @@ namespace {
 
 using namespace cdfkit;
 
-constexpr int kEntries = 10000;
 const bstr kExit = "\x1b\n\t\x0f\r";
 
-std::string make_file(bool learn) {
+std::string make_file(int entries, bool learn) {
   std::string text =
       "\x1b\x1b"
       "Big\r\n";
   char buf[32];
-  for (int i = 1; i < kEntries; ++i) {
-    std::snprintf(buf, sizeof buf, "entry %05d\r\n", i);
+  for (int i = 1; i < entries; ++i) {
+    std::snprintf(buf, sizeof buf, "entry %06d\r\n", i);
     text += buf;
   }
   text += "zulu, the last\r\n";
   if (learn) {
     text += "*";
-    for (int i = 1; i <= kEntries; ++i) text += static_cast<char>(64 + i % 16);
+    for (int i = 1; i <= entries; ++i) text += static_cast<char>(64 + i % 16);
     text += "\r\n";
   }
   return text + "\x1b\x1b\r\n";
@@ -45,7 +44,7 @@ std::string make_file(bool learn) {
 struct Fixture {
   platform::HeadlessHost host;
   std::string path;
-  explicit Fixture(bool learn = false) {
+  explicit Fixture(int entries, bool learn = false) {
     platform::set_host(&host);
     platform::reset_pc();
     reset_toolkit();
@@ -56,7 +55,7 @@ struct Fixture {
     char tmpl[] = "/tmp/picklist-bench-XXXXXX";
     int fd = mkstemp(tmpl);
     path = tmpl;
-    std::string text = make_file(learn);
+    std::string text = make_file(entries, learn);
     if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
     close(fd);
     cdfopen(path);
@@ -75,47 +74,53 @@ struct Fixture {
 };
 
 // The lower bound of opening: the module's lines read from the file.
-void BM_ReadModule10000(benchmark::State& state) {
-  Fixture f;
+void BM_ReadModule(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  Fixture f(entries);
   for (auto _ : state) {
     StrArray lines, comments;
     i32 startpos = 0, endpos = 0;
     readmodule("Big", lines, comments, startpos, endpos);
-    if (lines.ubound() != kEntries) state.SkipWithError("not read");
+    if (lines.ubound() != entries) state.SkipWithError("not read");
   }
+  state.SetComplexityN(entries);
 }
-BENCHMARK(BM_ReadModule10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadModule)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(100000)->Arg(1000000)->Complexity();
 
 // What a dialog's draw phase does with the item: the module read, the window
 // sized to the widest entry, the visible rows drawn.
 void open(benchmark::State& state, bool learn) {
-  Fixture f(learn);
+  const int entries = static_cast<int>(state.range(0));
+  Fixture f(entries, learn);
   u16 mode = kListDisplay | kListInDialog | (learn ? kListLearn : 0);
   for (auto _ : state) {
     WindowRec w = Fixture::window();
     u16 value = 0;
-    bstr text = "entry 05000";
+    bstr text = "entry 000500";
     picklistitem(w, "Big", value, text, kExit, mode, 11);
-    if (value != 5000 && !learn) state.SkipWithError("not found");
+    if (value != 500 && !learn) state.SkipWithError("not found");
   }
+  state.SetComplexityN(entries);
 }
-void BM_Open10000(benchmark::State& state) { open(state, false); }
-void BM_Open10000Learn(benchmark::State& state) { open(state, true); }
-BENCHMARK(BM_Open10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Open10000Learn)->Unit(benchmark::kMillisecond);
+void BM_Open(benchmark::State& state) { open(state, false); }
+void BM_OpenLearn(benchmark::State& state) { open(state, true); }
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(100000)->Arg(1000000)->Complexity();
+BENCHMARK(BM_OpenLearn)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(100000)->Arg(1000000)->Complexity();
 
 // One key in a navigator that is already showing the list: the key itself
 // and the Escape behind it, so each iteration is one navigator run of two
 // keys.
-void keyed(benchmark::State& state, u8 ch, u8 scan, i16 expect) {
-  Fixture f;
-  StrArray list(0, kEntries);
+void keyed(benchmark::State& state, u8 ch, u8 scan, bool last) {
+  const int entries = static_cast<int>(state.range(0));
+  Fixture f(1);
+  StrArray list(0, entries);
   char buf[32];
-  for (int i = 1; i < kEntries; ++i) {
-    std::snprintf(buf, sizeof buf, "entry %05d", i);
+  for (int i = 1; i < entries; ++i) {
+    std::snprintf(buf, sizeof buf, "entry %06d", i);
     list(i) = buf;
   }
-  list(kEntries) = "zulu, the last";
+  list(entries) = "zulu, the last";
+  const isize expect = last ? entries : 1;
   WindowRec w = Fixture::window();
   w.wide = 20;
   for (auto _ : state) {
@@ -125,13 +130,14 @@ void keyed(benchmark::State& state, u8 ch, u8 scan, i16 expect) {
     listnavigator(w, list, current, scroll, kExit, 0, 11);
     if (current != expect) state.SkipWithError("wrong entry");
   }
+  state.SetComplexityN(entries);
 }
 // The lower bound of a key: the navigator started and left with Escape.
-void BM_Escape10000(benchmark::State& state) { keyed(state, 27, 0, 1); }
-void BM_TypeAhead10000(benchmark::State& state) { keyed(state, 'z', 0, kEntries); }
-void BM_End10000(benchmark::State& state) { keyed(state, 0, 79, kEntries); }
-BENCHMARK(BM_Escape10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeAhead10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_End10000)->Unit(benchmark::kMillisecond);
+void BM_Escape(benchmark::State& state) { keyed(state, 27, 0, false); }
+void BM_TypeAhead(benchmark::State& state) { keyed(state, 'z', 0, true); }
+void BM_End(benchmark::State& state) { keyed(state, 0, 79, true); }
+BENCHMARK(BM_Escape)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(100000)->Arg(1000000)->Complexity();
+BENCHMARK(BM_TypeAhead)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(100000)->Arg(1000000)->Complexity();
+BENCHMARK(BM_End)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(100000)->Arg(1000000)->Complexity();
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Start-up of dwxdemo on a pseudo-terminal: the time from starting the
-// program to its first complete frame (the end of the first synchronized
-// update the terminal receives), and the program's peak memory.
+// Start-up of dwxdemo, and of cdf run on a message box, on a pseudo-terminal:
+// the time from starting the program to its first complete frame (the end of
+// the first synchronized update the terminal receives), and the program's
+// peak memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,9 +13,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,14 @@ struct Scratch {
     char tmpl[] = "/tmp/cdfkit-bench-XXXXXX";
     dir = mkdtemp(tmpl);
     for (const char* f : {"DWXDEMO.CDF", "MONOCOL.CDF"}) fs::copy_file(builddir() / f, dir / f);
+    FILE* f = std::fopen((dir / "MSG.CDF").c_str(), "wb");
+    if (!f) return;
+    std::fputs(
+        "\x1b\x1bMSG\r\n\x1bTEXT\r\n\"Hello, world\"\r\nrow 1 col 2\r\n\x1bMENU\r\n\"OK\"\r\n"
+        "nextrow centercol box\r\n\x1b"
+        "EXIT\r\n\x1b\x1b\r\n",
+        f);
+    std::fclose(f);
   }
   ~Scratch() { fs::remove_all(dir); }
 };
@@ -38,7 +49,8 @@ struct Run {
   long peak_kb = 0;
 };
 
-Run run_once(const Scratch& s) {
+// `marker`: what the first frame shows.
+Run run_once(const Scratch& s, const std::vector<std::string>& argv, const char* marker) {
   Run r;
   struct winsize ws = {25, 80, 0, 0};
   int master = -1;
@@ -48,8 +60,10 @@ Run run_once(const Scratch& s) {
   if (pid == 0) {
     if (chdir(s.dir.c_str()) != 0) _exit(127);
     setenv("TERM", "xterm-256color", 1);
-    std::string exe = (builddir() / "dwxdemo").string();
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
     _exit(127);
   }
   // The frame is complete when a synchronized update that drew the logo
@@ -64,12 +78,14 @@ Run run_once(const Scratch& s) {
     if (n <= 0) break;
     seen.append(buf, static_cast<std::size_t>(n));
     if (r.first_frame_ms < 0 && seen.find("\x1b[?2026l") != std::string::npos &&
-        seen.find("\xe2\x96\x88") != std::string::npos) {
+        seen.find(marker) != std::string::npos) {
       r.first_frame_ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     if (r.first_frame_ms >= 0 && !keysent) {
-      keysent = write(master, "x", 1) == 1;
+      // Ended as a window manager ends it: a key would only lead dwxdemo on
+      // to its next screen.
+      keysent = kill(pid, SIGTERM) == 0;
     }
   }
   int status = 0;
@@ -80,15 +96,15 @@ Run run_once(const Scratch& s) {
   return r;
 }
 
-void BM_DwxdemoStartup(benchmark::State& state) {
-  if (!fs::exists(builddir() / "dwxdemo")) {
-    state.SkipWithError("dwxdemo is not built");
+void startup(benchmark::State& state, const std::vector<std::string>& argv, const char* marker) {
+  if (!fs::exists(argv[0])) {
+    state.SkipWithError("not built");
     return;
   }
   Scratch s;
   double worst_peak = 0, frames = 0, total = 0;
   for (auto _ : state) {
-    Run r = run_once(s);
+    Run r = run_once(s, argv, marker);
     if (r.first_frame_ms < 0) {
       state.SkipWithError("no first frame");
       return;
@@ -101,6 +117,19 @@ void BM_DwxdemoStartup(benchmark::State& state) {
   state.counters["first_frame_ms"] = total / frames;
   state.counters["peak_MB"] = worst_peak / 1024;
 }
+// The logo of the first screen.
+void BM_DwxdemoStartup(benchmark::State& state) {
+  startup(state, {(builddir() / "dwxdemo").string()}, "\xe2\x96\x88");
+}
+void BM_CdfRunMessageBox(benchmark::State& state) {
+  startup(state, {(builddir() / "cdf").string(), "run", "MSG.CDF", "MSG"}, "Hello, world");
+}
+BENCHMARK(BM_CdfRunMessageBox)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DwxdemoStartup)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -128,6 +128,22 @@ bool read_existing(const char* command, const std::string& file, bstr& text) {
   return true;
 }
 
+bool read_stream(std::FILE* f, std::string& out) {
+  out.clear();
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+  return !std::ferror(f);
+}
+
+bool read_host_file(const std::string& path, std::string& out) {
+  out.clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const bool ok = read_stream(f, out);
+  std::fclose(f);
+  return ok;
+}
+
 std::string lineend_hint() {
   bstr text;
   const i16 f = cdfstate().cdffile(0);
@@ -136,6 +152,23 @@ std::string lineend_hint() {
   return " (its lines end in LF alone; a CDF file needs CR LF)";
 }
 
+namespace {
+
+// The host path of definition file `name` beside the program, when it is
+// there and is not `file` itself. Looked at on the host directly: the
+// program's directory is a host path already, with nothing to search.
+bool beside_program(const char* name, const std::string& file, std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return false;
+  path = (exe.parent_path() / name).string();
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::string host;
+  return !platform::host_path(file, host) || !std::filesystem::equivalent(path, host, ec);
+}
+
+}  // namespace
+
 void load_display_colours(const std::string& file) {
   auto& s = screenstate();
   bstr listname;
@@ -143,29 +176,24 @@ void load_display_colours(const std::string& file) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (readmodule(listname, lines, comments, startpos, endpos)) {
-    loadcolorlist(listname);
+    loadcolorlist(lines);
     return;
   }
-  bstr dir = programdir();
-  bstr other = dir + (s.displaytype == 0 ? "MONOCOL.CDF" : "DWXDEMO.CDF");
-  StrArray found;
-  dirlist(found, other);
-  if (found.ubound() < 1 || other == file) return;
+  std::string other;
+  if (!beside_program(s.displaytype == 0 ? "MONOCOL.CDF" : "DWXDEMO.CDF", file, other)) return;
   auto& cdf = cdfstate();
   const i16 saved = cdf.CDFno;
   cdf.CDFno = 1;
   const i16 wasopen = cdf.cdffile(1);
   if (wasopen == 0) open_definition(other);
-  if (readmodule(listname, lines, comments, startpos, endpos)) loadcolorlist(listname);
+  if (readmodule(listname, lines, comments, startpos, endpos)) loadcolorlist(lines);
   if (wasopen == 0) cdfclose();
   cdf.CDFno = saved;
 }
 
 void open_standard_file(const std::string& file) {
-  const bstr other = programdir() + "DWXDEMO.CDF";
-  StrArray found;
-  dirlist(found, other);
-  if (found.ubound() < 1 || other == file) return;
+  std::string other;
+  if (!beside_program("DWXDEMO.CDF", file, other)) return;
   auto& cdf = cdfstate();
   cdf.CDFno = MAXCDF;
   open_definition(other);

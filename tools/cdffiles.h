@@ -9,6 +9,7 @@
 // them, kept).
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ bool open_existing(const char* command, const std::string& file);
 
 // open_existing, then the whole file into `text`.
 bool read_existing(const char* command, const std::string& file, bstr& text);
+// The rest of stream `f` (a host file, standard input) into `out`; false on a
+// read error. (Through stdio: the C++ streams would bring their start-up
+// into every command.)
+bool read_stream(std::FILE* f, std::string& out);
+// Host file `path` whole; false when it cannot be opened or read.
+bool read_host_file(const std::string& path, std::string& out);
 
 // A note for a report that a module is missing, when the file of slot 0 is
 // the likely cause: its lines end in LF alone (saved by an editor that

@@ -1,10 +1,6 @@
 // cdf export / cdf import: the readable UTF-8 form of a CDF file and back.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/dos.h"
 #include "tools/cdffiles.h"
@@ -20,17 +16,11 @@ constexpr const char* kImportUsage = "cdf import TEXTFILE CDFFILE";
 // Reads an existing file, or standard input for "-"; reports what fails.
 bool read_all(const char* command, const std::string& name, std::string& out) {
   if (name == "-") {
-    out.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    if (!std::cin.bad()) return true;
+    if (read_stream(stdin, out)) return true;
   } else {
     std::string host;
     if (!existing_file(command, name, host)) return false;
-    std::ifstream in(host, std::ios::binary);
-    try {
-      if (in) out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (in && !in.bad()) return true;
-    } catch (const std::exception&) {  // a read error
-    }
+    if (read_host_file(host, out)) return true;
   }
   std::fprintf(stderr, "cdf %s: %s: cannot read\n", command, name.c_str());
   return false;

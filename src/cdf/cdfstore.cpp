@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "platform/dos.h"
@@ -42,7 +43,7 @@ std::size_t covering(std::size_t len, std::size_t size) {
 }
 
 // Position of the first apostrophe outside double quotes, npos when none.
-std::size_t comment_start(const bstr& line) {
+std::size_t comment_start(std::string_view line) {
   bool in_quotes = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') in_quotes = !in_quotes;
@@ -104,6 +105,22 @@ i16 current_file() {
   CdfState& s = cdfstate();
   return s.cdffile(s.CDFno);
 }
+
+// A file's text for one lookup. The memory of a small file is kept for the
+// next lookup; that of a large one goes back at once, so that a long list
+// is not held as the file's text besides its lines.
+struct Buffer {
+  static constexpr std::size_t kKept = 256 * 1024;
+  static bstr& kept() {
+    static bstr b;
+    return b;
+  }
+  bstr text;
+  Buffer() { text.swap(kept()); }
+  ~Buffer() {
+    if (text.capacity() <= kKept) text.swap(kept());
+  }
+};
 
 }  // namespace
 
@@ -250,7 +267,7 @@ i16 readmodule(const bstr& name, StrArray& lines, StrArray& comments, i32& start
     const bool whole = from + region.size() >= size || region.size() < want;
     if (whole || (found && at == first_body && end + margin <= region.size())) {
       if (!found) return FALSE;
-      splitmodule(bstr(region.substr(at, end - at)), lines, comments, startpos, endpos);
+      splitmodule(region.substr(at, end - at), lines, &comments, startpos, endpos);
       startpos += static_cast<i32>(from + at);
       endpos += static_cast<i32>(from + at);
       return TRUE;
@@ -270,12 +287,30 @@ i16 findheader(const bstr& name, i32& linestart, i32& body) {
   return TRUE;
 }
 
+// The module's body as the lookup reads it, for a caller that keeps a
+// module's text instead of its lines (a long pick list).
+i16 readmodulebody(const bstr& name, bstr& body, i32& bodystart, i32& endpos) {
+  body.clear();
+  if (name.empty()) return FALSE;
+  i16 f = current_file();
+  Buffer file;
+  i32 length = f > 0 ? platform::file_read_into(f, file.text) : -1;
+  if (length < 0) return FALSE;
+  std::string_view text(file.text.data(), static_cast<std::size_t>(length));
+  std::size_t at = 0, end_at = 0;
+  if (!locate_module(text, kMarker + name, at, end_at)) return FALSE;
+  body.assign(text.substr(at, end_at - at));
+  bodystart = static_cast<i32>(at) + 1;
+  endpos = bodystart + static_cast<i32>(body.size());
+  return TRUE;
+}
+
 i16 findmodule(std::string_view text, const bstr& name, StrArray& lines, StrArray& comments, i32& startpos,
                i32& endpos) {
   if (name.empty()) return FALSE;
   std::size_t body = 0, end_at = 0;
   if (!locate_module(text, kMarker + name, body, end_at)) return FALSE;
-  splitmodule(bstr(text.substr(body, end_at - body)), lines, comments, startpos, endpos);
+  splitmodule(text.substr(body, end_at - body), lines, &comments, startpos, endpos);
   startpos += static_cast<i32>(body);
   endpos += static_cast<i32>(body);
   return TRUE;
@@ -286,21 +321,65 @@ bstr withoutcomment(const bstr& line) {
   return p == bstr::npos ? line : rtrim(line.substr(0, p));
 }
 
+namespace {
+
+// The lines of a module body: behind its header line, without the line
+// breaks at its end.
+std::string_view bodylines(std::string_view body) {
+  const std::size_t crlf = body.find(kCrLf);
+  std::string_view text = body.substr(std::min(body.size(), crlf == std::string_view::npos ? 1 : crlf + 2));
+  while (text.size() >= 2 && text.substr(text.size() - 2) == kCrLf) text.remove_suffix(2);
+  return text;
+}
+
+}  // namespace
+
 void splitmodule(const bstr& body, StrArray& lines, StrArray& comments, i32& startpos, i32& endpos) {
-  startpos = static_cast<i32>(instr(body, kCrLf)) + 2;
-  endpos = static_cast<i32>(body.size()) + 1;
-  bstr text = mid(body, startpos);
-  while (text.size() >= 2 && text.compare(text.size() - 2, 2, kCrLf) == 0) text.resize(text.size() - 2);
-  i32 n = 0;
-  parse(text, lines, n, kCrLf);
-  comments.redim(0, n);
-  for (i32 i = 1; i <= n; ++i) {
-    std::size_t p = comment_start(lines(i));
-    if (p == bstr::npos) continue;
-    bstr kept = rtrim(lines(i).substr(0, p));
-    comments(i) = lines(i).substr(kept.size());
-    lines(i) = kept;
+  splitmodule(std::string_view(body), lines, &comments, startpos, endpos);
+}
+
+i32 eachmoduleline(std::string_view body,
+                   const std::function<void(i32, std::string_view, std::string_view)>& each) {
+  const std::string_view text = bodylines(body);
+  if (text.empty()) return 0;
+  i32 k = 0;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t crlf = platform::find_bytes(text, kCrLf, from);
+    const std::string_view line = text.substr(from, crlf == std::string_view::npos ? crlf : crlf - from);
+    ++k;
+    const std::size_t p = comment_start(line);
+    if (p == std::string_view::npos) {
+      each(k, line, {});
+    } else {
+      std::string_view kept = line.substr(0, p);
+      while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+      each(k, kept, line.substr(kept.size()));
+    }
+    if (crlf == std::string_view::npos) return k;
+    from = crlf + 2;
   }
+}
+
+void splitmodule(std::string_view body, StrArray& lines, StrArray* comments, i32& startpos, i32& endpos) {
+  const std::size_t crlf = body.find(kCrLf);
+  startpos = static_cast<i32>(crlf == std::string_view::npos ? 0 : crlf + 1) + 2;
+  endpos = static_cast<i32>(body.size()) + 1;
+  // Counted first, so that the array is sized once.
+  const std::string_view text = bodylines(body);
+  long n = 0;
+  if (!text.empty()) {
+    ++n;
+    for (std::size_t p = platform::find_bytes(text, kCrLf, 0); p != std::string_view::npos;
+         p = platform::find_bytes(text, kCrLf, p + 2))
+      ++n;
+  }
+  if (lines.ubound() < n) lines.redim(0, n);
+  if (comments) comments->redim(0, n);
+  eachmoduleline(body, [&](i32 k, std::string_view line, std::string_view comment) {
+    lines(k).assign(line);
+    if (comments && !comment.empty()) (*comments)(k).assign(comment);
+  });
 }
 
 i32 parmline(const StrArray& lines, i32 n, const bstr& key) {

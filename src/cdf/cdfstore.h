@@ -13,6 +13,7 @@
 // files may be larger than 32,767 bytes.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "cdf/dconst.h"
@@ -68,6 +69,17 @@ i16 findmarker(const bstr& block, const bstr& marker, i32& at);
 // Cuts a module body (the text behind the name up to the end marker) into
 // lines and comments; positions relative to the body.
 void splitmodule(const bstr& body, StrArray& lines, StrArray& comments, i32& startpos, i32& endpos);
+// The same on a body in place; without `comments` the comments are dropped.
+void splitmodule(std::string_view body, StrArray& lines, StrArray* comments, i32& startpos, i32& endpos);
+// Hands each line k = 1..n of a module body to `each` as splitmodule cuts
+// it: the line without its comment, and the comment. Returns n.
+i32 eachmoduleline(std::string_view body,
+                   const std::function<void(i32, std::string_view, std::string_view)>& each);
+// Looks module `name` up as readmodule does and gives its body as it stands
+// in the file (what splitmodule cuts), `bodystart` being the body's position
+// in the file and `endpos` that of its end marker. For a caller that keeps
+// the module's text instead of its lines and comments.
+i16 readmodulebody(const bstr& name, bstr& body, i32& bodystart, i32& endpos);
 
 // The value "Setparms" gives to `key` (KEY=value, key without regard to
 // case); empty when there is none.

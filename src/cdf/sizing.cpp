@@ -71,6 +71,31 @@ void listentries(const bstr& name, const bstr& value, StrArray& entries) {
   }
 }
 
+// picklistsize for the list module `name`, measured on the module's text:
+// a long list is not cut into an array for it.
+void listmodulesize(const bstr& name, u8& high, u8& wide, u16 opts) {
+  bstr body;
+  i32 start = 0, end = 0;
+  if (!readmodulebody(name, body, start, end)) {
+    progerror("Invalid Listname");
+    StrArray none;
+    picklistsize(none, high, wide, opts);
+    return;
+  }
+  long k = 0, longest = 0;
+  eachmoduleline(body, [&](i32 i, std::string_view e, std::string_view) {
+    if (e.empty()) return;
+    longest = std::max(longest, static_cast<long>(e.size()) - 2 * std::count(e.begin(), e.end(), kEscChar));
+    k = i;
+  });
+  if (high == 0) high = clamp8((opts & kListLearn) ? k - 1 : k);
+  if (high <= 1)
+    high = 10;
+  else
+    wide = clamp8(std::max<long>(wide, longest));
+  if (wide == 0) wide = 10;
+}
+
 }  // namespace
 
 bstr labelpart(const bstr& label, u16 value) {
@@ -164,9 +189,13 @@ void sizeitems(DialogItems& items, i16 n, StrArray& labels, StrArray& values) {
         break;
       }
       case kItemPicklist: {
-        StrArray list;
-        listentries(t, entry(values, i), list);
-        picklistsize(list, w.high, w.wide, it.opts);
+        if (t.empty()) {
+          StrArray list;
+          listentries(t, entry(values, i), list);
+          picklistsize(list, w.high, w.wide, it.opts);
+        } else {
+          listmodulesize(t, w.high, w.wide, it.opts);
+        }
         break;
       }
       case kItemCheckbox:

@@ -28,6 +28,10 @@ void loadcolorlist(const bstr& listname) {
     progerror("Colorlist module not found");
     lines.redim(0, 0);
   }
+  loadcolorlist(lines);
+}
+
+void loadcolorlist(const StrArray& lines) {
   auto& s = screenstate();
   long m = lines.ubound();
   s.colortable.redim(0, 1, 0, m);

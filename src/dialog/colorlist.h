@@ -17,6 +17,8 @@ bstr colorname(int number);
 // Fills `colortable` from the colour-list module `listname`. On a display of
 // odd display type the light colours become their dark counterparts.
 void loadcolorlist(const bstr& listname);
+// The same from the colour list's lines, already read.
+void loadcolorlist(const StrArray& lines);
 // Writes `colortable` back into the module, keeping fields beyond the second.
 void putcolorarray(const bstr& listname);
 

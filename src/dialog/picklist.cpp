@@ -239,6 +239,19 @@ StrArray movedcomments(const StrArray& oldlines, const StrArray& oldcomments, co
   return out;
 }
 
+// The entries 1..n of `list` are the lines of module body `body`, as
+// samelines compares them, without cutting the body into an array.
+bool sameentries(const StrArray& list, std::string_view body) {
+  const isize n = lastentry(list);
+  isize last = 0;
+  bool same = true;
+  eachmoduleline(body, [&](i32 k, std::string_view line, std::string_view) {
+    if (k <= n && list(k) != line) same = false;
+    if (!line.empty()) last = k;
+  });
+  return same && last == n;
+}
+
 bool samelines(const StrArray& a, const StrArray& b) {
   isize n = lastentry(a);
   if (n != lastentry(b)) return false;
@@ -589,9 +602,12 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
 
 i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetext, const bstr& exitkeys,
                  u16 mode, i16 colour) {
-  // 1. The list: inline, or a list module of the current slot.
-  StrArray list, oldlines, comments;
-  i32 startpos = 0, endpos = 0;
+  // 1. The list: inline, or a list module of the current slot. Of a module
+  // the list holds the entries, and the module's text stays as it was read
+  // (for the write-back), not its lines a second time.
+  StrArray list;
+  bstr body;
+  i32 bodystart = 0, endpos = 0;
   bool inlinelist = label.empty();
   bool found = false;
   bstr currenttext;
@@ -600,9 +616,10 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
     long crlf = instr(valuetext, "\r\n");
     currenttext = crlf > 0 ? left(valuetext, crlf - 1) : valuetext;
   } else {
-    found = readmodule(label, list, comments, startpos, endpos) != 0;
+    found = readmodulebody(label, body, bodystart, endpos) != 0;
     if (found) {
-      oldlines = list;
+      i32 s = 0, e = 0;
+      splitmodule(std::string_view(body), list, nullptr, s, e);
       long crlf = instr(valuetext, "\r\n");
       currenttext = crlf > 0 ? left(valuetext, crlf - 1) : valuetext;
     } else {
@@ -712,7 +729,13 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
   }
   if (inlinelist) {
     valuetext = (current >= 1 && current <= shown ? list(current) : bstr()) + "\r\n" + joinlist(list, "\r\n");
-  } else if (found) {
+  } else if (found && !sameentries(list, body)) {
+    StrArray oldlines, comments;
+    i32 startpos = 0;
+    splitmodule(std::string_view(body), oldlines, &comments, startpos, endpos);
+    startpos += bodystart - 1;
+    endpos += bodystart - 1;
+    bstr().swap(body);
     writelist(label, list, oldlines, comments, startpos, endpos, mode);
   }
 

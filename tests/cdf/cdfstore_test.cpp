@@ -516,5 +516,32 @@ TEST_F(CdfStore, LookupsAcrossPieceEdgesFindWhatTheWholeTextGives) {
   }
 }
 
+// A caller that keeps a module's text instead of its lines (a long pick
+// list) cuts the same lines, comments and positions from it as readmodule.
+TEST_F(CdfStore, ModuleBodyCutsAsReadmodule) {
+  const bstr body = " remark\r\nword 'remark\r\n\r\nTEXT \"it's\"  'c \"q\"\r\n'all\r\n   \r\n\r\n";
+  open(E + "A\r\nfirst\r\n" + E + "\r\n" + E + "L" + body + E + "\r\n");
+  Module m = read("L");
+  ASSERT_TRUE(m.found);
+  bstr text;
+  i32 bodystart = 0, end = 0;
+  ASSERT_TRUE(readmodulebody("L", text, bodystart, end));
+  EXPECT_EQ(text, body);
+  EXPECT_EQ(end, m.endpos);
+  StrArray lines, comments;
+  i32 s = 0, e = 0;
+  splitmodule(std::string_view(text), lines, &comments, s, e);
+  EXPECT_EQ(s + bodystart - 1, m.startpos);
+  EXPECT_EQ(e + bodystart - 1, m.endpos);
+  EXPECT_EQ(as_vector(lines), as_vector(m.lines));
+  EXPECT_EQ(as_vector(comments, 0), as_vector(m.comments, 0));
+  // Without comments: the same lines.
+  StrArray only;
+  splitmodule(std::string_view(text), only, nullptr, s, e);
+  EXPECT_EQ(as_vector(only), as_vector(m.lines));
+  EXPECT_FALSE(readmodulebody("MISSING", text, bodystart, end));
+  EXPECT_TRUE(text.empty());
+}
+
 }  // namespace
 }  // namespace cdfkit
