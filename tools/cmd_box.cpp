@@ -496,18 +496,19 @@ bool build_checklist(const BoxArguments& a, const Size& s, const bstr& text, Box
     error = "--checklist: too many entries for one screen";
     return false;
   }
+  // The boxes stand between external items, where the dialog hands back to
+  // run_checklist: Enter there ends the box with OK, as in dialog, and Up
+  // and Down move from box to box.
+  m.add(kItemExternal);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const int column = static_cast<int>(i) / per_column, place = static_cast<int>(i) % per_column;
     m.fields.push_back(m.add(kItemCheckbox));
     m.text(entries[i]);
     m.at(m.row + 1 + 3 * place, 2 + column * column_wide);
     m.store(on[i] ? 1 : 0);
-    // Enter on any box ends the box with OK, as in dialog; Tab passes
-    // over the exit item to the next box.
-    if (i + 1 < entries.size()) m.add(kItemExit);
+    m.add(kItemExternal);
   }
   m.row += 1 + 3 * std::min(per_column, static_cast<int>(entries.size()));
-  m.add(kItemExit);
   add_buttons(m, ok_buttons(a, true), 0);
   return true;
 }
@@ -895,6 +896,27 @@ void run_gauge(const BoxArguments& a, BoxModule& m, DialogItems& items, StrArray
   }
 }
 
+// A check list: the dialog runs with Up and Down among its exit keys and
+// hands back at the external item beside each box. Enter there ends the
+// dialog, as Ctrl+Enter does (the lit button answers); Up before the first
+// box turns back to it.
+i16 run_checklist(const BoxModule& m, DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter, kScanUp, kScanDown};
+  const long first = m.fields.empty() ? 0 : m.fields.front() - 1;
+  for (;;) {
+    dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+    if (state.current == 0) return state.key;
+    if (items(0).state != kPhaseInteractive) continue;  // still measuring and drawing
+    if (state.current == first && state.key == kScanUp)
+      state.key = kScanDown;
+    else if (state.current != first && state.key == kKeyEnter)
+      state.key = kKeyCtrlEnter;
+  }
+}
+
 // An info box: drawn, and left as it stands once the dialog hands back at
 // its external item.
 void run_info(DialogItems& items, StrArray& values) {
@@ -1249,7 +1271,10 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       key = fileselect(at, pattern, chosen, extension, colour);
       return 0;
     }
-    key = rundialogv(items, kDialogName, values, variables, kColour);
+    if (a.kind == BoxKind::kChecklist)
+      key = run_checklist(m, items, values);
+    else
+      key = rundialogv(items, kDialogName, values, variables, kColour);
     return 0;
   });
   leave_on_terminal(left);

@@ -28,4 +28,24 @@ check "--status with --print" "1 Ann" "$rc ${out%$'\n'}"
 run run "$tmp/ask.cdf.txt" ASK --no-store --status 2 --json --keys "Tab Enter"
 python3 -m json.tool <<<"$out" >/dev/null || fail "--status with --json: JSON printed" "$out"
 
+# A check list moves as dialog's does: Down and Up from box to box (Up
+# stays on the first), Enter on any box answers OK, Escape leaves.
+tops=(--checklist Tops 0 0 0 ch Cheese on 'ol oil' Olives off ham Ham on)
+cases=(
+  'Down Space Enter|0|ch "ol oil" ham'
+  'Down Down Space Enter|0|ch'
+  'Down Down Up Space Enter|0|ch "ol oil" ham'
+  'Up Space Enter|0|ham'
+  'Down Down Down Enter|0|ch ham'
+  'Down Down Down Right Enter|1|'
+  'Down Down Down Tab Down Space Enter|0|ch "ol oil" ham'
+  'Tab Space S-Tab Space Enter|0|"ol oil" ham'
+  'Down Esc|255|'
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r keys want_rc want <<<"$c"
+  run box "${tops[@]}" --stdout --keys "$keys"
+  check "checklist after $keys" "$want_rc $want" "$rc $out"
+done
+
 finish "shell habits: all passed"
