@@ -197,6 +197,7 @@ struct BoxModule {
   long area = 0;                  // a progress box's window for the lines it is sent
   long low = 0, high = 0;         // a range box's
   int area_rows = 0;
+  long start = 0;  // the item a check list starts on, 0 for its first
 
   // The row of a framed item `high` rows high, below the rest with a blank
   // row between (its frame takes the row above it).
@@ -506,6 +507,7 @@ bool build_checklist(const BoxArguments& a, const Size& s, const bstr& text, Box
     m.text(entries[i]);
     m.at(m.row + 1 + 3 * place, 2 + column * column_wide);
     m.store(on[i] ? 1 : 0);
+    if (a.has_default_item && m.tags[i] == a.default_item && m.start == 0) m.start = m.count;
     m.add(kItemExternal);
   }
   m.row += 1 + 3 * std::min(per_column, static_cast<int>(entries.size()));
@@ -899,21 +901,27 @@ void run_gauge(const BoxArguments& a, BoxModule& m, DialogItems& items, StrArray
 // A check list: the dialog runs with Up and Down among its exit keys and
 // hands back at the external item beside each box. Enter there ends the
 // dialog, as Ctrl+Enter does (the lit button answers); Up before the first
-// box turns back to it.
+// box turns back to it; --default-item starts on its box.
 i16 run_checklist(const BoxModule& m, DialogItems& items, StrArray& values) {
   StrArray lines, comments, labels, variables(0, 0);
   DialogState state;
   if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
   bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter, kScanUp, kScanDown};
   const long first = m.fields.empty() ? 0 : m.fields.front() - 1;
+  bool started = false;
   for (;;) {
     dialogloop(items, labels, values, variables, exitkeys, state, kColour);
     if (state.current == 0) return state.key;
     if (items(0).state != kPhaseInteractive) continue;  // still measuring and drawing
-    if (state.current == first && state.key == kScanUp)
+    if (!started && m.start != 0) {
+      // --default-item: on from the external item before that box.
+      state.current = static_cast<u8>(m.start - 1);
+      state.key = kScanDown;
+    } else if (state.current == first && state.key == kScanUp)
       state.key = kScanDown;
     else if (state.current != first && state.key == kKeyEnter)
       state.key = kKeyCtrlEnter;
+    started = true;
   }
 }
 
@@ -1083,7 +1091,7 @@ void print_help() {
       "  --help-label TEXT                  the buttons' texts\n"
       "  --extra-button, --help-button      more buttons (exit 3 and 2)\n"
       "  --no-cancel, --defaultno           no Cancel button; No first in --yesno\n"
-      "  --default-item TAG                 the entry a --menu or --radiolist starts on\n"
+      "  --default-item TAG                 the entry a list box starts on\n"
       "  --separate-output                  a --checklist's tags one a line, unquoted\n"
       "  --stdout, --output-fd N            the result on standard output, on N\n"
       "  --and-widget                       another box follows (unless Escape ends\n"

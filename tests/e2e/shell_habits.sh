@@ -48,4 +48,12 @@ for c in "${cases[@]}"; do
   check "checklist after $keys" "$want_rc $want" "$rc $out"
 done
 
+# --default-item: the box the check list starts on; a tag it lacks is
+# passed over, as dialog does.
+for c in 'ham|Space Enter|0 ch' 'ham|Up Space Enter|0 ch "ol oil" ham' 'none|Space Enter|0 ham'; do
+  IFS='|' read -r tag keys want <<<"$c"
+  run box --default-item "$tag" "${tops[@]}" --stdout --keys "$keys"
+  check "checklist --default-item $tag, $keys" "$want" "$rc $out"
+done
+
 finish "shell habits: all passed"
