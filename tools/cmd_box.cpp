@@ -3,6 +3,7 @@
 // needs one) and run by the dialog engine like every other dialog; the
 // answer comes back as dialog gives it: the result on standard error (or
 // where --stdout and --output-fd say) and the button in the exit code.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -1164,6 +1165,13 @@ bool one_box(BoxArguments& a, bool first, BoxExit& exit, int& code) {
     exit = BoxExit::kOk;
     code = std::fflush(stdout) == 0 ? 0 : code;
     return code == 0;
+  }
+  // An answer that has nowhere to go is refused before it is asked for.
+  const int flags = ::fcntl(a.output_fd, F_GETFL);
+  if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY) {
+    std::fprintf(stderr, "cdf box: the result cannot be written to descriptor %d: %s\n", a.output_fd,
+                 std::strerror(flags == -1 ? errno : EBADF));
+    return false;
   }
   if (!preamble.empty() && !write_all(a.output_fd, preamble)) return false;
   std::string out;

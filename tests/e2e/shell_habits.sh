@@ -56,4 +56,16 @@ for c in 'ham|Space Enter|0 ch' 'ham|Up Space Enter|0 ch "ol oil" ham' 'none|Spa
   check "checklist --default-item $tag, $keys" "$want" "$rc $out"
 done
 
+# --output-fd to a descriptor that is not open for writing fails before the
+# box is shown, as dialog does, rather than losing the answer typed.
+screen=$("$cdf" box --output-fd 9 --inputbox Name 0 0 Ann --keys "str:x Enter" --screen 2>"$tmp/err" 9<&-)
+check "--output-fd closed: exit" 255 "$?"
+check "--output-fd closed: nothing shown" "" "$screen"
+check "--output-fd closed: told" "cdf box: the result cannot be written to descriptor 9: Bad file descriptor" \
+  "$(<"$tmp/err")"
+"$cdf" box --output-fd 9 --inputbox Name 0 0 Ann --keys Enter 9<"$tmp/ask.cdf.txt" 2>/dev/null
+check "--output-fd read only: exit" 255 "$?"
+"$cdf" box --output-fd 9 --inputbox Name 0 0 Ann --keys "str:x Enter" 9>"$tmp/fd9"
+check "--output-fd open: the answer there" "0 Annx" "$? $(<"$tmp/fd9")"
+
 finish "shell habits: all passed"
