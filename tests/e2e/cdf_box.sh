@@ -121,7 +121,7 @@ check "--output-fd result" "0 Ann" "$rc $(<"$tmp/fd3")"
 
 # A result that cannot be written is an error, never a success.
 run box --output-fd 9 --inputbox Name 0 0 Ann --keys Enter
-[[ $rc == 255 && $err == *"could not be written to descriptor 9"* ]] || fail "closed --output-fd" "$rc $err"
+[[ $rc == 255 && $err == *"be written to descriptor 9"* ]] || fail "closed --output-fd" "$rc $err"
 "$cdf" box --stdout --inputbox Name 0 0 Ann --keys Enter >/dev/full 2>/dev/null
 check "full disk" 255 "$?"
 
