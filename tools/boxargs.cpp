@@ -10,19 +10,21 @@
 namespace cdfkit::tools {
 namespace {
 
-// Options that change only how dialog itself draws or wraps: taken and left
-// alone. The number says how many values follow.
+// Options that change only how dialog (or whiptail: --fb to --topleft)
+// itself draws or wraps: taken and left alone. The number says how many
+// values follow.
 struct Ignored {
   const char* option;
   int values;
 };
 constexpr Ignored kIgnored[] = {
-    {"--clear", 0},         {"--no-shadow", 0},    {"--shadow", 0},     {"--aspect", 1},
-    {"--no-collapse", 0},   {"--collapse", 0},     {"--no-cr-wrap", 0}, {"--trim", 0},
-    {"--no-trim", 0},       {"--keep-window", 0},  {"--no-mouse", 0},   {"--ascii-lines", 0},
-    {"--no-lines", 0},      {"--begin", 2},        {"--sleep", 1},      {"--tab-correct", 0},
-    {"--tab-len", 1},       {"--no-nl-expand", 0}, {"--no-colors", 0},  {"--visit-items", 0},
-    {"--erase-on-exit", 0},
+    {"--clear", 0},         {"--no-shadow", 0},    {"--shadow", 0},      {"--aspect", 1},
+    {"--no-collapse", 0},   {"--collapse", 0},     {"--no-cr-wrap", 0},  {"--trim", 0},
+    {"--no-trim", 0},       {"--keep-window", 0},  {"--no-mouse", 0},    {"--ascii-lines", 0},
+    {"--no-lines", 0},      {"--begin", 2},        {"--sleep", 1},       {"--tab-correct", 0},
+    {"--tab-len", 1},       {"--no-nl-expand", 0}, {"--no-colors", 0},   {"--visit-items", 0},
+    {"--erase-on-exit", 0}, {"--fb", 0},           {"--fullbuttons", 0}, {"--scrolltext", 0},
+    {"--topleft", 0},
 };
 
 bool starts_option(const std::string& a) { return a.size() > 2 && a[0] == '-' && a[1] == '-'; }

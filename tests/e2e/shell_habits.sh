@@ -68,4 +68,11 @@ check "--output-fd read only: exit" 255 "$?"
 "$cdf" box --output-fd 9 --inputbox Name 0 0 Ann --keys "str:x Enter" 9>"$tmp/fd9"
 check "--output-fd open: the answer there" "0 Annx" "$? $(<"$tmp/fd9")"
 
+# whiptail's spellings: its drawing options change nothing, and --quoted
+# gives its check-list answer.
+run box --fb --fullbuttons --scrolltext --topleft --nocancel --yes-button Sure --yesno 'Go on?' 0 0 --keys Enter
+check "whiptail's options: exit" "0 " "$rc $err"
+run box --quoted --checklist T 0 0 0 ch Cheese on ham Ham on --stdout --keys Enter
+check "whiptail's quoting" '"ch" "ham"' "$out"
+
 finish "shell habits: all passed"
