@@ -130,11 +130,15 @@ bstr value_text(const bstr& s) {
 }
 
 // A line of a list module: an apostrophe would start a comment there, and a
-// line of ESC ESC would end the module.
+// line of ESC ESC would end the module. A double quote means nothing there
+// once no apostrophe is left, and stays.
 bstr list_text(const bstr& s) {
-  bstr out = label_text(s);
-  for (char& ch : out)
-    if (ch == '\'') ch = '`';
+  bstr out = label_text(s);  // one character for each of s
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (s[i] == '"')
+      out[i] = '"';
+    else if (out[i] == '\'')
+      out[i] = '`';
   return out;
 }
 

@@ -75,4 +75,12 @@ check "whiptail's options: exit" "0 " "$rc $err"
 run box --quoted --checklist T 0 0 0 ch Cheese on ham Ham on --stdout --keys Enter
 check "whiptail's quoting" '"ch" "ham"' "$out"
 
+# A file shown by --textbox, and menu entries, keep their double quotes
+# (an apostrophe, which would start a comment in the list, shows as `).
+printf 'NAME="Debian GNU/Linux"\nit'"'"'s\n' >"$tmp/os-release"
+screen=$("$cdf" box --textbox "$tmp/os-release" 0 0 --keys '' --screen)
+[[ $screen == *'NAME="Debian GNU/Linux"'* && $screen == *'it`s'* ]] || fail "--textbox: the file's quotes" "$screen"
+screen=$("$cdf" box --menu Pick 0 0 0 a 'say "hi"' --keys '' --screen)
+[[ $screen == *'a  say "hi"'* ]] || fail "--menu: an entry's quotes" "$screen"
+
 finish "shell habits: all passed"
