@@ -65,6 +65,7 @@ struct BoxArguments {
   std::string extra_label = "Extra", help_label = "Help";
   std::string default_item;
   bool has_default_item = false;
+  std::string default_button;  // --default-button: "ok", "yes", "no", "cancel", ...
   int output_fd = 2;
   bool output_given = false;  // --stdout or --output-fd
   std::string separate_widget = "\t";

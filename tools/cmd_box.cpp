@@ -753,9 +753,38 @@ bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModul
   return true;
 }
 
-// Builds the module of the box `a` asks for; false with `error` for bad
-// arguments.
-bool build_module(const BoxArguments& given, BoxModule& m, std::string& error) {
+bool build_box(const BoxArguments& given, BoxModule& m, std::string& error);
+
+// Builds the module of the box `a` asks for, lit on the button
+// --default-button names; false with `error` for bad arguments.
+bool build_module(const BoxArguments& a, BoxModule& m, std::string& error) {
+  if (!build_box(a, m, error)) return false;
+  if (a.default_button.empty() || m.buttons == 0) return true;
+  // dialog's names; yes is OK's place and no Cancel's. A box without that
+  // button keeps the first lit, as in dialog.
+  const bstr name = lcase(a.default_button);
+  Button wanted = Button::kOk;
+  if (name == "cancel" || name == "no")
+    wanted = Button::kCancel;
+  else if (name == "extra")
+    wanted = Button::kExtra;
+  else if (name == "help")
+    wanted = Button::kHelp;
+  else if (name != "ok" && name != "yes") {
+    error = "--default-button: no such button '" + a.default_button + "' (ok, yes, extra, no, cancel, help)";
+    return false;
+  }
+  for (std::size_t i = 0; i < m.button_kinds.size(); ++i)
+    if (m.button_kinds[i] == wanted) {
+      DialogItem& buttons = m.items(m.buttons);
+      buttons.value = static_cast<u16>(i > 0 ? i + 1 : 0);
+      buttons.state = static_cast<u16>(i > 0 ? buttons.state | kStateStore : buttons.state & ~kStateStore);
+    }
+  return true;
+}
+
+// The module of the box `a` asks for.
+bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
   // A progress box's TEXT may be left out.
   BoxArguments a = given;
   if (a.kind == BoxKind::kProgressbox && a.args.size() == 2) a.args.insert(a.args.begin(), std::string());
@@ -1097,6 +1126,8 @@ void print_help() {
       "  --extra-button, --help-button      more buttons (exit 3 and 2)\n"
       "  --no-cancel, --defaultno           no Cancel button; No first in --yesno\n"
       "  --default-item TAG                 the entry a list box starts on\n"
+      "  --default-button NAME              the button lit first: ok, yes, extra,\n"
+      "                                     no, cancel or help\n"
       "  --separate-output                  a --checklist's tags one a line, unquoted\n"
       "  --stdout, --output-fd N            the result on standard output, on N\n"
       "  --and-widget                       another box follows (unless Escape ends\n"

@@ -83,4 +83,15 @@ screen=$("$cdf" box --textbox "$tmp/os-release" 0 0 --keys '' --screen)
 screen=$("$cdf" box --menu Pick 0 0 0 a 'say "hi"' --keys '' --screen)
 [[ $screen == *'a  say "hi"'* ]] || fail "--menu: an entry's quotes" "$screen"
 
+# --default-button: the button lit first, so that Enter takes it.
+for c in 'no|--yesno Q 0 0|1' 'yes|--defaultno --yesno Q 0 0|0' 'cancel|--inputbox N 0 0 a|1' \
+  'extra|--extra-button --msgbox M 0 0|3' 'help|--msgbox M 0 0|0' 'Cancel|--menu M 0 0 0 a A|1'; do
+  IFS='|' read -r name args want <<<"$c"
+  read -ra words <<<"$args"
+  run box --default-button "$name" "${words[@]}" --keys Enter
+  check "--default-button $name $args" "$want" "$rc"
+done
+run box --default-button maybe --yesno Q 0 0 --keys Enter
+[[ $rc == 255 && $err == *"no such button 'maybe'"* ]] || fail "--default-button: a name dialog lacks" "$rc $err"
+
 finish "shell habits: all passed"
