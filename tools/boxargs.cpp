@@ -178,6 +178,8 @@ bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::s
     } else if (a == "--default-item") {
       if (!value(out.default_item)) return false;
       out.has_default_item = true;
+    } else if (a == "--exit-label") {
+      if (!value(out.exit_label)) return false;
     } else if (a == "--default-button") {
       if (!value(out.default_button)) return false;
     } else if (a == "--output-fd") {

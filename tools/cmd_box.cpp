@@ -561,7 +561,7 @@ bool build_textbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
   // Not "view": Enter on a line ends the box, as Enter on EXIT does.
   m.add(kItemExit);
   BoxArguments exit_only = a;
-  exit_only.ok_label = "EXIT";
+  exit_only.ok_label = a.exit_label;
   add_buttons(m, ok_buttons(exit_only, false), 0);
   return true;
 }
@@ -1122,7 +1122,7 @@ void print_help() {
       "  --title TEXT, --backtitle TEXT     the box's title; a line at the top of\n"
       "                                     the screen\n"
       "  --ok-label, --cancel-label, --yes-label, --no-label, --extra-label,\n"
-      "  --help-label TEXT                  the buttons' texts\n"
+      "  --help-label, --exit-label TEXT    the buttons' texts (EXIT: --textbox's)\n"
       "  --extra-button, --help-button      more buttons (exit 3 and 2)\n"
       "  --no-cancel, --defaultno           no Cancel button; No first in --yesno\n"
       "  --default-item TAG                 the entry a list box starts on\n"

@@ -94,4 +94,8 @@ done
 run box --default-button maybe --yesno Q 0 0 --keys Enter
 [[ $rc == 255 && $err == *"no such button 'maybe'"* ]] || fail "--default-button: a name dialog lacks" "$rc $err"
 
+# --exit-label: the text box's button.
+screen=$("$cdf" box --exit-label Close --textbox "$tmp/os-release" 0 0 --keys '' --screen)
+[[ $screen == *Close* && $screen != *EXIT* ]] || fail "--exit-label" "$screen"
+
 finish "shell habits: all passed"
