@@ -178,6 +178,16 @@ bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::s
     } else if (a == "--default-item") {
       if (!value(out.default_item)) return false;
       out.has_default_item = true;
+    } else if (a == "--max-input") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || errno != 0 || n < 1 || n > 2048) {
+        error = "--max-input: '" + v + "' is no length from 1 to 2048";
+        return false;
+      }
+      out.max_input = static_cast<int>(n);
     } else if (a == "--exit-label") {
       if (!value(out.exit_label)) return false;
     } else if (a == "--default-button") {

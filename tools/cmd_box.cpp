@@ -424,9 +424,17 @@ bool build_inputbox(const BoxArguments& a, const Size& s, const bstr& text, BoxM
   begin_box(m, a, s, text, 8);
   m.field = m.add(kItemEdit);
   m.at(m.boxed(1), 2);
-  m.size(field_width(s, 40), 0);
   m.frame(kStyleBox);
-  m.item().opts |= kEditScroll;
+  // A field that holds no more than --max-input characters where the box
+  // has room for it (its last cell is the cursor's); else one that scrolls,
+  // its answer cut to the length.
+  const int wide = field_width(s, 40);
+  if (a.max_input > 0 && a.max_input < wide) {
+    m.size(a.max_input + 1, 0);
+  } else {
+    m.size(wide, 0);
+    m.item().opts |= kEditScroll;
+  }
   if (a.kind == BoxKind::kPasswordbox) m.item().opts |= kEditPassword;
   m.store(v.size() > 3 ? box_text(v[3]) : bstr());
   m.add(kItemExit);
@@ -1051,8 +1059,12 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
                    const StrArray& values, Button button) {
   switch (a.kind) {
     case BoxKind::kInputbox:
-    case BoxKind::kPasswordbox:
-      return printed_text(entry(values, m.field));
+    case BoxKind::kPasswordbox: {
+      bstr t = entry(values, m.field);
+      if (a.max_input > 0 && static_cast<int>(t.size()) > a.max_input)
+        t.resize(static_cast<std::size_t>(a.max_input));
+      return printed_text(t);
+    }
     case BoxKind::kCalendar: {
       const bstr t = entry(values, m.field);  // mm/dd/yyyy
       if (t.size() < 10) return printed_text(t);
@@ -1126,6 +1138,7 @@ void print_help() {
       "  --extra-button, --help-button      more buttons (exit 3 and 2)\n"
       "  --no-cancel, --defaultno           no Cancel button; No first in --yesno\n"
       "  --default-item TAG                 the entry a list box starts on\n"
+      "  --max-input N                      an input box's answer N characters at most\n"
       "  --default-button NAME              the button lit first: ok, yes, extra,\n"
       "                                     no, cancel or help\n"
       "  --separate-output                  a --checklist's tags one a line, unquoted\n"

@@ -98,4 +98,14 @@ run box --default-button maybe --yesno Q 0 0 --keys Enter
 screen=$("$cdf" box --exit-label Close --textbox "$tmp/os-release" 0 0 --keys '' --screen)
 [[ $screen == *Close* && $screen != *EXIT* ]] || fail "--exit-label" "$screen"
 
+# --max-input: the answer is N characters at most, in a short field or a
+# long one.
+for c in '5|str:abcdefghij Enter|abcde' '50|str:abcdefghij Enter|abcdefghij' '60|str:'"$(printf 'x%.0s' {1..70})"' Enter|'"$(printf 'x%.0s' {1..60})"; do
+  IFS='|' read -r n keys want <<<"$c"
+  run box --max-input "$n" --inputbox Name 0 0 --stdout --keys "$keys"
+  check "--max-input $n" "0 $want" "$rc $out"
+done
+run box --max-input none --inputbox Name 0 0 --keys Enter
+check "--max-input: no number" 255 "$rc"
+
 finish "shell habits: all passed"
