@@ -203,6 +203,9 @@ struct BoxModule {
   long low = 0, high = 0;         // a range box's
   int area_rows = 0;
   long start = 0;  // the item a check list starts on, 0 for its first
+  // The initial texts of the edit items as given: the module's "store"
+  // texts cannot hold a double quote, these take their place for the run.
+  std::vector<std::pair<long, bstr>> initial;
 
   // The row of a framed item `high` rows high, below the rest with a blank
   // row between (its frame takes the row above it).
@@ -241,6 +244,10 @@ struct BoxModule {
   void store(const bstr& t) {
     item().state |= kStateStore;
     values(count) = value_text(t);
+    bstr given = t;
+    for (char& ch : given)
+      if (static_cast<u8>(ch) < 32 || ch == 127) ch = ' ';
+    if (given != values(count)) initial.emplace_back(count, given);
   }
 };
 
@@ -967,6 +974,20 @@ i16 run_checklist(const BoxModule& m, DialogItems& items, StrArray& values) {
   }
 }
 
+// A box that answers with its buttons and fields: run as a program runs a
+// dialog, its fields starting with their texts as given.
+i16 run_dialog(const BoxModule& m, DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+  for (const auto& [k, text] : m.initial)
+    if (values.in_range(k)) values(k) = text;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
+  do dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+  while (state.current != 0 && items(0).state != kPhaseInteractive);
+  return state.key;
+}
+
 // An info box: drawn, and left as it stands once the dialog hands back at
 // its external item.
 void run_info(DialogItems& items, StrArray& values) {
@@ -1338,7 +1359,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     if (a.kind == BoxKind::kChecklist)
       key = run_checklist(m, items, values);
     else
-      key = rundialogv(items, kDialogName, values, variables, kColour);
+      key = run_dialog(m, items, values);
     return 0;
   });
   leave_on_terminal(left);

@@ -108,4 +108,12 @@ done
 run box --max-input none --inputbox Name 0 0 --keys Enter
 check "--max-input: no number" 255 "$rc"
 
+# A field's initial text comes back as it was given, double quotes
+# included: a script that lets the user edit a value gets it back unchanged.
+run box --inputbox Value 0 0 'say "hi"' --stdout --keys 'str:! Enter'
+check "inputbox: a double quote in INIT" '0 say "hi"!' "$rc $out"
+run box --form Values 0 0 0 A: 1 1 'x"y' 1 5 10 10 B: 2 1 '"' 2 5 10 10 --stdout --keys Enter
+check "form: double quotes in the items" "0 x\"y
+\"" "$rc ${out%$'\n'}"
+
 finish "shell habits: all passed"
