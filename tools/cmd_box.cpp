@@ -4,6 +4,7 @@
 // answer comes back as dialog gives it: the result on standard error (or
 // where --stdout and --output-fd say) and the button in the exit code.
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -910,6 +911,19 @@ void show_lines(DialogItems& items, StrArray& labels, long k, std::vector<bstr> 
   showtext(w, label, 1, 0, 0, w.wide, kColour);
 }
 
+// A box fed from standard input takes no keys: Ctrl+C at the terminal
+// interrupts it, and the program feeding it, as it interrupts dialog's.
+void interrupt_with_ctrl_c() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  termios t{};
+  if (::tcgetattr(fd, &t) == 0 && !(t.c_lflag & ISIG)) {
+    t.c_lflag |= ISIG;
+    ::tcsetattr(fd, TCSANOW, &t);
+  }
+  ::close(fd);
+}
+
 // The gauge: the dialog runs up to its external item, which hands over to
 // this loop; each line of standard input moves the bar (a percentage), and
 // lines between two "XXX" lines are a new text (a percentage first), as
@@ -1335,6 +1349,8 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     }
     items.redim(0, 0);
     items(0).win.style = kCentredDialog;
+    if ((a.kind == BoxKind::kGauge || a.kind == BoxKind::kProgressbox) && !a.interactive.headless)
+      interrupt_with_ctrl_c();
     if (a.kind == BoxKind::kGauge) {
       run_gauge(a, m, items, values);
       return 0;

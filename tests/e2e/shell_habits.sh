@@ -3,6 +3,8 @@
 # exit code prints nothing, the arrow keys move through a check list.
 source "$(dirname "$0")/lib.sh"
 export CDFKIT_UTF8=1
+sock="cdfkit-habits-$$"
+on_exit() { tmux -L "$sock" kill-server 2>/dev/null || true; }
 
 # `if cdf run F M --status K; then`: the exit code is the answer, and
 # nothing lands in the script's output unless --print or --json asks.
@@ -115,5 +117,25 @@ check "inputbox: a double quote in INIT" '0 say "hi"!' "$rc $out"
 run box --form Values 0 0 0 A: 1 1 'x"y' 1 5 10 10 B: 2 1 '"' 2 5 10 10 --stdout --keys Enter
 check "form: double quotes in the items" "0 x\"y
 \"" "$rc ${out%$'\n'}"
+
+# Ctrl+C at the terminal interrupts a gauge and the loop feeding it, as it
+# interrupts dialog's: exit 130, the terminal given back as it was.
+tm -f /dev/null new-session -d -s t -x 80 -y 25 \
+  "env -i PATH=$PATH TERM=xterm-256color LANG=C.UTF-8 HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
+tm send-keys -t t "for i in 10 20 30 40 50 60 70 80 90; do echo \$i; sleep 1; done | '$cdf' box --gauge Copying 8 50 0" Enter
+if wait_for '10%'; then
+  tm send-keys -t t C-c
+  # The next command once the shell has its prompt back.
+  for _ in $(seq $((wait_seconds * 20))); do
+    [[ $(pane) != *Copying* && $(pane | grep -v '^ *$' | tail -1) =~ ^\$\ ?$ ]] && break
+    sleep 0.05
+  done
+  tm send-keys -t t "echo \$? >'$tmp/rc'; stty -a >'$tmp/stty'" Enter
+  wait_file "$tmp/rc" || fail "gauge: Ctrl+C did not end it" "$(pane)"
+  check "gauge: Ctrl+C" 130 "$(cat "$tmp/rc" 2>/dev/null)"
+  grep -Eq '(^| )icanon( |$)' "$tmp/stty" 2>/dev/null || fail "gauge: the terminal after Ctrl+C" "$(cat "$tmp/stty" 2>/dev/null)"
+else
+  fail "gauge: not shown in the terminal" "$(pane)"
+fi
 
 finish "shell habits: all passed"
