@@ -10,19 +10,21 @@
 namespace cdfkit::tools {
 namespace {
 
-// Options that change only how dialog itself draws or wraps: taken and left
-// alone. The number says how many values follow.
+// Options that change only how dialog (or whiptail: --fb to --topleft)
+// itself draws or wraps: taken and left alone. The number says how many
+// values follow.
 struct Ignored {
   const char* option;
   int values;
 };
 constexpr Ignored kIgnored[] = {
-    {"--clear", 0},         {"--no-shadow", 0},    {"--shadow", 0},     {"--aspect", 1},
-    {"--no-collapse", 0},   {"--collapse", 0},     {"--no-cr-wrap", 0}, {"--trim", 0},
-    {"--no-trim", 0},       {"--keep-window", 0},  {"--no-mouse", 0},   {"--ascii-lines", 0},
-    {"--no-lines", 0},      {"--begin", 2},        {"--sleep", 1},      {"--tab-correct", 0},
-    {"--tab-len", 1},       {"--no-nl-expand", 0}, {"--no-colors", 0},  {"--visit-items", 0},
-    {"--erase-on-exit", 0},
+    {"--clear", 0},         {"--no-shadow", 0},    {"--shadow", 0},      {"--aspect", 1},
+    {"--no-collapse", 0},   {"--collapse", 0},     {"--no-cr-wrap", 0},  {"--trim", 0},
+    {"--no-trim", 0},       {"--keep-window", 0},  {"--no-mouse", 0},    {"--ascii-lines", 0},
+    {"--no-lines", 0},      {"--begin", 2},        {"--sleep", 1},       {"--tab-correct", 0},
+    {"--tab-len", 1},       {"--no-nl-expand", 0}, {"--no-colors", 0},   {"--visit-items", 0},
+    {"--erase-on-exit", 0}, {"--fb", 0},           {"--fullbuttons", 0}, {"--scrolltext", 0},
+    {"--topleft", 0},
 };
 
 bool starts_option(const std::string& a) { return a.size() > 2 && a[0] == '-' && a[1] == '-'; }
@@ -176,6 +178,20 @@ bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::s
     } else if (a == "--default-item") {
       if (!value(out.default_item)) return false;
       out.has_default_item = true;
+    } else if (a == "--max-input") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || errno != 0 || n < 1 || n > 2048) {
+        error = "--max-input: '" + v + "' is no length from 1 to 2048";
+        return false;
+      }
+      out.max_input = static_cast<int>(n);
+    } else if (a == "--exit-label") {
+      if (!value(out.exit_label)) return false;
+    } else if (a == "--default-button") {
+      if (!value(out.default_button)) return false;
     } else if (a == "--output-fd") {
       if (!value(v)) return false;
       char* end = nullptr;

@@ -62,9 +62,11 @@ struct BoxArguments {
   std::vector<std::string> args;  // the box's own arguments
   std::string title, backtitle;
   std::string ok_label = "OK", cancel_label = "Cancel", yes_label = "Yes", no_label = "No";
-  std::string extra_label = "Extra", help_label = "Help";
+  std::string extra_label = "Extra", help_label = "Help", exit_label = "EXIT";
   std::string default_item;
   bool has_default_item = false;
+  std::string default_button;  // --default-button: "ok", "yes", "no", "cancel", ...
+  int max_input = 0;           // --max-input: the longest answer of an input box, 0 for any
   int output_fd = 2;
   bool output_given = false;  // --stdout or --output-fd
   std::string separate_widget = "\t";

@@ -3,6 +3,8 @@
 // needs one) and run by the dialog engine like every other dialog; the
 // answer comes back as dialog gives it: the result on standard error (or
 // where --stdout and --output-fd say) and the button in the exit code.
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,11 +131,15 @@ bstr value_text(const bstr& s) {
 }
 
 // A line of a list module: an apostrophe would start a comment there, and a
-// line of ESC ESC would end the module.
+// line of ESC ESC would end the module. A double quote means nothing there
+// once no apostrophe is left, and stays.
 bstr list_text(const bstr& s) {
-  bstr out = label_text(s);
-  for (char& ch : out)
-    if (ch == '\'') ch = '`';
+  bstr out = label_text(s);  // one character for each of s
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (s[i] == '"')
+      out[i] = '"';
+    else if (out[i] == '\'')
+      out[i] = '`';
   return out;
 }
 
@@ -197,6 +203,10 @@ struct BoxModule {
   long area = 0;                  // a progress box's window for the lines it is sent
   long low = 0, high = 0;         // a range box's
   int area_rows = 0;
+  long start = 0;  // the item a check list starts on, 0 for its first
+  // The initial texts of the edit items as given: the module's "store"
+  // texts cannot hold a double quote, these take their place for the run.
+  std::vector<std::pair<long, bstr>> initial;
 
   // The row of a framed item `high` rows high, below the rest with a blank
   // row between (its frame takes the row above it).
@@ -235,6 +245,10 @@ struct BoxModule {
   void store(const bstr& t) {
     item().state |= kStateStore;
     values(count) = value_text(t);
+    bstr given = t;
+    for (char& ch : given)
+      if (static_cast<u8>(ch) < 32 || ch == 127) ch = ' ';
+    if (given != values(count)) initial.emplace_back(count, given);
   }
 };
 
@@ -418,9 +432,17 @@ bool build_inputbox(const BoxArguments& a, const Size& s, const bstr& text, BoxM
   begin_box(m, a, s, text, 8);
   m.field = m.add(kItemEdit);
   m.at(m.boxed(1), 2);
-  m.size(field_width(s, 40), 0);
   m.frame(kStyleBox);
-  m.item().opts |= kEditScroll;
+  // A field that holds no more than --max-input characters where the box
+  // has room for it (its last cell is the cursor's); else one that scrolls,
+  // its answer cut to the length.
+  const int wide = field_width(s, 40);
+  if (a.max_input > 0 && a.max_input < wide) {
+    m.size(a.max_input + 1, 0);
+  } else {
+    m.size(wide, 0);
+    m.item().opts |= kEditScroll;
+  }
   if (a.kind == BoxKind::kPasswordbox) m.item().opts |= kEditPassword;
   m.store(v.size() > 3 ? box_text(v[3]) : bstr());
   m.add(kItemExit);
@@ -496,18 +518,20 @@ bool build_checklist(const BoxArguments& a, const Size& s, const bstr& text, Box
     error = "--checklist: too many entries for one screen";
     return false;
   }
+  // The boxes stand between external items, where the dialog hands back to
+  // run_checklist: Enter there ends the box with OK, as in dialog, and Up
+  // and Down move from box to box.
+  m.add(kItemExternal);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const int column = static_cast<int>(i) / per_column, place = static_cast<int>(i) % per_column;
     m.fields.push_back(m.add(kItemCheckbox));
     m.text(entries[i]);
     m.at(m.row + 1 + 3 * place, 2 + column * column_wide);
     m.store(on[i] ? 1 : 0);
-    // Enter on any box ends the box with OK, as in dialog; Tab passes
-    // over the exit item to the next box.
-    if (i + 1 < entries.size()) m.add(kItemExit);
+    if (a.has_default_item && m.tags[i] == a.default_item && m.start == 0) m.start = m.count;
+    m.add(kItemExternal);
   }
   m.row += 1 + 3 * std::min(per_column, static_cast<int>(entries.size()));
-  m.add(kItemExit);
   add_buttons(m, ok_buttons(a, true), 0);
   return true;
 }
@@ -553,7 +577,7 @@ bool build_textbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
   // Not "view": Enter on a line ends the box, as Enter on EXIT does.
   m.add(kItemExit);
   BoxArguments exit_only = a;
-  exit_only.ok_label = "EXIT";
+  exit_only.ok_label = a.exit_label;
   add_buttons(m, ok_buttons(exit_only, false), 0);
   return true;
 }
@@ -745,9 +769,38 @@ bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModul
   return true;
 }
 
-// Builds the module of the box `a` asks for; false with `error` for bad
-// arguments.
-bool build_module(const BoxArguments& given, BoxModule& m, std::string& error) {
+bool build_box(const BoxArguments& given, BoxModule& m, std::string& error);
+
+// Builds the module of the box `a` asks for, lit on the button
+// --default-button names; false with `error` for bad arguments.
+bool build_module(const BoxArguments& a, BoxModule& m, std::string& error) {
+  if (!build_box(a, m, error)) return false;
+  if (a.default_button.empty() || m.buttons == 0) return true;
+  // dialog's names; yes is OK's place and no Cancel's. A box without that
+  // button keeps the first lit, as in dialog.
+  const bstr name = lcase(a.default_button);
+  Button wanted = Button::kOk;
+  if (name == "cancel" || name == "no")
+    wanted = Button::kCancel;
+  else if (name == "extra")
+    wanted = Button::kExtra;
+  else if (name == "help")
+    wanted = Button::kHelp;
+  else if (name != "ok" && name != "yes") {
+    error = "--default-button: no such button '" + a.default_button + "' (ok, yes, extra, no, cancel, help)";
+    return false;
+  }
+  for (std::size_t i = 0; i < m.button_kinds.size(); ++i)
+    if (m.button_kinds[i] == wanted) {
+      DialogItem& buttons = m.items(m.buttons);
+      buttons.value = static_cast<u16>(i > 0 ? i + 1 : 0);
+      buttons.state = static_cast<u16>(i > 0 ? buttons.state | kStateStore : buttons.state & ~kStateStore);
+    }
+  return true;
+}
+
+// The module of the box `a` asks for.
+bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
   // A progress box's TEXT may be left out.
   BoxArguments a = given;
   if (a.kind == BoxKind::kProgressbox && a.args.size() == 2) a.args.insert(a.args.begin(), std::string());
@@ -858,6 +911,19 @@ void show_lines(DialogItems& items, StrArray& labels, long k, std::vector<bstr> 
   showtext(w, label, 1, 0, 0, w.wide, kColour);
 }
 
+// A box fed from standard input takes no keys: Ctrl+C at the terminal
+// interrupts it, and the program feeding it, as it interrupts dialog's.
+void interrupt_with_ctrl_c() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  termios t{};
+  if (::tcgetattr(fd, &t) == 0 && !(t.c_lflag & ISIG)) {
+    t.c_lflag |= ISIG;
+    ::tcsetattr(fd, TCSANOW, &t);
+  }
+  ::close(fd);
+}
+
 // The gauge: the dialog runs up to its external item, which hands over to
 // this loop; each line of standard input moves the bar (a percentage), and
 // lines between two "XXX" lines are a new text (a percentage first), as
@@ -893,6 +959,47 @@ void run_gauge(const BoxArguments& a, BoxModule& m, DialogItems& items, StrArray
     if (m.text_item != 0)
       show_lines(items, labels, m.text_item, text_lines(box_text(text), m.text_wide, a.cr_wrap), m.text_rows);
   }
+}
+
+// A check list: the dialog runs with Up and Down among its exit keys and
+// hands back at the external item beside each box. Enter there ends the
+// dialog, as Ctrl+Enter does (the lit button answers); Up before the first
+// box turns back to it; --default-item starts on its box.
+i16 run_checklist(const BoxModule& m, DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter, kScanUp, kScanDown};
+  const long first = m.fields.empty() ? 0 : m.fields.front() - 1;
+  bool started = false;
+  for (;;) {
+    dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+    if (state.current == 0) return state.key;
+    if (items(0).state != kPhaseInteractive) continue;  // still measuring and drawing
+    if (!started && m.start != 0) {
+      // --default-item: on from the external item before that box.
+      state.current = static_cast<u8>(m.start - 1);
+      state.key = kScanDown;
+    } else if (state.current == first && state.key == kScanUp)
+      state.key = kScanDown;
+    else if (state.current != first && state.key == kKeyEnter)
+      state.key = kKeyCtrlEnter;
+    started = true;
+  }
+}
+
+// A box that answers with its buttons and fields: run as a program runs a
+// dialog, its fields starting with their texts as given.
+i16 run_dialog(const BoxModule& m, DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+  for (const auto& [k, text] : m.initial)
+    if (values.in_range(k)) values(k) = text;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
+  do dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+  while (state.current != 0 && items(0).state != kPhaseInteractive);
+  return state.key;
 }
 
 // An info box: drawn, and left as it stands once the dialog hands back at
@@ -987,8 +1094,12 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
                    const StrArray& values, Button button) {
   switch (a.kind) {
     case BoxKind::kInputbox:
-    case BoxKind::kPasswordbox:
-      return printed_text(entry(values, m.field));
+    case BoxKind::kPasswordbox: {
+      bstr t = entry(values, m.field);
+      if (a.max_input > 0 && static_cast<int>(t.size()) > a.max_input)
+        t.resize(static_cast<std::size_t>(a.max_input));
+      return printed_text(t);
+    }
     case BoxKind::kCalendar: {
       const bstr t = entry(values, m.field);  // mm/dd/yyyy
       if (t.size() < 10) return printed_text(t);
@@ -1058,10 +1169,13 @@ void print_help() {
       "  --title TEXT, --backtitle TEXT     the box's title; a line at the top of\n"
       "                                     the screen\n"
       "  --ok-label, --cancel-label, --yes-label, --no-label, --extra-label,\n"
-      "  --help-label TEXT                  the buttons' texts\n"
+      "  --help-label, --exit-label TEXT    the buttons' texts (EXIT: --textbox's)\n"
       "  --extra-button, --help-button      more buttons (exit 3 and 2)\n"
       "  --no-cancel, --defaultno           no Cancel button; No first in --yesno\n"
-      "  --default-item TAG                 the entry a --menu or --radiolist starts on\n"
+      "  --default-item TAG                 the entry a list box starts on\n"
+      "  --max-input N                      an input box's answer N characters at most\n"
+      "  --default-button NAME              the button lit first: ok, yes, extra,\n"
+      "                                     no, cancel or help\n"
       "  --separate-output                  a --checklist's tags one a line, unquoted\n"
       "  --stdout, --output-fd N            the result on standard output, on N\n"
       "  --and-widget                       another box follows (unless Escape ends\n"
@@ -1134,6 +1248,13 @@ bool one_box(BoxArguments& a, bool first, BoxExit& exit, int& code) {
     exit = BoxExit::kOk;
     code = std::fflush(stdout) == 0 ? 0 : code;
     return code == 0;
+  }
+  // An answer that has nowhere to go is refused before it is asked for.
+  const int flags = ::fcntl(a.output_fd, F_GETFL);
+  if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY) {
+    std::fprintf(stderr, "cdf box: the result cannot be written to descriptor %d: %s\n", a.output_fd,
+                 std::strerror(flags == -1 ? errno : EBADF));
+    return false;
   }
   if (!preamble.empty() && !write_all(a.output_fd, preamble)) return false;
   std::string out;
@@ -1228,6 +1349,8 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     }
     items.redim(0, 0);
     items(0).win.style = kCentredDialog;
+    if ((a.kind == BoxKind::kGauge || a.kind == BoxKind::kProgressbox) && !a.interactive.headless)
+      interrupt_with_ctrl_c();
     if (a.kind == BoxKind::kGauge) {
       run_gauge(a, m, items, values);
       return 0;
@@ -1249,7 +1372,10 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       key = fileselect(at, pattern, chosen, extension, colour);
       return 0;
     }
-    key = rundialogv(items, kDialogName, values, variables, kColour);
+    if (a.kind == BoxKind::kChecklist)
+      key = run_checklist(m, items, values);
+    else
+      key = run_dialog(m, items, values);
     return 0;
   });
   leave_on_terminal(left);

@@ -357,6 +357,8 @@ void print_results(const RunOptions& run, const RunResult& r) {
     for (long k : run.prints) std::printf("%s\n", printed_text(answer_text(r, k)).c_str());
     return;
   }
+  // The answer is the exit code: nothing to print unless asked for.
+  if (run.status) return;
   std::printf("key=%d\n", r.key);
   for (long k = 1; k <= items.ubound(); ++k) {
     const DialogItem& it = items(k);
@@ -527,6 +529,7 @@ int run_run(const std::vector<std::string>& argv) {
         "                   0 for an entry holding text and 1 for an empty one; 255\n"
         "                   for Escape and for every failure (told on stderr), so\n"
         "                   'if cdf run F M --status 2; then' needs no parsing.\n"
+        "                   Nothing is printed then, unless --print or --json asks.\n"
         "  --no-store       write nothing back: the results are printed and FILE is\n"
         "                   left as it is (a read-only FILE runs without a report).\n"
         "  --watch          the authoring loop: the module runs again whenever FILE is\n"

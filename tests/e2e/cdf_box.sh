@@ -37,7 +37,7 @@ box "inputbox empty" 0 "Bob" 'str:Bob Enter' --inputbox Name 8 40
 box "inputbox Cancel" 1 "" 'Tab Right Enter' --inputbox Name 0 0 Ann
 box "inputbox --no-cancel" 0 "Ann" 'Tab Right Enter' --no-cancel --inputbox Name 0 0 Ann
 box "passwordbox" 0 "pin12" 'str:pin12 Enter' --passwordbox PIN 0 0
-box "inputbox: markup letters kept, a double quote as '" 0 "a'b|Bc" Enter --inputbox T 0 0 'a"b|Bc'
+box "inputbox: markup letters and a double quote kept" 0 'a"b|Bc' Enter --inputbox T 0 0 'a"b|Bc'
 box "calendar: 29 February of a leap year" 0 "29/02/2028" Enter --calendar D 0 0 29 2 2028
 box "menu first" 0 "a" Enter "${menu[@]}"
 box "menu moved" 0 "c" 'Down Down Enter' "${menu[@]}"
@@ -121,7 +121,7 @@ check "--output-fd result" "0 Ann" "$rc $(<"$tmp/fd3")"
 
 # A result that cannot be written is an error, never a success.
 run box --output-fd 9 --inputbox Name 0 0 Ann --keys Enter
-[[ $rc == 255 && $err == *"could not be written to descriptor 9"* ]] || fail "closed --output-fd" "$rc $err"
+[[ $rc == 255 && $err == *"be written to descriptor 9"* ]] || fail "closed --output-fd" "$rc $err"
 "$cdf" box --stdout --inputbox Name 0 0 Ann --keys Enter >/dev/full 2>/dev/null
 check "full disk" 255 "$?"
 
