@@ -1,8 +1,10 @@
 #include "startup/interactive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/keyscript.h"
 #include "platform/screen_picture.h"
@@ -65,6 +67,20 @@ bool take_interactive_options(std::vector<std::string>& args, InteractiveOptions
   }
   args = rest;
   return true;
+}
+
+void print_reports(const std::string& prefix, const std::vector<bstr>& reports) {
+  for (auto m = reports.begin(); m != reports.end(); ++m)
+    if (std::find(reports.begin(), m, *m) == m)
+      std::fprintf(stderr, "%s: %s\n", prefix.c_str(), cp437::to_utf8(*m).c_str());
+}
+
+std::string version_line(const std::string& program) {
+#ifdef CDFKIT_VERSION
+  return program + " (cdfkit) " CDFKIT_VERSION;
+#else
+  return program + " (cdfkit)";
+#endif
 }
 
 std::string interactive_help() {
