@@ -861,13 +861,20 @@ int spawn_shell(const std::string& command, int in, int out, int err) {
   char* argv[] = {sh.data(), dash_c.data(), text.data(), nullptr};
   pid_t pid = 0;
   int result = -1;
-  if (posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ) == 0) {
-    remember_command(pid);
-    // Taking the terminal back from the background would stop this program.
-    sigset_t block, old_mask;
-    sigemptyset(&block);
-    sigaddset(&block, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &block, &old_mask);
+  // Taking the terminal back from the background would stop this program;
+  // an ending signal waits until the command is known, to be passed on.
+  sigset_t block, old_mask, ending;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  sigprocmask(SIG_BLOCK, &block, &old_mask);
+  sigprocmask(SIG_BLOCK, &ending, nullptr);
+  const bool spawned = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ) == 0;
+  if (spawned) remember_command(pid);
+  sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+  if (spawned) {
     // The command may have read the terminal before it was handed over, and
     // been stopped for it: it goes on once it has the terminal.
     auto hand_over = [&] {
@@ -889,13 +896,13 @@ int spawn_shell(const std::string& command, int in, int out, int err) {
       hand_over();
     }
     if (foreground) ::tcsetpgrp(tty, ::getpgrp());
-    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
     forget_command();
     if (r == pid && WIFEXITED(status))
       result = WEXITSTATUS(status);
     else if (r == pid && WIFSIGNALED(status))
       result = 128 + WTERMSIG(status);
   }
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   sigaction(SIGINT, &old_int, nullptr);
