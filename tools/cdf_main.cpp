@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "startup/interactive.h"
 #include "tools/command.h"
 #include "util/basic.h"
 
@@ -91,6 +92,7 @@ const std::vector<Group>& groups() {
 void print_help(FILE* out) {
   std::fprintf(out,
                "usage: cdf COMMAND [ARGS...]\n"
+               "       cdf --version\n"
                "Works with CDF definition files from the shell: lists, shows, checks and\n"
                "changes their modules, and runs dialogs, menus, text modules and the standard\n"
                "dialogs as a program does, in the terminal or headless.\n");
@@ -151,6 +153,10 @@ int main(int argc, char** argv) {
   std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     print_help(stdout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::printf("%s\n", cdfkit::version_line("cdf").c_str());
     return 0;
   }
   std::vector<std::string> args(argv + 2, argv + argc);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "startup/interactive.h"
 
 namespace cdfkit::tools {
 
@@ -28,8 +29,7 @@ void report(const char* command, const bstr& message) {
 }
 
 void report_all(const char* command, const std::vector<bstr>& reports) {
-  for (auto m = reports.begin(); m != reports.end(); ++m)
-    if (std::find(reports.begin(), m, *m) == m) report(command, *m);
+  print_reports(std::string("cdf ") + command, reports);
 }
 
 bool shown_on_stdout(bool raw, bool glyphs) {

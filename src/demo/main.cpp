@@ -1,20 +1,47 @@
 // dwxdemo: the demonstration program of the toolkit.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "demo/demo.h"
 #include "platform/keyscript.h"
+#include "screen/progerror.h"
 #include "startup/interactive.h"
 #include "util/basic.h"
+
+namespace {
+
+// The toolkit's reports of the run: on the screen where they strike, as in
+// any program, and told again on stderr once the terminal is restored, also
+// when a report's Ctrl+C ends the program through exit().
+std::vector<cdfkit::bstr>& reports() {
+  static std::vector<cdfkit::bstr> r;
+  return r;
+}
+
+void tell_reports() {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  cdfkit::print_reports("dwxdemo", reports());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace cdfkit;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (auto& a : args)
+    if (a == "--version") {
+      std::printf("%s\n", version_line("dwxdemo").c_str());
+      return 0;
+    }
+  for (auto& a : args)
     if (a == "--help" || a == "-h") {
       std::printf(
           "usage: dwxdemo [--headless] [--keys KEYS] [--screen[=attr|svg|html]]\n"
+          "       dwxdemo --version\n"
           "The toolkit's demonstration: its frame and logo, for three seconds or until a\n"
           "key is pressed, then the menu of demonstrations (arrows and Enter, the\n"
           "highlighted letter or a click):\n"
@@ -58,6 +85,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.program = "dwxdemo";
+  reports();  // built before the hook is set, so still there when it runs
+  std::atexit(tell_reports);
+  set_progerror_sink([](const bstr& message) {
+    reports().push_back(message);
+    progerror_on_screen(message);
+  });
   std::string failure;
   int rc = run_interactive(options, [&failure] {
     try {
@@ -67,6 +100,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   });
+  tell_reports();
   if (!failure.empty()) std::fprintf(stderr, "dwxdemo: %s\n", failure.c_str());
-  return rc;
+  return rc == 0 && !reports().empty() ? 1 : rc;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/cp437.h"
+#include "platform/exitundo.h"
 #include "platform/pc.h"
 
 extern char** environ;
@@ -846,22 +847,62 @@ int spawn_shell(const std::string& command, int in, int out, int err) {
   sigemptyset(&mask);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &mask);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // The command runs in a process group of its own, so that a signal that
+  // ends this program can be passed on to all of it (and to nothing else of
+  // the caller's). When it is handed a terminal this program has in the
+  // foreground, it gets the foreground, as a shell gives a job: the
+  // terminal's keys and its hang-up go to it.
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  const int tty = in >= 0 ? in : STDIN_FILENO;
+  const bool foreground = ::isatty(tty) && ::tcgetpgrp(tty) == ::getpgrp();
 
   std::string sh = "sh", dash_c = "-c", text = command;
   char* argv[] = {sh.data(), dash_c.data(), text.data(), nullptr};
   pid_t pid = 0;
   int result = -1;
-  if (posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ) == 0) {
+  // Taking the terminal back from the background would stop this program;
+  // an ending signal waits until the command is known, to be passed on.
+  sigset_t block, old_mask, ending;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  sigprocmask(SIG_BLOCK, &block, &old_mask);
+  sigprocmask(SIG_BLOCK, &ending, nullptr);
+  const bool spawned = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ) == 0;
+  if (spawned) remember_command(pid);
+  sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+  if (spawned) {
+    // The command may have read the terminal before it was handed over, and
+    // been stopped for it: it goes on once it has the terminal.
+    auto hand_over = [&] {
+      if (!foreground) return;
+      ::tcsetpgrp(tty, pid);
+      ::kill(-pid, SIGCONT);
+    };
+    hand_over();
     int status = 0;
     pid_t r;
-    while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    for (;;) {
+      r = waitpid(pid, &status, foreground ? WUNTRACED : 0);
+      if (r < 0 && errno == EINTR) continue;
+      if (r != pid || !WIFSTOPPED(status)) break;
+      // Stopped from the terminal (Ctrl+Z): this program stops with it, as
+      // one job, and hands the terminal over again when continued.
+      ::tcsetpgrp(tty, ::getpgrp());
+      ::kill(0, SIGTSTP);
+      hand_over();
     }
+    if (foreground) ::tcsetpgrp(tty, ::getpgrp());
+    forget_command();
     if (r == pid && WIFEXITED(status))
       result = WEXITSTATUS(status);
     else if (r == pid && WIFSIGNALED(status))
       result = 128 + WTERMSIG(status);
   }
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   sigaction(SIGINT, &old_int, nullptr);

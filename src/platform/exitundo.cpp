@@ -24,14 +24,17 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // The signals whose default disposition was replaced here (none while the
 // list is empty, or while the terminal's handlers are in place).
 volatile sig_atomic_t installed[sizeof kEndingSignals / sizeof kEndingSignals[0]] = {};
+volatile sig_atomic_t command_group = 0;
 
 void on_ending(int sig) {
+  pass_on_to_command(sig);
   undo_at_exit();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
 
 bool anything() {
+  if (command_group > 0) return true;
   for (const Slot& s : slots)
     if (s.used) return true;
   return false;
@@ -90,6 +93,22 @@ void forget_mode(int slot) {
   if (slot < 0 || slot >= kSlots) return;
   slots[slot].used = 0;
   if (!anything()) unguard_signals();
+}
+
+void remember_command(int process_group) {
+  if (process_group <= 0) return;
+  command_group = process_group;
+  guard_signals();
+}
+
+void forget_command() {
+  command_group = 0;
+  if (!anything()) unguard_signals();
+}
+
+void pass_on_to_command(int sig) {
+  const pid_t group = command_group;
+  if (group > 0 && (sig == SIGTERM || sig == SIGHUP)) ::kill(-group, sig);
 }
 
 void undo_at_exit() {

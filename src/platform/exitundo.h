@@ -19,4 +19,13 @@ void forget_mode(int slot);
 // Gives every remembered file its permissions back. Async-signal-safe.
 void undo_at_exit();
 
+// The process group of the command the program waits for (0: none), so that
+// a signal ending the program ends the command too rather than leaving it
+// running without the program that started it.
+void remember_command(int process_group);
+void forget_command();
+// Passes an ending signal (SIGTERM, SIGHUP) on to that command's process
+// group. Async-signal-safe.
+void pass_on_to_command(int sig);
+
 }  // namespace cdfkit::platform

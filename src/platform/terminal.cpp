@@ -92,6 +92,7 @@ void resume_now() {
 }
 
 void on_fatal(int sig) {
+  pass_on_to_command(sig);  // a command running in the terminal ends with the program
   restore_now();
   undo_at_exit();  // files protected while a program runs, say
   g.active = 0;

@@ -94,7 +94,7 @@ TerminalCaps decide_terminal_caps(const TerminalFacts& f, std::string* warning) 
   c.linux_console = f.term.rfind("linux", 0) == 0;
   c.rxvt = f.term.rfind("rxvt", 0) == 0;
   auto warn = [&](const std::string& w) {
-    if (warning) *warning += (warning->empty() ? "" : "; ") + w;
+    if (warning && !w.empty()) *warning += (warning->empty() ? "" : "; ") + w;
   };
   if (!f.term_set || f.term.empty()) {
     c.refusal =
@@ -123,8 +123,7 @@ TerminalCaps decide_terminal_caps(const TerminalFacts& f, std::string* warning) 
 
   bool direct = f.colorterm == "truecolor" || f.colorterm == "24bit" || f.rgb || f.colors >= (1 << 24);
   std::string palette = lower(f.palette);
-  if (!palette.empty() && palette != "terminal" && palette != "vga")
-    warn("CDFKIT_PALETTE=" + f.palette + " is not one of terminal, vga; using the default");
+  warn(terminal_settings_warning(f));
   if (c.monochrome || palette == "terminal")
     c.colour_mode = ColourMode::kTerminal;
   else if (direct)
@@ -137,12 +136,27 @@ TerminalCaps decide_terminal_caps(const TerminalFacts& f, std::string* warning) 
   } else if (f.utf8_setting == "0") {
     c.utf8 = false;
   } else {
-    if (!f.utf8_setting.empty())
-      warn("CDFKIT_UTF8=" + f.utf8_setting + " is not 1 or 0; following the locale");
     c.utf8 = names_utf8(f.codeset);
   }
   if (!c.utf8) c.narrow = narrow_charset(f);
   return c;
+}
+
+std::string terminal_settings_warning(const TerminalFacts& f) {
+  std::string w;
+  const std::string palette = lower(f.palette);
+  if (!palette.empty() && palette != "terminal" && palette != "vga")
+    w = "CDFKIT_PALETTE=" + f.palette + " is not one of terminal, vga; using the default";
+  if (!f.utf8_setting.empty() && f.utf8_setting != "1" && f.utf8_setting != "0")
+    w += (w.empty() ? "" : "; ") + ("CDFKIT_UTF8=" + f.utf8_setting + " is not 1 or 0; following the locale");
+  return w;
+}
+
+std::string terminal_settings_warning() {
+  TerminalFacts f;
+  f.palette = env("CDFKIT_PALETTE");
+  f.utf8_setting = env("CDFKIT_UTF8");
+  return terminal_settings_warning(f);
 }
 
 TerminalFacts gather_terminal_facts() {

@@ -64,6 +64,12 @@ struct TerminalFacts {
 // The decision itself. A warning about a setting it does not know goes to
 // `warning`.
 TerminalCaps decide_terminal_caps(const TerminalFacts& facts, std::string* warning = nullptr);
+// The warning about the values of CDFKIT_PALETTE and CDFKIT_UTF8 in `facts`
+// that are none the toolkit takes ("" when both are known or unset): the
+// part of decide_terminal_caps's warning a headless run gives as well.
+std::string terminal_settings_warning(const TerminalFacts& facts);
+// The same for this process's environment.
+std::string terminal_settings_warning();
 // The facts of this process's environment, terminfo and locale.
 TerminalFacts gather_terminal_facts();
 // Both: what the terminal the program runs in can show.

@@ -27,6 +27,10 @@ void progerror(const bstr& message) {
     sink()(message);
     return;
   }
+  progerror_on_screen(message);
+}
+
+void progerror_on_screen(const bstr& message) {
   // Black on light grey, set directly: the report must not disturb the
   // colour state of whatever was drawing when the error struck.
   platform::set_text_attr(0x70);

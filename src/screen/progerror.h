@@ -10,6 +10,10 @@ namespace cdfkit {
 
 void progerror(const bstr& message);
 
+// The report on the screen, as progerror shows it without a sink: for a sink
+// that keeps the reports and still shows them where they strike.
+void progerror_on_screen(const bstr& message);
+
 // Command-line tools and tests take the reports as text instead of on the
 // screen; an empty sink means the screen. The sink stays set until it is set
 // again, whatever state of the toolkit is reset meanwhile.

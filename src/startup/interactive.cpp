@@ -1,12 +1,17 @@
 #include "startup/interactive.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/keyscript.h"
 #include "platform/screen_picture.h"
 #include "platform/terminal.h"
+#include "platform/terminal_caps.h"
 
 namespace cdfkit {
 
@@ -65,6 +70,20 @@ bool take_interactive_options(std::vector<std::string>& args, InteractiveOptions
   }
   args = rest;
   return true;
+}
+
+void print_reports(const std::string& prefix, const std::vector<bstr>& reports) {
+  for (auto m = reports.begin(); m != reports.end(); ++m)
+    if (std::find(reports.begin(), m, *m) == m)
+      std::fprintf(stderr, "%s: %s\n", prefix.c_str(), cp437::to_utf8(*m).c_str());
+}
+
+std::string version_line(const std::string& program) {
+#ifdef CDFKIT_VERSION
+  return program + " (cdfkit) " CDFKIT_VERSION;
+#else
+  return program + " (cdfkit)";
+#endif
 }
 
 std::string interactive_help() {
@@ -150,15 +169,32 @@ int run_headless(const InteractiveOptions& o, const std::function<int()>& body, 
 }  // namespace
 
 int run_interactive(const InteractiveOptions& o, const std::function<int()>& body) {
+  // The warnings about settings the toolkit does not know, told before the
+  // screen is taken over.
+  std::string said;
+  auto say = [&](const std::string& warning) {
+    if (warning.empty()) return;
+    const std::string line = o.program + ": " + warning + "\n";
+    std::fputs(line.c_str(), stderr);
+    said += line;
+  };
   std::string warning;
   std::uint8_t adapter = detect_adapter(&warning);
-  if (!warning.empty()) std::fprintf(stderr, "%s: %s\n", o.program.c_str(), warning.c_str());
-  if (o.headless) return run_headless(o, body, adapter);
+  say(warning);
+  if (o.headless) {
+    say(terminal_settings_warning());
+    return run_headless(o, body, adapter);
+  }
 
   TerminalHost t;
   std::string error, caps_warning;
   TerminalCaps caps = detect_terminal_caps(&caps_warning);
-  if (!caps_warning.empty()) std::fprintf(stderr, "%s: %s\n", o.program.c_str(), caps_warning.c_str());
+  say(caps_warning);
+  // A terminal without an alternate screen is cleared on the way in, which
+  // takes the warnings with it: they are told again once it is given back.
+  auto say_again = [&] {
+    if (!caps.alternate_screen && !said.empty() && isatty(STDERR_FILENO)) std::fputs(said.c_str(), stderr);
+  };
   Host* previous = pc().host;
   if (!start_terminal(t, caps, error)) {
     std::fprintf(stderr, "%s: %s\n", o.program.c_str(), error.c_str());
@@ -170,10 +206,12 @@ int run_interactive(const InteractiveOptions& o, const std::function<int()>& bod
   } catch (...) {
     stop_terminal(t);
     set_host(previous);
+    say_again();
     throw;
   }
   stop_terminal(t);
   set_host(previous);
+  say_again();
   return rc;
 }
 

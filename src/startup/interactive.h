@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "util/basic.h"
+
 namespace cdfkit {
 
 // What --screen prints when a headless run ends.
@@ -32,6 +34,16 @@ bool take_interactive_options(std::vector<std::string>& args, InteractiveOptions
 // same rows, each cell's attribute as two hex digits, cells separated by
 // single blanks; for =svg and =html a picture of it (platform/screen_picture.h).
 int run_interactive(const InteractiveOptions& o, const std::function<int()>& body);
+
+// The toolkit's reports of a run on stderr, for after the terminal is
+// restored: "PREFIX: MESSAGE", the message's bytes as their PC glyphs, each
+// report told once (the toolkit repeats one at every redraw of what it is
+// about: a missing list module, a faulty menu line).
+void print_reports(const std::string& prefix, const std::vector<bstr>& reports);
+
+// What `PROGRAM --version` prints: "PROGRAM (cdfkit) VERSION", one line, the
+// version being the project's as the build gives it.
+std::string version_line(const std::string& program);
 
 // The lines for a command's --help that describe these options and the KEYS
 // syntax.
