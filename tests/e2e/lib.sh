@@ -35,8 +35,9 @@ run() {  # run ARGS... : runs cdf, sets out, err, rc
 
 # Programs in a real terminal: a private tmux server on the socket `sock`
 # (set by the script), its pane the target t. The waits give up after
-# `wait_seconds`.
-wait_seconds=10
+# `wait_seconds`: long, as a loaded machine (a parallel suite, sanitizers,
+# two cores) can be slow to draw; a wait that succeeds costs no more.
+wait_seconds=30
 tm() { tmux -L "$sock" "$@"; }
 pane() { tm capture-pane -p -t t; }
 wait_for() {  # wait_for REGEX: until the pane shows it
