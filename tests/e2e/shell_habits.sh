@@ -123,7 +123,7 @@ check "form: double quotes in the items" "0 x\"y
 tm -f /dev/null new-session -d -s t -x 80 -y 25 \
   "env -i PATH=$PATH TERM=xterm-256color LANG=C.UTF-8 HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
 tm send-keys -t t "for i in 10 20 30 40 50 60 70 80 90; do echo \$i; sleep 1; done | '$cdf' box --gauge Copying 8 50 0" Enter
-if wait_for '10%'; then
+if wait_for '[1-9]0%'; then
   tm send-keys -t t C-c
   # The next command once the shell has its prompt back.
   for _ in $(seq $((wait_seconds * 20))); do
