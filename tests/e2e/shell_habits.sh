@@ -127,7 +127,8 @@ if wait_for '[1-9]0%'; then
   tm send-keys -t t C-c
   # The next command once the shell has its prompt back.
   for _ in $(seq $((wait_seconds * 20))); do
-    [[ $(pane) != *Copying* && $(pane | grep -v '^ *$' | tail -1) =~ ^\$\ ?$ ]] && break
+    # (The command line itself names the gauge: only the prompt counts.)
+    [[ $(pane | grep -v '^ *$' | tail -1) =~ ^\$\ ?$ ]] && break
     sleep 0.05
   done
   tm send-keys -t t "echo \$? >'$tmp/rc'; stty -a >'$tmp/stty'" Enter
