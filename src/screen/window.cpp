@@ -420,6 +420,14 @@ void windecorate(WindowRec& w, i16 set) {
   }
 }
 
+void winprepare(WindowRec& w, i16 set) {
+  winfit(w);
+  if (w.style & kStyleSelfOpen)
+    winopen(w, set);
+  else
+    windecorate(w, wrap16(set + 1));
+}
+
 void winclear(const WindowRec& w, i16 set) {
   setcolorset(set);
   bstr blanks = space(w.wide);

@@ -79,6 +79,10 @@ void winfit(WindowRec& w);
 void winouter(const WindowRec& w, WindowRec& outer);
 void winframerect(const WindowRec& w, WindowRec& frame);
 void windecorate(WindowRec& w, i16 set);
+// The window of a pick list or viewer, fitted to the screen: opened
+// (saved) when its style has kStyleSelfOpen, otherwise only its frame drawn
+// into the window already open there, in `set` + 1 as winopen draws it.
+void winprepare(WindowRec& w, i16 set);
 void drawframe(const WindowRec& frame, i16 set);
 void drawshadow(const WindowRec& outer);
 void winclear(const WindowRec& w, i16 set);
