@@ -84,8 +84,7 @@ int run_colors(const std::vector<std::string>& argv) {
     return end_command(2);
   }
 
-  std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  HeldReports reports("colors");
   const i32 unwritten_before = cdf.unwritten;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
@@ -97,7 +96,7 @@ int run_colors(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  report_all("colors", reports);
+  reports.report_all();
   if (rc != 0) return end_command(rc);
   if (key == 0 && !reports.empty()) return end_command(2);  // the dialog could not run
   std::printf("key=%d\n", key);
