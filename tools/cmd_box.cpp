@@ -1210,8 +1210,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     end_command(0);
     return false;
   }
-  std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  HeldReports reports("box");
   open_standard_file(file.path());
   StrArray values(0, m.count), variables(0, 0);
   DialogItems items;
@@ -1254,7 +1253,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
   });
   leave_on_terminal(left);
   setstandardslot(-1);
-  for (auto& msg : reports) report("box", msg);
+  reports.report_all();
   if (rc != 0) {
     end_command(0);
     return false;
