@@ -79,7 +79,7 @@ void winfit(WindowRec& w);
 void winouter(const WindowRec& w, WindowRec& outer);
 void winframerect(const WindowRec& w, WindowRec& frame);
 void windecorate(WindowRec& w, i16 set);
-// The window of a pick list or viewer, fitted to the screen: opened
+// The window of a menu box, pick list or viewer, fitted to the screen: opened
 // (saved) when its style has kStyleSelfOpen, otherwise only its frame drawn
 // into the window already open there, in `set` + 1 as winopen draws it.
 void winprepare(WindowRec& w, i16 set);
