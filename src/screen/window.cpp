@@ -522,6 +522,18 @@ void wincloselast() {
   winclose(n);
 }
 
+i16 wincount() {
+  auto& s = S();
+  i16 count = 0;
+  for (int i = 1; i <= s.maxwindows; ++i)
+    if (s.wintable(i).level > 0) ++count;
+  return count;
+}
+
+void winclosedownto(i16 count) {
+  while (wincount() > count && wintop() != 0) wincloselast();
+}
+
 void winreset() {
   auto& s = S();
   for (int i = 1; i <= s.maxwindows; ++i) s.wintable(i) = WindowSlot{};

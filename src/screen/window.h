@@ -74,6 +74,9 @@ void winopen(WindowRec& w, i16 set);
 void winclose(u8& number);
 void wincloselast();
 u8 wintop();
+// The number of open windows, and closing the top ones until `count` are left.
+i16 wincount();
+void winclosedownto(i16 count);
 void winreset();
 void winfit(WindowRec& w);
 void winouter(const WindowRec& w, WindowRec& outer);

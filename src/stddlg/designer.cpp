@@ -250,7 +250,7 @@ void trykey(DesignerRun& r) {
     r.note = "The dialog cannot be tried: no copy of the file could be made";
     return;
   }
-  closewindowsdownto(r.layout.base);
+  winclosedownto(r.layout.base);
   DesignRun run;
   startdesignrun(r.d, run);
   DialogState& state = run.state;
@@ -455,7 +455,7 @@ i16 designdialog(const bstr& name, i16 colour, StrArray& lines, StrArray& commen
   const BArray<WindowRec> areas = screen.mouseareas;
   screen.mouseareas.redim(0, 0);
   // The caller's screen is kept under a window of the designer's own.
-  const i16 callers = openwindowcount();
+  const i16 callers = wincount();
   auto& video = platform::pc().video;
   WindowRec backdrop;
   backdrop.row = 1;
@@ -463,9 +463,9 @@ i16 designdialog(const bstr& name, i16 colour, StrArray& lines, StrArray& commen
   backdrop.wide = static_cast<u8>(video.cols);
   backdrop.high = static_cast<u8>(video.rows);
   winopen(backdrop, kDesignDesktop);
-  r.layout.base = openwindowcount();
+  r.layout.base = wincount();
   designloop(r);
-  closewindowsdownto(callers);
+  winclosedownto(callers);
   screen.mouseareas = areas;
   designlines(r.d, lines, comments);
   if (r.d.unsaved()) return kDesignUnsaved;

@@ -69,18 +69,6 @@ bstr statusline(const Design& d, const DesignLayout& layout) {
 
 }  // namespace
 
-i16 openwindowcount() {
-  const auto& s = screenstate();
-  i16 count = 0;
-  for (i16 i = 1; i <= s.maxwindows; ++i)
-    if (s.wintable(i).level > 0) ++count;
-  return count;
-}
-
-void closewindowsdownto(i16 count) {
-  while (openwindowcount() > count && wintop() != 0) wincloselast();
-}
-
 i16 shownstyle(i16 style) {
   if ((style & ~kStyleVarrow) == 0) return static_cast<i16>(kCentredDialog | style);
   return style;
@@ -101,8 +89,8 @@ void startdesignrun(const Design& d, DesignRun& run) {
 }
 
 void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout) {
-  if (layout.base < 0) layout.base = openwindowcount();
-  closewindowsdownto(layout.base);
+  if (layout.base < 0) layout.base = wincount();
+  winclosedownto(layout.base);
   clearscreen();
   // The items with an external item behind them: the engine gives the turn
   // back at it in every phase, so the loop stops there once everything is

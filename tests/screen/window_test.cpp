@@ -532,5 +532,22 @@ TEST_F(WindowTest, WinprepareOpensOrOnlyFrames) {
   EXPECT_EQ(region(10, 20, 10, 25), before);  // the interior is left as it is
 }
 
+TEST_F(WindowTest, WinclosedowntoLeavesTheWindowsBelow) {
+  fillpattern();
+  auto a = rec(3, 3, 5, 2, kStyleBox);
+  winopen(a, 1);
+  auto under = video();
+  auto b = rec(4, 4, 5, 2, kStyleBox), c = rec(5, 5, 5, 2, kStyleBox);
+  winopen(b, 1);
+  winopen(c, 1);
+  EXPECT_EQ(wincount(), 3);
+  winclosedownto(1);
+  EXPECT_EQ(wincount(), 1);
+  EXPECT_EQ(wintop(), a.number);
+  EXPECT_EQ(video(), under);
+  winclosedownto(5);  // fewer open: nothing closed
+  EXPECT_EQ(wincount(), 1);
+}
+
 }  // namespace
 }  // namespace cdfkit
