@@ -81,11 +81,8 @@ bool syntaxerror(bstr& text, i16 colour) {
   StrArray values, variables(0, 2);
   variables(1) = fieldof(text, 1, "\r");
   variables(2) = fieldof(text, 2, "\r");
-  auto& cdf = cdfstate();
-  i16 slot = standardslot("SYNTAXERR");
-  std::swap(cdf.CDFno, slot);
-  const i16 key = rundialogv(items, "SYNTAXERR", values, variables, colour);
-  std::swap(cdf.CDFno, slot);
+  const i16 key =
+      instandardslot("SYNTAXERR", [&] { return rundialogv(items, "SYNTAXERR", values, variables, colour); });
   if (key == kKeyEsc || (items.in_range(2) && items(2).value == 2)) return true;
   text = variables(1);
   return false;

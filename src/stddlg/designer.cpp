@@ -48,20 +48,6 @@ struct DesignerRun {
   bool drawn = false;    // the dialog on the screen is the design as it stands
 };
 
-// Runs `work` with the slot of the toolkit's module `name` current.
-template <class F>
-auto instandardslot(const bstr& name, F&& work) {
-  auto& cdf = cdfstate();
-  const i16 saved = cdf.CDFno;
-  cdf.CDFno = standardslot(name);
-  struct Back {
-    i16& current;
-    i16 saved;
-    ~Back() { current = saved; }
-  } back{cdf.CDFno, saved};
-  return work();
-}
-
 void loaddesign(DesignerRun& r, const bstr& name) {
   StrArray lines(0, 0), comments;
   i32 startpos = 0, endpos = 0;
