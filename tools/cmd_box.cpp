@@ -946,16 +946,7 @@ void leave_on_terminal(const std::vector<std::string>& rows) {
   std::fclose(tty);
 }
 
-bool write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool write_all(int fd, const std::string& text) { return platform::write_all(fd, text.data(), text.size()); }
 
 // dialog's quoting of a tag in a checklist's answer: where it holds a blank
 // or a character the shell would take (or always), in double quotes or, with
