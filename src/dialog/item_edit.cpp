@@ -8,6 +8,7 @@
 #include "fields/datefield.h"
 #include "fields/editfield.h"
 #include "platform/pc.h"
+#include "screen/input.h"
 #include "screen/window.h"
 #include "util/dates.h"
 #include "util/staterecords.h"
@@ -51,7 +52,7 @@ i16 editretyped(ItemCall& call, WindowRec& win, bstr& text, u16 type, i16 format
   bstr field = retyped().field;
   const bstr mask = type == kValueDate ? datemask(format, bstr()) : timemask(format);
   const i16 key = editfield(win, field, mask, call.exitkeys, mode, colour);
-  if (key == kKeyEsc || key == kKeyClicked || key == kKeyMenuHot) return key;
+  if (fieldabandoned(key)) return key;
   bstr typed = field;
   for (char& ch : typed)
     if (ch == '\0') ch = ' ';
@@ -124,7 +125,7 @@ i16 edititem(ItemCall& call) {
     };
     if (call.phase == kPhaseInteractive && retyped().items == &call.items && retyped().k == call.k) {
       key = editretyped(call, win, text, type, format, mode, fieldcolour);
-      if (key != kKeyEsc && key != kKeyClicked && key != kKeyMenuHot && val(text) >= 0) {
+      if (!fieldabandoned(key) && val(text) >= 0) {
         i16 show = static_cast<i16>(kPhaseDraw | (item.opts & ~kEditKeepCursor));
         edit(show);  // the value in its normal form, and its result text
       }

@@ -389,8 +389,7 @@ CycleNext runcycle(SelectRun& r) {
   r.key = s.state.key;
   r.item = static_cast<i16>(s.state.current & 0x7F);
   if (r.phase == kPhaseMeasure) return kCycleAgain;
-  if (r.key == kKeyEsc || r.key == kKeyCtrlEnter || r.key == kKeyMenuHot || r.key == kKeyGlobalHot)
-    return kCycleAgain;
+  if (endsdialog(r.key)) return kCycleAgain;
   return kCycleItem;
 }
 
