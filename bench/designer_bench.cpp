@@ -89,7 +89,7 @@ struct Fixture {
     drawdesign(d, 7, layout);
   }
   ~Fixture() {
-    closewindowsdownto(0);
+    winclosedownto(0);
     cdfclose();
     set_progerror_sink(nullptr);
     platform::set_host(nullptr);

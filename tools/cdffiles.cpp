@@ -206,8 +206,7 @@ void start_screen(const std::string& file, i16 desktop) {
   mousesetup();
   load_display_colours(file);
   setcolorset(desktop);
-  auto& v = platform::pc().video;
-  for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
+  clearscreen();
 }
 
 int end_command(int code) {

@@ -1053,16 +1053,7 @@ void leave_on_terminal(const std::vector<std::string>& rows) {
   std::fclose(tty);
 }
 
-bool write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool write_all(int fd, const std::string& text) { return platform::write_all(fd, text.data(), text.size()); }
 
 // dialog's quoting of a tag in a checklist's answer: where it holds a blank
 // or a character the shell would take (or always), in double quotes or, with
@@ -1331,8 +1322,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     end_command(0);
     return false;
   }
-  std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  HeldReports reports("box");
   open_standard_file(file.path());
   StrArray values(0, m.count), variables(0, 0);
   DialogItems items;
@@ -1380,7 +1370,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
   });
   leave_on_terminal(left);
   setstandardslot(-1);
-  for (auto& msg : reports) report("box", msg);
+  reports.report_all();
   if (rc != 0) {
     end_command(0);
     return false;

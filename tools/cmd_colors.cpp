@@ -73,10 +73,8 @@ int run_colors(const std::vector<std::string>& argv) {
   }
 
   open_standard_file(file);
-  auto& cdf = cdfstate();
-  cdf.CDFno = standardslot("COLORDLG");
-  const bool dialog = readmodule("COLORDLG", lines, comments, startpos, endpos) != FALSE;
-  cdf.CDFno = 0;
+  const bool dialog = instandardslot(
+      "COLORDLG", [&] { return readmodule("COLORDLG", lines, comments, startpos, endpos) != FALSE; });
   if (!dialog) {
     setstandardslot(-1);
     std::fprintf(stderr, "cdf colors: no module 'COLORDLG' in %s or in DWXDEMO.CDF beside cdf\n",
@@ -84,9 +82,8 @@ int run_colors(const std::vector<std::string>& argv) {
     return end_command(2);
   }
 
-  std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
-  const i32 unwritten_before = cdf.unwritten;
+  HeldReports reports("colors");
+  const i32 unwritten_before = cdfstate().unwritten;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
     start_screen(file, kDesktop);
@@ -97,12 +94,12 @@ int run_colors(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  report_all("colors", reports);
+  reports.report_all();
   if (rc != 0) return end_command(rc);
   if (key == 0 && !reports.empty()) return end_command(2);  // the dialog could not run
   std::printf("key=%d\n", key);
   // Colours chosen and not kept: no success.
-  return end_command(cdf.unwritten != unwritten_before ? 2 : 0);
+  return end_command(cdfstate().unwritten != unwritten_before ? 2 : 0);
 }
 
 const RegisterCommand colors_cmd({"colors", "change the colours of a colour list with the colour dialog",

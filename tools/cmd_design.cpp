@@ -120,21 +120,18 @@ int run_design(const std::vector<std::string>& argv) {
   if (!open_existing("design", file)) return end_command(2);
   if (!designable(name)) return end_command(2);
 
-  std::vector<bstr> reports;
-  auto collect = [&reports](const bstr& msg) { reports.push_back(msg); };
-  set_progerror_sink(collect);
+  HeldReports reports("design");
   open_standard_file(file);
   const i32 unwritten_before = cdfstate().unwritten;
   StrArray lines, comments;
   i16 end = kDesignNoChange;
   int rc = run_interactive(options, [&] {
     start_screen(file, kDesignDesktop);
-    set_progerror_sink(collect);  // reports wait until the terminal is given back
     end = designdialog(name, kColour, lines, comments);
     return 0;
   });
   setstandardslot(-1);
-  for (auto& msg : reports) report("design", msg);
+  reports.report_all();
   if (rc != 0) return end_command(rc);
   if (args.has("--print")) print_module(name, lines, comments);
   if (cdfstate().unwritten != unwritten_before) return end_command(2);

@@ -203,8 +203,7 @@ int run_field(const std::vector<std::string>& argv) {
     mousesetup();
     colours();
     setcolorset(kBackdrop);
-    auto& v = platform::pc().video;
-    for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
+    clearscreen();
     WindowRec win;
     win.wide = static_cast<u8>(wide), win.high = 1;
     win.style = kStyleBox | kStyleShadow | kStyleHCenter | kStyleVCenter | kStyleClear;

@@ -101,8 +101,7 @@ int print_tree(const std::string& file, const bstr& name) {
 int run_module(const std::string& file, const bstr& name, bool once, const InteractiveOptions& options) {
   if (!open_existing("menu", file)) return end_command(2);
   // Reports wait until the menu has given the terminal back.
-  std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& m) { reports.push_back(m); });
+  HeldReports reports("menu");
   StrArray lines(0, 0), comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule(name, lines, comments, startpos, endpos)) {
@@ -152,7 +151,7 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
   std::fputs(pending.c_str(), stdout);
   // The menu lines are read again at every step of the menu: a fault of one
   // is told once.
-  report_all("menu", reports);
+  reports.report_all();
   if (unwritten) {
     std::fprintf(stderr, "cdf menu: %s: the options chosen could not be written back\n", file.c_str());
     rc = 2;

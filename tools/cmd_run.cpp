@@ -231,8 +231,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
                  name.c_str());
     return end_command(2);
   }
-  std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  HeldReports reports("run");
   open_standard_file(file);
   const i32 unwritten_before = cdfstate().unwritten;
   i16 key = 0;
@@ -245,7 +244,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
     return 0;
   });
   setstandardslot(-1);
-  report_all("run", reports);
+  reports.report_all();
   if (rc != 0) return end_command(rc);
   std::printf("key=%d\n", key);
   StrArray values, comments;
@@ -379,10 +378,7 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
   const std::string& file = run.operands[0];
   std::string path;
   if (!existing_file("run", file, path)) return end_command(2);
-  std::vector<bstr> reports;
-  auto collect = [&reports](const bstr& msg) {
-    if (std::find(reports.begin(), reports.end(), msg) == reports.end()) reports.push_back(msg);
-  };
+  HeldReports reports("run");
   WatchRun w;
   w.file = file;
   w.path = path;
@@ -422,16 +418,12 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
     return r.key;
   };
   WatchOutcome outcome;
-  int rc = 0;
-  {
-    const ProgerrorScope sink(collect);
-    rc = run_interactive(options, [&] {
-      watch(w, outcome);
-      return 0;
-    });
-  }
+  const int rc = run_interactive(options, [&] {
+    watch(w, outcome);
+    return 0;
+  });
   setstandardslot(-1);
-  report_all("run", reports);
+  reports.report_all();
   if (rc != 0) return end_command(run.status ? 255 : rc);
   if (outcome.runs == 0) {
     std::fprintf(stderr, "cdf run: the dialog never ran to its end\n");
@@ -604,7 +596,7 @@ int run_run(const std::vector<std::string>& argv) {
   {
     // The kinds of the items, for the options that name one; the run
     // itself tells the compiler's reports.
-    set_progerror_sink([](const bstr&) {});
+    const ProgerrorScope quiet([](const bstr&) {});
     DialogItems kinds;
     StrArray labels, initial;
     compilemodule(lines, kinds, labels, initial);
@@ -618,8 +610,7 @@ int run_run(const std::vector<std::string>& argv) {
     variables(static_cast<long>(i) + 1) = run.variables[i];
 
   // Reports wait until the dialog has given the terminal back.
-  std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  HeldReports reports("run");
   open_standard_file(file);
   const i32 unwritten_before = cdfstate().unwritten;
   int rc = run_interactive(options, [&] {
@@ -630,7 +621,7 @@ int run_run(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  report_all("run", reports);
+  reports.report_all();
   const bool unwritten = cdfstate().unwritten != unwritten_before;
   if (rc != 0) return end_command(failed(rc));
   print_results(run, result);

@@ -90,8 +90,7 @@ int run_select(const std::vector<std::string>& argv) {
       if (cdf.cdffile(kStandardSlot) != 0) setstandardslot(kStandardSlot);
     }
   }
-  std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& msg) { reports.push_back(msg); });
+  HeldReports reports("select");
   bstr chosen;
   i16 key = 0;
   int rc = run_interactive(options, [&] {
@@ -106,7 +105,7 @@ int run_select(const std::vector<std::string>& argv) {
     return 0;
   });
   setstandardslot(-1);
-  report_all("select", reports);
+  reports.report_all();
   if (rc != 0) return end_command(rc);
   if (key == kKeyEsc || chosen.empty()) {
     if (key == 0 && !reports.empty()) return end_command(2);  // the dialog could not run

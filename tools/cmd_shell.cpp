@@ -63,7 +63,7 @@ int add(const std::vector<std::string>& args) {
   }
   if (!open_existing("shell", args[0])) return end_command(2);
   bool reported = false;
-  set_progerror_sink([&](const bstr& m) {
+  const ProgerrorScope sink([&](const bstr& m) {
     report("shell", m);
     reported = true;
   });
@@ -155,8 +155,7 @@ int run(std::vector<std::string> rest) {
     return end_command(1);
   }
   // Reports wait until the terminal is back.
-  std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& m) { reports.push_back(m); });
+  HeldReports reports("shell");
   int ran = 0;
   std::vector<std::string> missing;
   // The programs as they were read: what runs is what the box shows, even
@@ -164,7 +163,7 @@ int run(std::vector<std::string> rest) {
   auto launch = [&](long line) {
     const bstr dir = quoted(lines(line), 1, "\""), command = quoted(lines(line), 2, "\"");
     if (command.empty()) {
-      reports.push_back("No program in SHELL line" + numstr(static_cast<i16>(line)));
+      reports.add("No program in SHELL line" + numstr(static_cast<i16>(line)));
       return;
     }
     if (dirok(dir) != 0) {
@@ -203,7 +202,7 @@ int run(std::vector<std::string> rest) {
     return 0;
   });
   end_command(0);
-  report_all("shell", reports);
+  reports.report_all();
   for (auto& d : missing) report("shell", "cannot enter the directory '" + d + "'; not run");
   if (rc != 0) return rc;
   return ran > 0 ? 0 : 1;

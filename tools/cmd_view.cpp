@@ -47,8 +47,7 @@ int run_view(const std::vector<std::string>& argv) {
   if (!open_existing("view", file)) return end_command(2);
 
   // Reports wait until the viewer has given the terminal back.
-  std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& m) { reports.push_back(m); });
+  HeldReports reports("view");
   // Only the header is looked for before the screen starts: the lines come
   // from the file as they are shown.
   TextModule module;
@@ -72,7 +71,7 @@ int run_view(const std::vector<std::string>& argv) {
     return end_command(1);
   }
   end_command(0);
-  for (auto& m : reports) report("view", m);
+  reports.report_all();
   return rc;
 }
 

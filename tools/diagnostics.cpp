@@ -32,6 +32,15 @@ void report_all(const char* command, const std::vector<bstr>& reports) {
   print_reports(std::string("cdf ") + command, reports);
 }
 
+HeldReports::HeldReports(const char* command)
+    : command_(command), scope_([this](const bstr& message) { add(message); }) {}
+
+void HeldReports::add(const bstr& message) {
+  if (std::find(reports_.begin(), reports_.end(), message) == reports_.end()) reports_.push_back(message);
+}
+
+void HeldReports::report_all() const { tools::report_all(command_, reports_); }
+
 bool shown_on_stdout(bool raw, bool glyphs) {
   if (glyphs) return true;
   return !raw && isatty(STDOUT_FILENO);

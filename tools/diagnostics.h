@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/progerror.h"
 #include "util/basic.h"
 
 namespace cdfkit::tools {
@@ -35,6 +36,28 @@ void report(const char* command, const bstr& message);
 // The toolkit's reports of a run, each told once: the toolkit repeats one at
 // every redraw of what it is about (a missing list module, a faulty menu line).
 void report_all(const char* command, const std::vector<bstr>& reports);
+
+// The toolkit's reports held while the screen runs: for as long as it lives
+// every report goes into it, each kept once (a report repeated at every
+// redraw, or at every run of a watched module, takes no more room), and
+// report_all tells them once the terminal is given back.
+class HeldReports {
+ public:
+  explicit HeldReports(const char* command);
+  HeldReports(const HeldReports&) = delete;
+  HeldReports& operator=(const HeldReports&) = delete;
+
+  // A report of the command's own, told with the toolkit's.
+  void add(const bstr& message);
+  bool empty() const { return reports_.empty(); }
+  // Tells the reports in the order they first came.
+  void report_all() const;
+
+ private:
+  const char* command_;
+  std::vector<bstr> reports_;
+  ProgerrorScope scope_;  // last: given back before the reports go
+};
 // Whether file text written to standard output is shown: when standard output
 // is a terminal, unless `raw` bytes are asked for; always with `glyphs`.
 bool shown_on_stdout(bool raw, bool glyphs = false);

@@ -2,42 +2,46 @@
 
 #include <cstdio>
 
+#include "platform/cp437.h"
+
 namespace cdfkit::tools {
 
-std::string cliteral(const bstr& s) {
-  std::string r = "\"";
+std::string escaped_text(const bstr& s, bool quotes, bool glyphs) {
+  std::string r;
   for (char ch : s) {
     const u8 c = static_cast<u8>(ch);
     switch (c) {
       case '\r':
         r += "\\r";
-        break;
+        continue;
       case '\n':
         r += "\\n";
-        break;
+        continue;
       case 27:
         r += "\\e";
-        break;
+        continue;
       case 0:
         r += "\\0";
-        break;
-      case '\\':
-        r += "\\\\";
-        break;
-      case '"':
-        r += "\\\"";
-        break;
+        continue;
       default:
-        if (c < 32 || c > 126) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02X", c);
-          r += buf;
-        } else {
-          r += ch;
-        }
+        break;
+    }
+    if (quotes && (c == '\\' || c == '"')) {
+      r += '\\';
+      r += ch;
+    } else if (c < 32 || c == 127 || (c > 127 && !glyphs)) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      r += buf;
+    } else if (c > 127) {
+      r += cp437::glyph(c);
+    } else {
+      r += ch;
     }
   }
-  return r + "\"";
+  return r;
 }
+
+std::string cliteral(const bstr& s) { return "\"" + escaped_text(s, true, false) + "\""; }
 
 }  // namespace cdfkit::tools

@@ -1,52 +1,11 @@
 #include "tools/shelltext.h"
 
-#include <cstdio>
-
 #include "platform/cp437.h"
 #include "platform/terminal_caps.h"
 #include "tools/diagnostics.h"
+#include "tools/literal.h"
 
 namespace cdfkit::tools {
-namespace {
-
-std::string escaped(const bstr& s, bool quotes) {
-  const bool utf8 = shell_utf8();
-  std::string r;
-  for (char ch : s) {
-    const u8 c = static_cast<u8>(ch);
-    switch (c) {
-      case '\r':
-        r += "\\r";
-        continue;
-      case '\n':
-        r += "\\n";
-        continue;
-      case 27:
-        r += "\\e";
-        continue;
-      case 0:
-        r += "\\0";
-        continue;
-      default:
-        break;
-    }
-    if (quotes && (c == '\\' || c == '"')) {
-      r += '\\';
-      r += ch;
-    } else if (c < 32 || c == 127 || (c > 127 && !utf8)) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      r += buf;
-    } else if (c > 127) {
-      r += cp437::glyph(c);
-    } else {
-      r += ch;
-    }
-  }
-  return r;
-}
-
-}  // namespace
 
 bool shell_utf8() {
   // The terminal host's own decision, so that what a script reads is what
@@ -66,8 +25,8 @@ bool argument_text(const std::string& arg, bstr& out, std::string& error) {
   return false;
 }
 
-std::string printed_text(const bstr& s) { return escaped(s, false); }
+std::string printed_text(const bstr& s) { return escaped_text(s, false, shell_utf8()); }
 
-std::string printed_literal(const bstr& s) { return "\"" + escaped(s, true) + "\""; }
+std::string printed_literal(const bstr& s) { return "\"" + escaped_text(s, true, shell_utf8()) + "\""; }
 
 }  // namespace cdfkit::tools

@@ -20,14 +20,6 @@ constexpr i16 kMenuStyle = kStyleHCenter | kStyleVCenter | kStyleRaise;  // cent
 constexpr i16 kMenuColour = 7;
 constexpr i16 kChoiceLeave = 5;
 
-// The whole screen in the current colour.
-void clearscreen() {
-  auto& v = platform::pc().video;
-  bstr blanks = space(v.cols);
-  for (int r = 1; r <= v.rows; ++r) printat(r, 1, blanks);
-  platform::locate(1, 1);
-}
-
 // Until `seconds` have passed or a key comes (which is taken), whichever is
 // first. The host blocks while nothing happens.
 void pause(double seconds) {
@@ -49,6 +41,7 @@ DemoState& demostate() { return staterecord<DemoState>(); }
 void drawmainscreen() {
   setcolorset(1);
   clearscreen();
+  platform::locate(1, 1);
   windecorate(demostate().mainwin, 1);
 }
 
@@ -126,6 +119,7 @@ int demoshutdown() {
     if (platform::file_is_open(n)) platform::file_close(n);
   setcolor(static_cast<u8>(d.savedfore), static_cast<u8>(d.savedback), 0);
   clearscreen();
+  platform::locate(1, 1);
   return 0;
 }
 

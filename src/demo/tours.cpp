@@ -50,21 +50,6 @@ ListCommand listcommand(i16 key) {
 
 bstr stepname(const char* stem, i16 step) { return bstr(stem) + ltrim(numstr(step)); }
 
-// The windows open now. A tour closes everything above what was open when it
-// began, so that nothing a step left behind (an instruction line, a menu bar,
-// a dialog left at its external item) piles up in the window table.
-i16 openwindows() {
-  const auto& s = screenstate();
-  i16 count = 0;
-  for (i16 i = 1; i <= s.maxwindows; ++i)
-    if (s.wintable(i).level > 0) ++count;
-  return count;
-}
-
-void closedownto(i16 count) {
-  while (openwindows() > count && wintop() != 0) wincloselast();
-}
-
 // The commentary panel on the left and the demonstration panel beside it.
 struct Panels {
   WindowRec comment, demo;
@@ -194,14 +179,17 @@ i16 rundemodialog(const WindowRec& panel, i16 step, u16& choice) {
 }  // namespace
 
 void dialogdemo() {
-  const i16 base = openwindows();
+  // A tour closes everything above what was open when it began, so that
+  // nothing a step left behind (an instruction line, a menu bar, a dialog
+  // left at its external item) piles up in the window table.
+  const i16 base = wincount();
   Panels p = makepanels(2, 20);
   windecorate(p.comment, kFrameColour);
   windecorate(p.demo, kFrameColour);
   i16 step = 1;
   bool listing = false;
   for (;;) {
-    closedownto(base);
+    winclosedownto(base);
     winclear(p.demo, kFrameColour);
     if (const char* instruction = dialoginstruction(step, listing)) instructionline(instruction);
     showmodule(p.comment, stepname("DlgComm", step), 1, kCommentColour);
@@ -233,23 +221,23 @@ void dialogdemo() {
       if (step < kDialogSteps) {
         ++step;
       } else {
-        closedownto(base);
+        winclosedownto(base);
         if (endpage("DLGDEMOEND")) break;
       }
     }
   }
-  closedownto(base);
+  winclosedownto(base);
 }
 
 void menudemo() {
   auto& s = screenstate();
-  const i16 base = openwindows();
+  const i16 base = wincount();
   Panels p = makepanels(5, 19);
   windecorate(p.comment, kFrameColour);
   titlepanel(p.demo, "CDF Module Listing");
   i16 step = 1;
   for (;;) {
-    closedownto(base);
+    winclosedownto(base);
     winclear(p.demo, kFrameColour);
     instructionline("MENUINSTR");
     const bstr name = stepname("MENUDEMO", step);
@@ -288,12 +276,12 @@ void menudemo() {
       if (step < kMenuSteps) {
         ++step;
       } else {
-        closedownto(base);
+        winclosedownto(base);
         if (endpage("MENUDEMOEND")) break;
       }
     }
   }
-  closedownto(base);
+  winclosedownto(base);
 }
 
 // The names of the modules of a file's text, as the feature browser's pick

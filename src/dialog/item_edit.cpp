@@ -8,6 +8,7 @@
 #include "fields/datefield.h"
 #include "fields/editfield.h"
 #include "platform/pc.h"
+#include "screen/input.h"
 #include "screen/window.h"
 #include "util/dates.h"
 #include "util/staterecords.h"
@@ -51,7 +52,7 @@ i16 editretyped(ItemCall& call, WindowRec& win, bstr& text, u16 type, i16 format
   bstr field = retyped().field;
   const bstr mask = type == kValueDate ? datemask(format, bstr()) : timemask(format);
   const i16 key = editfield(win, field, mask, call.exitkeys, mode, colour);
-  if (key == kKeyEsc || key == kKeyClicked || key == kKeyMenuHot) return key;
+  if (fieldabandoned(key)) return key;
   bstr typed = field;
   for (char& ch : typed)
     if (ch == '\0') ch = ' ';
@@ -81,11 +82,8 @@ bool syntaxerror(bstr& text, i16 colour) {
   StrArray values, variables(0, 2);
   variables(1) = fieldof(text, 1, "\r");
   variables(2) = fieldof(text, 2, "\r");
-  auto& cdf = cdfstate();
-  i16 slot = standardslot("SYNTAXERR");
-  std::swap(cdf.CDFno, slot);
-  const i16 key = rundialogv(items, "SYNTAXERR", values, variables, colour);
-  std::swap(cdf.CDFno, slot);
+  const i16 key =
+      instandardslot("SYNTAXERR", [&] { return rundialogv(items, "SYNTAXERR", values, variables, colour); });
   if (key == kKeyEsc || (items.in_range(2) && items(2).value == 2)) return true;
   text = variables(1);
   return false;
@@ -127,7 +125,7 @@ i16 edititem(ItemCall& call) {
     };
     if (call.phase == kPhaseInteractive && retyped().items == &call.items && retyped().k == call.k) {
       key = editretyped(call, win, text, type, format, mode, fieldcolour);
-      if (key != kKeyEsc && key != kKeyClicked && key != kKeyMenuHot && val(text) >= 0) {
+      if (!fieldabandoned(key) && val(text) >= 0) {
         i16 show = static_cast<i16>(kPhaseDraw | (item.opts & ~kEditKeepCursor));
         edit(show);  // the value in its normal form, and its result text
       }

@@ -27,12 +27,8 @@ i16 runbox(const bstr& name, long last, WindowRec& window, i16 number, const bst
   items(0).win.style = window.style;
   items(1).value = static_cast<u16>(number);
   if (message) variables(1) = *message;
-  auto& cdf = cdfstate();
-  i16 slot = standardslot(name);
-  std::swap(cdf.CDFno, slot);
-  const i16 key = rundialogv(items, name, values, variables, colour);
+  const i16 key = instandardslot(name, [&] { return rundialogv(items, name, values, variables, colour); });
   if (answer && items.in_range(2)) *answer = static_cast<i16>(items(2).value);
-  std::swap(cdf.CDFno, slot);
   return key;
 }
 
@@ -51,6 +47,8 @@ i16 standardslot(const bstr& name) {
 }
 
 void setstandardslot(i16 slot) { standardfallback() = slot; }
+
+StandardSlotScope::StandardSlotScope(const bstr& name) : ScopedValue(cdfstate().CDFno, standardslot(name)) {}
 
 i16 okmess(WindowRec& window, bstr& message, i16& colour) {
   return runbox("OKMESS", 3, window, 1, &message, nullptr, colour);

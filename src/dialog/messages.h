@@ -33,4 +33,18 @@ i16 standardslot(const bstr& name);
 // own file in slot 0 does not (`cdf run` on any file); -1 for none.
 void setstandardslot(i16 slot);
 
+// Makes the slot that holds the toolkit's module `name` current for as long
+// as it lives, and then gives the caller's slot back, however it is left.
+class StandardSlotScope : ScopedValue<i16> {
+ public:
+  explicit StandardSlotScope(const bstr& name);
+};
+
+// Runs `work` with the slot of the toolkit's module `name` current.
+template <class F>
+auto instandardslot(const bstr& name, F&& work) {
+  const StandardSlotScope slot(name);
+  return work();
+}
+
 }  // namespace cdfkit

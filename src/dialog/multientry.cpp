@@ -11,6 +11,7 @@
 #include "dialog/engine.h"
 #include "dialog/items.h"
 #include "dialog/picklist.h"
+#include "screen/input.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "util/strings.h"
@@ -264,7 +265,7 @@ i16 runmultientry(WindowRec& window, const bstr& name, i16& colour) {
     // Escape the row keeps the value it had; the other keys took what was
     // typed, as they do in the field itself.
     const i16 key = t.state.key;
-    if (key == kKeyEsc || key == kKeyCtrlEnter || key == kKeyMenuHot || key == kKeyGlobalHot) {
+    if (endsdialog(key)) {
       if (key != kKeyEsc && phase == kPhaseInteractive && t.state.current > t.first) updatetable(t);
       t.state.current = static_cast<u8>(t.first - 1);
       t.state.key = kKeyEnter;

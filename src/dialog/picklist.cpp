@@ -390,10 +390,7 @@ bool opennavigator(NavigatorRun& r) {
     if (r.learn) putusage(r.list, r.n, r.counters);
     return false;
   }
-  if (r.win.style & kStyleSelfOpen)
-    winopen(r.win, r.colour);
-  else
-    windecorate(r.win, wrap16(r.colour + 1));
+  winprepare(r.win, r.colour);
   return true;
 }
 

@@ -170,7 +170,7 @@ i16 editdate(WindowRec& win, bstr& text, i16 format, bstr separator, const bstr&
     key = editfield(win, field, mask, exitkeys + "+-", used, colour);
     afteredit(mode, used);
     // 6.
-    if (key == kKeyEsc || key == kKeyClicked || key == kKeyMenuHot) {
+    if (fieldabandoned(key)) {
       value = start;
       break;
     }
@@ -222,7 +222,7 @@ i16 edittime(WindowRec& win, bstr& text, i16 format, const bstr& exitkeys, i16& 
     i16 used = static_cast<i16>(mode & ~kFieldSysclock);
     key = editfield(win, field, mask, exitkeys + "+-", used, colour);
     afteredit(mode, used);
-    if (key == kKeyEsc || key == kKeyClicked || key == kKeyMenuHot) {
+    if (fieldabandoned(key)) {
       value = start;
       break;
     }

@@ -211,10 +211,9 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
       winfit(window);
       return 0;
     }
-    if (window.style & kStyleSelfOpen)
-      winopen(window, set);
-    else if (automatic == 0 || !(mode & kBoxAutoChoice))
-      windecorate(window, static_cast<i16>(set + 1));
+    // Fitted again at every turn: the window, once open, is not opened anew.
+    if ((window.style & kStyleSelfOpen) || automatic == 0 || !(mode & kBoxAutoChoice))
+      winprepare(window, set);
 
     key = scan = 0;
     i16 event = 0;

@@ -41,11 +41,6 @@ void refreshhotcodes(const StrArray& definition) {
   menutree(definition, position, strings, menunumber, menucount, prefix, keys, modes, itemcount, topcount, 0);
 }
 
-void clearscreen() {
-  const auto& v = platform::pc().video;
-  for (int r = 1; r <= v.rows; ++r) printat(r, 1, space(v.cols));
-}
-
 }  // namespace
 
 void menusetitem(StrArray& definition, const bstr& id, i16& option, bstr& hotkeyname, bstr& hotkeytext,

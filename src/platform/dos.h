@@ -168,6 +168,11 @@ bool file_replace_all(std::int16_t number, const std::string& content);
 // that cannot be written (read-only, as for setparm). `why` tells the reason
 // when it returns false.
 bool write_file_atomic(const std::string& path, const std::string& content, std::string& why);
+
+// Writes all `n` bytes to the host descriptor `fd`, again after a signal and,
+// on a descriptor that would block, once it takes more. False, with the
+// reason in errno, when a write fails. Safe in a signal handler.
+bool write_all(int fd, const char* p, std::size_t n);
 // An exclusive lock (flock) on the file, for a read, change and replace that
 // no other process may interleave with. Waits for the lock; when the file was
 // replaced meanwhile (a writer renamed a new one over it), the number is

@@ -1,13 +1,14 @@
 #include "platform/pty.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/dos.h"
 
 namespace cdfkit::platform {
 
@@ -40,21 +41,7 @@ std::string PseudoTerminal::drain() {
   return out;
 }
 
-void PseudoTerminal::send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(master_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
-        pollfd p{master_, POLLOUT, 0};
-        ::poll(&p, 1, 100);
-        continue;
-      }
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
+void PseudoTerminal::send(std::string_view bytes) { write_all(master_, bytes.data(), bytes.size()); }
 
 void PseudoTerminal::resize(int rows, int cols) {
   winsize ws{};

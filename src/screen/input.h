@@ -21,6 +21,15 @@ constexpr i16 kKeyClicked = 1;    // a click on another item or area (hitarea te
 constexpr i16 kKeyMenuHot = 2;    // a hot key of the menu, or a click on a hot-key label (hotindex)
 constexpr i16 kKeyGlobalHot = 3;  // a hot key of the application's `hotkeys` (hotindex)
 
+// The keys that leave a field without what was typed taken: Escape, a click
+// elsewhere, a hot key of the menu.
+constexpr bool fieldabandoned(i16 key) { return key == kKeyEsc || key == kKeyClicked || key == kKeyMenuHot; }
+// The keys that end the whole dialog rather than an item's turn: Escape,
+// Ctrl+Enter and the hot keys.
+constexpr bool endsdialog(i16 key) {
+  return key == kKeyEsc || key == kKeyCtrlEnter || key == kKeyMenuHot || key == kKeyGlobalHot;
+}
+
 // Ctrl with a key that gives a control code c (0 < c < 30, not Ctrl+Enter)
 // is scan kScanCtrlCode + c: Ctrl+A is 149 ... Ctrl+Z 174, the letter's
 // upper-case code + 84.

@@ -155,6 +155,12 @@ void printcharat(int row, int col, u8 ch) { printat(row, col, chr(ch)); }
 
 u8 screenchar(int row, int col) { return platform::read_char(row, col); }
 
+void clearscreen() {
+  const auto& v = platform::pc().video;
+  const bstr blanks = space(v.cols);
+  for (int r = 1; r <= v.rows; ++r) printat(r, 1, blanks);
+}
+
 // ---------------------------------------------------------------------------
 // Sounds
 

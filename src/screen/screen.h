@@ -108,6 +108,8 @@ void putscreenrow(const WindowSlot& slot, i16 r);
 void printat(int row, int col, const bstr& text);
 void printcharat(int row, int col, u8 ch);
 u8 screenchar(int row, int col);
+// Every row of the screen blanked in the current colour.
+void clearscreen();
 
 // Sounds.
 void softbeep();

@@ -181,6 +181,14 @@ void uncovershadow(const WindowSlot& slot, const WindowRec& w) {
   }
 }
 
+// A title as its fixed-length field holds it, without the blanks and NULs
+// that pad it.
+bstr titletext(const bstr& title) {
+  bstr t = left(title, kTitleLength);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();
+  return t;
+}
+
 void windowoverflow() {
   platform::locate(1, 1);
   platform::print("Maximum number of windows [" + numstr(kMaxWindows) + " ] exceeded");
@@ -201,9 +209,7 @@ void winfit(WindowRec& w) {
   if (s.firstcol == 0) s.firstcol = 1;
 
   if (!w.title.empty() && w.title[0] == '\0') w.title = space(kTitleLength);
-  bstr t = left(w.title, kTitleLength);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();
-  t = ltrim(t);
+  bstr t = ltrim(titletext(w.title));
   if (!t.empty()) {
     int need = static_cast<int>(t.size()) + 2 + 2;
     if (w.wide < need) w.wide = wrap8(need);
@@ -359,9 +365,7 @@ void drawframe(const WindowRec& f, i16 set) {
   else if (e == kStyleRaise)
     setcolor(wrap8(light), back, 0);
 
-  bstr title = left(f.title, kTitleLength);
-  while (!title.empty() && (title.back() == ' ' || title.back() == '\0')) title.pop_back();
-  title = left(title, Wd - 2);
+  bstr title = left(titletext(f.title), Wd - 2);
   int tl = static_cast<int>(title.size());
   int p = (Wd - 2 - tl) / 2;
 
@@ -418,6 +422,14 @@ void windecorate(WindowRec& w, i16 set) {
     default:
       break;
   }
+}
+
+void winprepare(WindowRec& w, i16 set) {
+  winfit(w);
+  if (w.style & kStyleSelfOpen)
+    winopen(w, set);
+  else
+    windecorate(w, wrap16(set + 1));
 }
 
 void winclear(const WindowRec& w, i16 set) {
@@ -508,6 +520,18 @@ u8 wintop() {
 void wincloselast() {
   u8 n = wintop();
   winclose(n);
+}
+
+i16 wincount() {
+  auto& s = S();
+  i16 count = 0;
+  for (int i = 1; i <= s.maxwindows; ++i)
+    if (s.wintable(i).level > 0) ++count;
+  return count;
+}
+
+void winclosedownto(i16 count) {
+  while (wincount() > count && wintop() != 0) wincloselast();
 }
 
 void winreset() {

@@ -74,11 +74,18 @@ void winopen(WindowRec& w, i16 set);
 void winclose(u8& number);
 void wincloselast();
 u8 wintop();
+// The number of open windows, and closing the top ones until `count` are left.
+i16 wincount();
+void winclosedownto(i16 count);
 void winreset();
 void winfit(WindowRec& w);
 void winouter(const WindowRec& w, WindowRec& outer);
 void winframerect(const WindowRec& w, WindowRec& frame);
 void windecorate(WindowRec& w, i16 set);
+// The window of a menu box, pick list or viewer, fitted to the screen: opened
+// (saved) when its style has kStyleSelfOpen, otherwise only its frame drawn
+// into the window already open there, in `set` + 1 as winopen draws it.
+void winprepare(WindowRec& w, i16 set);
 void drawframe(const WindowRec& frame, i16 set);
 void drawshadow(const WindowRec& outer);
 void winclear(const WindowRec& w, i16 set);

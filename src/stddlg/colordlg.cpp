@@ -249,7 +249,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
     cdf.CDFno = listslot;
     if (state.current == 0) break;
     const i16 key = state.key;
-    if (key == kKeyEsc || key == kKeyCtrlEnter || key == kKeyMenuHot || key == kKeyGlobalHot) continue;
+    if (endsdialog(key)) continue;
 
     const i16 k = state.current;
     const u16 phase = items(0).state;
@@ -284,8 +284,7 @@ i16 colordlg(WindowRec& window, const bstr& listname, i16 character, i16& colour
       if (phase != kPhaseInteractive) continue;
       // Without a grid the key that came here moves on.
       if (got != 0) state.key = got;
-      const bool leaving =
-          got == kKeyEsc || got == kKeyCtrlEnter || got == kKeyMenuHot || got == kKeyGlobalHot;
+      const bool leaving = endsdialog(got);
       // The other frames follow the dialog frames however the grid was
       // left: a change kept is kept everywhere it shows.
       if (s == 8) copyset(8, 11), copyset(8, 13);

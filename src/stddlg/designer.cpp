@@ -48,20 +48,6 @@ struct DesignerRun {
   bool drawn = false;    // the dialog on the screen is the design as it stands
 };
 
-// Runs `work` with the slot of the toolkit's module `name` current.
-template <class F>
-auto instandardslot(const bstr& name, F&& work) {
-  auto& cdf = cdfstate();
-  const i16 saved = cdf.CDFno;
-  cdf.CDFno = standardslot(name);
-  struct Back {
-    i16& current;
-    i16 saved;
-    ~Back() { current = saved; }
-  } back{cdf.CDFno, saved};
-  return work();
-}
-
 void loaddesign(DesignerRun& r, const bstr& name) {
   StrArray lines(0, 0), comments;
   i32 startpos = 0, endpos = 0;
@@ -250,7 +236,7 @@ void trykey(DesignerRun& r) {
     r.note = "The dialog cannot be tried: no copy of the file could be made";
     return;
   }
-  closewindowsdownto(r.layout.base);
+  winclosedownto(r.layout.base);
   DesignRun run;
   startdesignrun(r.d, run);
   DialogState& state = run.state;
@@ -455,7 +441,7 @@ i16 designdialog(const bstr& name, i16 colour, StrArray& lines, StrArray& commen
   const BArray<WindowRec> areas = screen.mouseareas;
   screen.mouseareas.redim(0, 0);
   // The caller's screen is kept under a window of the designer's own.
-  const i16 callers = openwindowcount();
+  const i16 callers = wincount();
   auto& video = platform::pc().video;
   WindowRec backdrop;
   backdrop.row = 1;
@@ -463,9 +449,9 @@ i16 designdialog(const bstr& name, i16 colour, StrArray& lines, StrArray& commen
   backdrop.wide = static_cast<u8>(video.cols);
   backdrop.high = static_cast<u8>(video.rows);
   winopen(backdrop, kDesignDesktop);
-  r.layout.base = openwindowcount();
+  r.layout.base = wincount();
   designloop(r);
-  closewindowsdownto(callers);
+  winclosedownto(callers);
   screen.mouseareas = areas;
   designlines(r.d, lines, comments);
   if (r.d.unsaved()) return kDesignUnsaved;

@@ -20,13 +20,6 @@ namespace {
 // Shift+Tab's code among the keys that end an item's input.
 constexpr char kShiftTabCode = 15;
 
-void clearscreen() {
-  setcolorset(kDesignDesktop);
-  auto& v = platform::pc().video;
-  const bstr blank = space(v.cols);
-  for (int r = 1; r <= v.rows; ++r) printat(r, 1, blank);
-}
-
 void reversecell(int row, int col) {
   auto& v = platform::pc().video;
   if (row < 1 || row > v.rows || col < 1 || col > v.cols) return;
@@ -69,18 +62,6 @@ bstr statusline(const Design& d, const DesignLayout& layout) {
 
 }  // namespace
 
-i16 openwindowcount() {
-  const auto& s = screenstate();
-  i16 count = 0;
-  for (i16 i = 1; i <= s.maxwindows; ++i)
-    if (s.wintable(i).level > 0) ++count;
-  return count;
-}
-
-void closewindowsdownto(i16 count) {
-  while (openwindowcount() > count && wintop() != 0) wincloselast();
-}
-
 i16 shownstyle(i16 style) {
   if ((style & ~kStyleVarrow) == 0) return static_cast<i16>(kCentredDialog | style);
   return style;
@@ -101,8 +82,9 @@ void startdesignrun(const Design& d, DesignRun& run) {
 }
 
 void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout) {
-  if (layout.base < 0) layout.base = openwindowcount();
-  closewindowsdownto(layout.base);
+  if (layout.base < 0) layout.base = wincount();
+  winclosedownto(layout.base);
+  setcolorset(kDesignDesktop);
   clearscreen();
   // The items with an external item behind them: the engine gives the turn
   // back at it in every phase, so the loop stops there once everything is

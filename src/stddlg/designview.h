@@ -28,11 +28,6 @@ struct DesignLayout {
   i16 base = -1;
 };
 
-// The number of open windows, and closing the top ones until `count` are
-// left.
-i16 openwindowcount();
-void closewindowsdownto(i16 count);
-
 // The style a dialog's own module gives item 0, with the placement a caller
 // of a dialog of its own gives it: centred, raised frame unless the module
 // frames it itself.

@@ -31,20 +31,6 @@ constexpr u16 kFlagMatches = 2;    // the current pattern has that extension
 constexpr u16 kFlagDescribe = 4;   // description mode is on
 constexpr char kQuote = '"';
 
-// Runs `work` with the slot that holds the toolkit's module `name` current.
-template <class F>
-auto inslot(const bstr& name, F&& work) {
-  auto& cdf = cdfstate();
-  i16 slot = standardslot(name);
-  std::swap(cdf.CDFno, slot);
-  struct Back {
-    i16& current;
-    i16 saved;
-    ~Back() { current = saved; }
-  } back{cdf.CDFno, slot};
-  return work();
-}
-
 bstr withouttrailingcr(bstr s) {
   while (!s.empty() && s.back() == '\r') s.pop_back();
   return s;
@@ -224,7 +210,7 @@ i16 fileenter(WindowRec& window, bstr& name, bstr& prompt, i16& colour) {
   variables(1) = prompt;
   values(kSelectName) = name;
   const i16 key =
-      inslot("FILEENTER", [&] { return rundialogv(items, "FILEENTER", values, variables, colour); });
+      instandardslot("FILEENTER", [&] { return rundialogv(items, "FILEENTER", values, variables, colour); });
   if (values.in_range(kSelectName)) name = fieldof(values(kSelectName), 1, "\r");
   return key;
 }
@@ -319,7 +305,7 @@ void readhints(SelectRun& r) {
   Selection& s = r.s;
   StrArray lines, comments;
   i32 a = 0, b = 0;
-  inslot("FlSelMess", [&] { return readmodule("FlSelMess", lines, comments, a, b); });
+  instandardslot("FlSelMess", [&] { return readmodule("FlSelMess", lines, comments, a, b); });
   s.hints.redim(0, std::max(1L, lines.ubound()));
   for (long i = 1; i <= lines.ubound(); ++i) s.hints(i) = lines(i);
   bstr first = s.hints(1);
@@ -330,7 +316,7 @@ void readhints(SelectRun& r) {
 // 4. The dialog, with the items it drives itself where it expects them.
 bool loadselection(SelectRun& r) {
   Selection& s = r.s;
-  const bool loaded = inslot("FILESELECT", [&] {
+  const bool loaded = instandardslot("FILESELECT", [&] {
     return loaddialog(s.items, "FILESELECT", s.lines, s.comments, s.labels, s.values, s.state, r.colour) !=
            FALSE;
   });
@@ -393,7 +379,7 @@ CycleNext runcycle(SelectRun& r) {
   if (s.flags & kFlagExtension) r.hint = (s.flags & kFlagMatches) ? ((s.flags & kFlagDescribe) ? 1 : 2) : 0;
   s.values(kSelectName) = r.edittext;
   s.variables(1) = r.spec;
-  inslot("FILESELECT", [&] {
+  instandardslot("FILESELECT", [&] {
     dialogloop(s.items, s.labels, s.values, s.variables, r.exitkeys, s.state, r.colour);
     return 0;
   });
@@ -403,8 +389,7 @@ CycleNext runcycle(SelectRun& r) {
   r.key = s.state.key;
   r.item = static_cast<i16>(s.state.current & 0x7F);
   if (r.phase == kPhaseMeasure) return kCycleAgain;
-  if (r.key == kKeyEsc || r.key == kKeyCtrlEnter || r.key == kKeyMenuHot || r.key == kKeyGlobalHot)
-    return kCycleAgain;
+  if (endsdialog(r.key)) return kCycleAgain;
   return kCycleItem;
 }
 
@@ -616,7 +601,7 @@ i16 filenew(WindowRec& window, bstr& file, bstr& extension, i16& create, i16& co
   {
     StrArray lines, comments;
     i32 a = 0, b = 0;
-    if (!inslot("FILEENTER", [&] { return readmodule("FILEENTER", lines, comments, a, b); })) {
+    if (!instandardslot("FILEENTER", [&] { return readmodule("FILEENTER", lines, comments, a, b); })) {
       progerror("Invalid Listname: FILEENTER");
       return 0;
     }

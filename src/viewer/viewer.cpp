@@ -11,15 +11,6 @@
 namespace cdfkit {
 namespace {
 
-// Opens the window as a saved window, or draws its frame.
-void prepare(WindowRec& w, i16 colour) {
-  winfit(w);
-  if (w.style & kStyleSelfOpen)
-    winopen(w, colour);
-  else
-    windecorate(w, wrap16(colour + 1));
-}
-
 // Prints the runs of a converted line from (row, col) on, never past the
 // right edge of the screen (the console would wrap there).
 void printruns(const std::vector<MarkedRun>& runs, int row, int col) {
@@ -71,7 +62,7 @@ void lineview(WindowRec& ap, bstr text, i16 scroll, i16 indent, i16 fieldwidth, 
 }
 
 void showtext(WindowRec& window, bstr text, i16 start, i16 scroll, i16 indent, i16 width, i16 colour) {
-  prepare(window, colour);
+  winprepare(window, colour);
   if (!text.empty() && text.back() != '\r') text += '\r';
   std::size_t pos = static_cast<std::size_t>(std::max<i16>(1, start)) - 1;
   u8 first = window.row;
@@ -91,7 +82,7 @@ void showtext(WindowRec& window, bstr text, i16 start, i16 scroll, i16 indent, i
 }
 
 void showlines(WindowRec& window, const StrArray& lines, i16 first, i16 indent, i16 colour) {
-  prepare(window, colour);
+  winprepare(window, colour);
   first = std::max<i16>(1, first);
   for (int r = 0; r < window.high; ++r) {
     long i = first + r;
@@ -154,7 +145,7 @@ void linebar(const WindowRec& w, long n, long top, i16 attr, i32 vchars) {
 
 template <class Source>
 i16 viewsource(WindowRec& window, Source& lines, long& first, i16 indent, const bstr& exitkeys, i16 colour) {
-  prepare(window, colour);
+  winprepare(window, colour);
   i16 attr = 0;
   i32 hchars = 0, vchars = 0;
   scrollstyle(window, wrap16(colour + 1), attr, hchars, vchars);

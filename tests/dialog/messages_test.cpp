@@ -123,5 +123,25 @@ TEST_F(Messages, AModuleWithMoreItemsThanTheBoxHoldsIsReportedAndStillRuns) {
   EXPECT_EQ(reports[0], "a$() upper bound should be: 4");
 }
 
+// The toolkit's own modules come from the standard slot while the scope
+// lives, when slot 0 lacks them; the caller's slot comes back however the
+// work is left.
+TEST_F(Messages, StandardSlotScopeGivesTheCallersSlotBack) {
+  cdfstate().CDFno = 2;
+  cdfopen(dir.write("STD.CDF", "\x1b\x1bOWN\r\n\x1b\x1b\r\n"));
+  setstandardslot(2);
+  cdfstate().CDFno = 1;
+  EXPECT_EQ(instandardslot("OWN", [] { return cdfstate().CDFno; }), 2);
+  EXPECT_EQ(instandardslot("YESNO", [] { return cdfstate().CDFno; }), 0);  // slot 0 has it
+  EXPECT_EQ(cdfstate().CDFno, 1);
+  try {
+    const StandardSlotScope slot("OWN");
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(cdfstate().CDFno, 1);
+  setstandardslot(-1);
+}
+
 }  // namespace
 }  // namespace cdfkit

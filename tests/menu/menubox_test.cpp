@@ -202,5 +202,18 @@ TEST_F(MenuBoxTest, CycleMeasureAndTab) {
   EXPECT_EQ(win.col, 5);
 }
 
+// An entry wider than the screen: the box keeps to the screen also after it
+// has moved, when its open window is drawn again.
+TEST_F(MenuBoxTest, WideListStaysOnTheScreenAsItMoves) {
+  const auto below = region(7, 1, 7, 80);
+  down(), enter();
+  EXPECT_EQ(vertical(bstr(100, 'x') + ",Two"), 13);
+  EXPECT_EQ(at(), 2);
+  EXPECT_EQ(win.col, 1);
+  EXPECT_EQ(win.wide, 80);
+  EXPECT_EQ(region(6, 1, 6, 4), "Two \n");
+  EXPECT_EQ(region(7, 1, 7, 80), below);  // nothing wrapped onto the next row
+}
+
 }  // namespace
 }  // namespace cdfkit

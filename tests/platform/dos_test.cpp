@@ -1,5 +1,6 @@
 #include "platform/dos.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "support/tempdir.h"
 
@@ -342,6 +344,35 @@ TEST(SpawnShell, FileSizeSignalIgnoredHereNotInCommands) {
   EXPECT_EQ(spawn_shell(
                 "m=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/self/status); test $(( 0x$m >> 24 & 1 )) = 0"),
             0);
+}
+
+// More than a pipe holds, into a descriptor that does not block: every byte
+// arrives, in order, once the reader takes them; a closed reader is a failure.
+TEST(WriteAll, WaitsForADescriptorThatWouldBlock) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::fcntl(fds[1], F_SETFL, O_NONBLOCK), 0);
+  std::string bytes(1 << 20, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  std::string got;
+  std::thread reader([&] {
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+  });
+  EXPECT_TRUE(write_all(fds[1], bytes.data(), bytes.size()));
+  ::close(fds[1]);
+  reader.join();
+  EXPECT_EQ(got, bytes);
+
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);
+  struct sigaction ignore {
+  }, old{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &old);
+  EXPECT_FALSE(write_all(fds[1], "x", 1));
+  ::sigaction(SIGPIPE, &old, nullptr);
+  ::close(fds[1]);
 }
 
 }  // namespace

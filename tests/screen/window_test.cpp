@@ -503,5 +503,51 @@ TEST_F(WindowTest, ScrollIndicators) {
   EXPECT_EQ(attr, 7);
 }
 
+// A window the list opens itself is saved and given back on closing; one
+// drawn into a window already open only gets its frame, and no slot. Both
+// are fitted, also when the window is already open.
+TEST_F(WindowTest, WinprepareOpensOrOnlyFrames) {
+  fillpattern();
+  auto original = video();
+  auto own = rec(3, 5, 10, 2, kStyleBox | kStyleSelfOpen);
+  winprepare(own, 1);
+  EXPECT_EQ(own.number, 1);
+  EXPECT_EQ(region(2, 4, 2, 15), "┌──────────┐\n");
+  EXPECT_EQ(attrs(2, 4, 5), "1F 1F");  // the frame in set 2, as winopen draws it
+  own.wide = 200;
+  winprepare(own, 1);  // already open: fitted all the same
+  EXPECT_EQ(own.wide, 78);
+  EXPECT_EQ(screenstate().wintable(1).wide, 12);  // and not opened a second time
+  winclose(own.number);
+  EXPECT_EQ(video(), original);
+
+  auto inner = rec(10, 20, 6, 1, kStyleBox);
+  auto before = region(10, 20, 10, 25);
+  winprepare(inner, 1);
+  EXPECT_EQ(inner.number, 0);
+  EXPECT_EQ(wintop(), 0);
+  EXPECT_TRUE(screenstate().savebuffer.empty());
+  EXPECT_EQ(region(9, 19, 9, 26), "┌──────┐\n");
+  EXPECT_EQ(attrs(9, 19, 20), "1F 1F");
+  EXPECT_EQ(region(10, 20, 10, 25), before);  // the interior is left as it is
+}
+
+TEST_F(WindowTest, WinclosedowntoLeavesTheWindowsBelow) {
+  fillpattern();
+  auto a = rec(3, 3, 5, 2, kStyleBox);
+  winopen(a, 1);
+  auto under = video();
+  auto b = rec(4, 4, 5, 2, kStyleBox), c = rec(5, 5, 5, 2, kStyleBox);
+  winopen(b, 1);
+  winopen(c, 1);
+  EXPECT_EQ(wincount(), 3);
+  winclosedownto(1);
+  EXPECT_EQ(wincount(), 1);
+  EXPECT_EQ(wintop(), a.number);
+  EXPECT_EQ(video(), under);
+  winclosedownto(5);  // fewer open: nothing closed
+  EXPECT_EQ(wincount(), 1);
+}
+
 }  // namespace
 }  // namespace cdfkit

@@ -6,6 +6,7 @@
 #include "support/headless_fixture.h"
 #include "support/tempdir.h"
 #include "tools/cdffiles.h"
+#include "tools/diagnostics.h"
 #include "tools/menucheck.h"
 #include "tools/modulecheck.h"
 
@@ -32,6 +33,26 @@ TEST_F(CheckSink, ChecksLeaveTheCallersSink) {
   build_menu_module(file, kText, "MENU", nullptr);
   progerror("after the menu check");
   EXPECT_EQ(reports, (std::vector<bstr>{"after the dialog check", "after the menu check"}));
+}
+
+// A command holds the reports of its run, each once, tells them when asked,
+// and gives the caller's sink back when it ends.
+TEST_F(CheckSink, HeldReportsAreToldOnceAfterTheRun) {
+  ::testing::internal::CaptureStderr();
+  {
+    HeldReports held("run");
+    EXPECT_TRUE(held.empty());
+    progerror("No list module LIST");
+    held.add("No program in SHELL line 2");
+    progerror("No list module LIST");  // again at the next redraw
+    EXPECT_FALSE(held.empty());
+    EXPECT_TRUE(reports.empty());
+    held.report_all();
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "cdf run: No list module LIST\ncdf run: No program in SHELL line 2\n");
+  progerror("after the command");
+  EXPECT_EQ(reports, (std::vector<bstr>{"after the command"}));
 }
 
 }  // namespace
