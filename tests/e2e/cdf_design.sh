@@ -95,7 +95,7 @@ if command -v tmux >/dev/null; then
   tm send-keys -t t Escape
   wait_file "$tmp/rc"
   check "terminal run exit" 0 "$(cat "$tmp/rc" 2>/dev/null)"
-  "$cdf" export "$tmp/t.cdf" | grep -q '^box row 9 col 7 wide 27' || fail "the drags were saved" "$("$cdf" export "$tmp/t.cdf" | sed -n '/DLGDEMO1/,/^←←$/p')"
+  grep -q '^box row 9 col 7 wide 27' <<<"$("$cdf" export "$tmp/t.cdf")" || fail "the drags were saved" "$("$cdf" export "$tmp/t.cdf" | sed -n '/DLGDEMO1/,/^←←$/p')"
   check "terminal restored" "0 1" "$(tm display-message -p -t t '#{alternate_on} #{cursor_flag}')"
 else
   fail "tmux is not installed (scripts/deps installs it)"
