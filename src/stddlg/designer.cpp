@@ -17,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "screen/input.h"
+#include "screen/progerror.h"
 #include "screen/screen.h"
 #include "stddlg/designmodel.h"
 #include "stddlg/designview.h"
@@ -148,20 +149,30 @@ void wholemodule(const bstr& name, const StrArray& lines, const StrArray& commen
   all(n + 2) = "\x1b\x1b";
 }
 
-bool writedesign(DesignerRun& r) {
+// False when the write did not land; the reason then goes to `why` as well
+// as to the caller's report, so that the note line can tell it at once.
+bool writedesign(DesignerRun& r, bstr& why) {
   Design& d = r.d;
   StrArray lines, comments;
   designlines(d, lines, comments);
   i16 ok = FALSE;
-  if (d.exists) {
-    ok = storemodule(d.name, d.filelines, d.filecomments, lines, comments, d.startpos, d.endpos);
-  } else {
-    StrArray all, allcomments;
-    wholemodule(d.name, lines, comments, all, allcomments);
-    i32 start = 0, end = 0;
-    ok = writemodule(all, allcomments, start, end);
+  why.clear();
+  {
+    const ProgerrorScope told([&](const bstr& message) { why = message; });
+    if (d.exists) {
+      ok = storemodule(d.name, d.filelines, d.filecomments, lines, comments, d.startpos, d.endpos);
+    } else {
+      StrArray all, allcomments;
+      wholemodule(d.name, lines, comments, all, allcomments);
+      i32 start = 0, end = 0;
+      ok = writemodule(all, allcomments, start, end);
+    }
   }
-  if (!ok) return false;
+  if (!why.empty()) progerror(why);
+  if (!ok) {
+    if (why.empty()) why = "the file could not be written";
+    return false;
+  }
   StrArray now(0, 0), nowcomments;
   if (readmodule(d.name, now, nowcomments, d.startpos, d.endpos)) {
     d.filelines = now;
@@ -177,7 +188,8 @@ void savekey(DesignerRun& r) {
     r.note = "Nothing to save: the file holds the module as shown";
     return;
   }
-  r.note = writedesign(r) ? "Saved" : "Not saved (the reason was reported)";
+  bstr why;
+  r.note = writedesign(r, why) ? bstr("Saved") : "Not saved: " + why;
 }
 
 void escapekey(DesignerRun& r) {
@@ -191,11 +203,12 @@ void escapekey(DesignerRun& r) {
     r.note = "Not saved: F2 saves, Escape again leaves without saving";
     return;
   }
-  if (answer == 2 || writedesign(r)) {
+  bstr why;
+  if (answer == 2 || writedesign(r, why)) {
     r.leave = true;
     return;
   }
-  r.note = "Not saved (the reason was reported)";
+  r.note = "Not saved: " + why;
 }
 
 void deletekey(DesignerRun& r) {

@@ -341,5 +341,25 @@ TEST_F(Designer, TheCallersScreenComesBack) {
   EXPECT_EQ(wintop(), w.number);
 }
 
+// A refused save tells why on the note line at once, not only in the report
+// the caller sees after the designer is left.
+TEST_F(Designer, ARefusedSaveTellsWhyOnTheNoteLine) {
+  std::vector<platform::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::parse_keys("Tab Right", events, error));
+  host.add(events);
+  std::string changed = kOther + kForm + shipped();
+  changed.replace(changed.find("Name:"), 5, "Nom: ");
+  host.call([&] { dir.write("T.CDF", changed); });
+  ASSERT_TRUE(platform::parse_keys("F2", events, error));
+  host.add(events);
+  std::string note;
+  host.call([&] { note = screenrow(25); });
+  EXPECT_EQ(design("Esc Right Enter"), kDesignUnsaved);
+  EXPECT_NE(note.find("Not saved: "), std::string::npos) << note;
+  EXPECT_NE(note.find("changed since it was read"), std::string::npos) << note;
+  EXPECT_FALSE(reports.empty());  // the caller is told as well
+}
+
 }  // namespace
 }  // namespace cdfkit
