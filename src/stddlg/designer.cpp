@@ -157,6 +157,12 @@ bool writedesign(DesignerRun& r, bstr& why) {
   designlines(d, lines, comments);
   i16 ok = FALSE;
   why.clear();
+  // Without a command line the module would be no dialog module: cdf run
+  // and the programs' calls would refuse what was saved.
+  if (d.items() < 1) {
+    why = "a dialog needs an item (Ins adds one)";
+    return false;
+  }
   {
     const ProgerrorScope told([&](const bstr& message) { why = message; });
     if (d.exists) {
@@ -184,7 +190,7 @@ bool writedesign(DesignerRun& r, bstr& why) {
 }
 
 void savekey(DesignerRun& r) {
-  if (!r.d.unsaved()) {
+  if (!r.d.unsaved() && r.d.exists) {
     r.note = "Nothing to save: the file holds the module as shown";
     return;
   }

@@ -361,5 +361,21 @@ TEST_F(Designer, ARefusedSaveTellsWhyOnTheNoteLine) {
   EXPECT_FALSE(reports.empty());  // the caller is told as well
 }
 
+// A dialog module without items would be no dialog module at all: saving
+// one is refused, with the reason, and the file stays as it was.
+TEST_F(Designer, ADialogWithoutItemsIsNotSaved) {
+  for (const char* keys : {"F2", "Home S-Right F2"}) {
+    std::vector<platform::ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::parse_keys(keys, events, error));
+    host.add(events);
+    std::string note;
+    host.call([&] { note = screenrow(25); });
+    design("", "NEWONE");
+    EXPECT_NE(note.find("Not saved: a dialog needs an item"), std::string::npos) << keys << ": " << note;
+    EXPECT_EQ(now, original) << keys;
+  }
+}
+
 }  // namespace
 }  // namespace cdfkit
