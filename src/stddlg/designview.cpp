@@ -110,11 +110,18 @@ void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout) {
   DesignRun run;
   startdesignrun(d, run);
   const long n = d.current.items.ubound();
-  const long stop = n + 1;
+  // The engine keeps the item to go on at in a byte whose top bit means a
+  // first run, so a stop behind the largest dialog cannot be told from a
+  // new start. There the last item, when it shows nothing (an exit or
+  // external item), is the stop itself.
+  const bool laststops =
+      n >= kMaxDialogItems && (run.items(n).type == kItemExit || run.items(n).type == kItemExternal);
+  const long stop = laststops ? n : n + 1;
+  const u8 lasttype = run.items(n).type;
   run.items.redim_preserve(0, stop);
   run.labels.redim_preserve(0, stop);
   run.values.redim_preserve(0, stop);
-  run.items(stop) = DialogItem{};
+  if (!laststops) run.items(stop) = DialogItem{};
   run.items(stop).type = kItemExternal;
   // Measured, placed and drawn: the loop gives the turn back at every
   // external item, the module's own ones (which have nothing to show here)
@@ -126,6 +133,7 @@ void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout) {
   }
   layout.placed.redim(0, n);
   for (long k = 0; k <= n; ++k) layout.placed(k) = items(k);
+  layout.placed(n).type = lasttype;
   screenstate().mouseareas.redim(0, 0);
   screenstate().hitarea = 0;
 }

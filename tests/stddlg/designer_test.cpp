@@ -377,5 +377,37 @@ TEST_F(Designer, ADialogWithoutItemsIsNotSaved) {
   }
 }
 
+// The largest dialog a module can hold, its last item the exit item: shown
+// as the engine draws it, and moved and saved like any other.
+TEST_F(Designer, TheLargestDialogIsShown) {
+  std::string big =
+      "\x1b\x1b"
+      "BIG\r\n";
+  for (long i = 1; i < kMaxDialogItems; ++i)
+    big += "\x1bTEXT\r\n\"t" + std::to_string(i) + "\"\r\nrow " + std::to_string((i - 1) % 20 + 1) + " col " +
+           std::to_string((i - 1) / 20 * 6 + 2) + "\r\n";
+  big +=
+      "\x1b"
+      "EXIT\r\n\x1b\x1b\r\n";
+  cdfclose();
+  original = big + original;
+  path = dir.write("T.CDF", original);
+  cdfopen(path);
+  std::vector<platform::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::parse_keys("Tab", events, error));
+  host.add(events);
+  std::string status, shown;
+  host.call([&] {
+    status = screenrow(1);
+    for (int row = 2; row <= 24; ++row) shown += screenrow(row) + "\n";
+  });
+  EXPECT_EQ(design("Right F2", "BIG"), kDesignSaved);
+  EXPECT_NE(status.find("Item 2 TEXT  row 2 col 2"), std::string::npos) << status;
+  EXPECT_NE(shown.find("t1 "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("t126"), std::string::npos) << shown;
+  EXPECT_NE(modulebody(now, "BIG").find("\"t2\"\r\nrow 2 col 3\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cdfkit
