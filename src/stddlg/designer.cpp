@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct DesignerRun {
   bool leave = false;
   bool escaped = false;  // the question on leaving was left with Escape just now
   bool drawn = false;    // the dialog on the screen is the design as it stands
+  bool fits = true;      // the design as it stands fits on the screen
 };
 
 // Runs `work` with the slot of the toolkit's module `name` current.
@@ -92,11 +94,66 @@ bool samelayout(const DesignLayout& a, const DesignLayout& b) {
   return true;
 }
 
-// After a move or a size change: one that shows nothing new is dropped, and
-// what there was to redo stays.
+constexpr const char* kDoesNotFit = "The dialog would not fit on the screen: the change was not made";
+
+// Whether the dialog, as the engine placed it, stands on the screen with
+// every item inside it (a dialog grown past the screen is cut to it, and its
+// items then stand outside).
+bool layoutfits(const DesignLayout& layout) {
+  const auto& v = platform::pc().video;
+  WindowRec dialog;
+  itemarea(layout, 0, dialog);
+  const auto inside = [](const WindowRec& a, int top, int left, int bottom, int right) {
+    return a.row >= top && a.col >= left && a.row + a.high - 1 <= bottom && a.col + a.wide - 1 <= right;
+  };
+  if (!inside(dialog, kDesignStatusRow + 1, 1, kDesignHelpRow - 1, v.cols)) return false;
+  const WindowRec& room = layout.placed(0).win;
+  for (long k = 1; k <= layout.placed.ubound(); ++k) {
+    WindowRec a;
+    itemarea(layout, k, a);
+    if (a.wide == 0 || a.high == 0) continue;
+    if (!inside(a, room.row, room.col, room.row + room.high - 1, room.col + room.wide - 1)) return false;
+  }
+  return true;
+}
+
+// Draws the design; false when the dialog, as the engine places it, would
+// reach beyond the screen (where the engine cannot draw it whole).
+// A design read that way already may go on as it stands.
+bool drawfits(DesignerRun& r) {
+  try {
+    drawdesigndialog(r.d, r.colour, r.layout);
+  } catch (const std::out_of_range&) {
+    return false;
+  }
+  const bool fits = layoutfits(r.layout);
+  if (!fits && !r.fits) return true;
+  r.fits = fits;
+  return fits;
+}
+
+// Draws the design after a key; a change made by that key (the undo stack
+// grew past `undos`) that would not fit on the screen is taken back.
+void showdesign(DesignerRun& r, std::size_t undos) {
+  if (drawfits(r)) return;
+  if (r.d.undo.size() > undos) {
+    dropchange(r.d);
+    r.note = kDoesNotFit;
+  }
+  drawdesigndialog(r.d, r.colour, r.layout);
+}
+
+// After a move or a size change: one that shows nothing new, or would not
+// fit on the screen, is dropped, and what there was to redo stays.
 void keepifseen(DesignerRun& r, const DesignLayout& before, std::vector<DesignSnapshot>& redo,
                 const char* why) {
-  drawdesigndialog(r.d, r.colour, r.layout);
+  if (!drawfits(r)) {
+    dropchange(r.d);
+    r.d.redo = std::move(redo);
+    r.note = kDoesNotFit;
+    r.drawn = false;
+    return;
+  }
   r.drawn = !samelayout(before, r.layout);
   if (r.drawn) return;
   dropchange(r.d);
@@ -446,9 +503,14 @@ bool designkey(DesignerRun& r, i16 key, i16 scan) {
 }
 
 void designloop(DesignerRun& r) {
+  std::size_t undos = r.d.undo.size();
+  drawdesigndialog(r.d, r.colour, r.layout);
+  r.fits = layoutfits(r.layout);
+  r.drawn = true;
   while (!r.leave) {
     // A move or size change has drawn the dialog already.
-    if (!r.drawn) drawdesigndialog(r.d, r.colour, r.layout);
+    if (!r.drawn) showdesign(r, undos);
+    undos = r.d.undo.size();
     drawdesignmarks(r.d, r.layout, r.note);
     r.drawn = false;
     r.note.clear();

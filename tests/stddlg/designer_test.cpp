@@ -409,5 +409,26 @@ TEST_F(Designer, TheLargestDialogIsShown) {
   EXPECT_NE(modulebody(now, "BIG").find("\"t2\"\r\nrow 2 col 3\r\n"), std::string::npos);
 }
 
+// Moved or sized past the screen's edge, the dialog would no longer fit: the
+// change is not made, the design goes on as it stood.
+TEST_F(Designer, AChangeThatWouldNotFitOnTheScreenIsNotMade) {
+  std::vector<std::string> notes;
+  for (const char* key : {"Right", "Down", "S-Right"}) {
+    std::string keys = key == std::string("Right") ? "Tab" : "";
+    for (int i = 0; i < 90; ++i) keys += std::string(" ") + key;
+    std::vector<platform::ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::parse_keys(keys, events, error));
+    host.add(events);
+    host.call([&] { notes.push_back(screenrow(25)); });
+  }
+  i16 end = 0;
+  EXPECT_NO_THROW(end = design("F2 Esc"));
+  EXPECT_EQ(end, kDesignSaved);
+  ASSERT_EQ(notes.size(), 3u);
+  for (const auto& note : notes)
+    EXPECT_NE(note.find("would not fit on the screen"), std::string::npos) << note;
+}
+
 }  // namespace
 }  // namespace cdfkit
