@@ -12,7 +12,7 @@
 namespace cdfkit {
 
 const char* const kDesignKeysHelp =
-    "Tab \x18\x19\x1b\x1a move S-\x18\x19\x1b\x1a size Enter edit Ins Del C-\x18\x19 order C-Z/Y "
+    "Tab S-Tab Home \x18\x19\x1b\x1a move S-\x18\x19\x1b\x1a size Enter Ins Del C-\x18\x19 C-Z/Y "
     "F5 try F2 save Esc";
 
 namespace {

@@ -430,5 +430,14 @@ TEST_F(Designer, AChangeThatWouldNotFitOnTheScreenIsNotMade) {
     EXPECT_NE(note.find("would not fit on the screen"), std::string::npos) << note;
 }
 
+// The line of keys names every key the designer takes, as its usage does.
+TEST_F(Designer, TheHelpLineNamesEveryKey) {
+  design("");
+  const std::string help = host.final_text()[24];
+  for (const char* key : {"Tab ", "S-Tab", "Home", "move", "size", "Enter", "Ins", "Del",
+                          "C-\xe2\x86\x91\xe2\x86\x93", "C-Z/Y", "F5", "F2", "Esc"})
+    EXPECT_NE(help.find(key), std::string::npos) << key << " in " << help;
+}
+
 }  // namespace
 }  // namespace cdfkit
