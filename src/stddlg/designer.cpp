@@ -206,6 +206,13 @@ void wholemodule(const bstr& name, const StrArray& lines, const StrArray& commen
   all(n + 2) = "\x1b\x1b";
 }
 
+// Whether the file holds a module `name` by now.
+bool addedmeanwhile(const bstr& name) {
+  StrArray lines(0, 0), comments;
+  i32 start = 0, end = 0;
+  return readmodule(name, lines, comments, start, end) != 0;
+}
+
 // False when the write did not land; the reason then goes to `why` as well
 // as to the caller's report, so that the note line can tell it at once.
 bool writedesign(DesignerRun& r, bstr& why) {
@@ -224,6 +231,12 @@ bool writedesign(DesignerRun& r, bstr& why) {
     const ProgerrorScope told([&](const bstr& message) { why = message; });
     if (d.exists) {
       ok = storemodule(d.name, d.filelines, d.filecomments, lines, comments, d.startpos, d.endpos);
+    } else if (addedmeanwhile(d.name)) {
+      // Added to the file meanwhile: a second module of the name would
+      // never be found.
+      const i16 f = cdfstate().cdffile(cdfstate().CDFno);
+      progerror(platform::file_host_path(f) + ": module " + d.name +
+                " changed since it was read: nothing written");
     } else {
       StrArray all, allcomments;
       wholemodule(d.name, lines, comments, all, allcomments);

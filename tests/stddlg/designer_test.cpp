@@ -439,5 +439,20 @@ TEST_F(Designer, TheHelpLineNamesEveryKey) {
     EXPECT_NE(help.find(key), std::string::npos) << key << " in " << help;
 }
 
+// A new module that the file gained meanwhile (another program, another
+// designer) is not added a second time.
+TEST_F(Designer, ANewModuleAddedMeanwhileIsNotAddedAgain) {
+  std::vector<platform::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::parse_keys("Ins Enter", events, error));
+  host.add(events);
+  const std::string theirs = original + "\x1b\x1bNEWONE\r\n\x1bTEXT\r\n\"theirs\"\r\n\x1b\x1b\r\n";
+  host.call([&] { dir.write("T.CDF", theirs); });
+  EXPECT_EQ(design("F2 Esc Esc Esc", "NEWONE"), kDesignUnsaved);
+  EXPECT_EQ(now, theirs);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NE(reports.back().find("NEWONE changed since it was read"), std::string::npos) << reports.back();
+}
+
 }  // namespace
 }  // namespace cdfkit
