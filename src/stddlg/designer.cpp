@@ -237,6 +237,7 @@ bool writedesign(DesignerRun& r, bstr& why) {
       const i16 f = cdfstate().cdffile(cdfstate().CDFno);
       progerror(platform::file_host_path(f) + ": module " + d.name +
                 " changed since it was read: nothing written");
+      ++cdfstate().unwritten;
     } else {
       StrArray all, allcomments;
       wholemodule(d.name, lines, comments, all, allcomments);
