@@ -245,7 +245,12 @@ bool writedesign(DesignerRun& r, bstr& why) {
       ok = writemodule(all, allcomments, start, end);
     }
   }
-  if (!why.empty()) progerror(why);
+  if (!why.empty()) {
+    progerror(why);
+    // The note line is short: the file is the one being designed.
+    const bstr file = platform::file_host_path(cdfstate().cdffile(cdfstate().CDFno)) + ": ";
+    if (why.compare(0, file.size(), file) == 0) why.erase(0, file.size());
+  }
   if (!ok) {
     if (why.empty()) why = "the file could not be written";
     return false;
