@@ -40,6 +40,12 @@ constexpr long kPanelChoice = kPanelWords + 1;
 constexpr u8 kPaletteKinds[] = {kItemText,       kItemMenu,    kItemEdit,   kItemPicklist, kItemCheckbox,
                                 kItemMultientry, kItemMessage, kItemResult, kItemExternal, kItemExit};
 
+// How well the engine shows a design: ranks, the best last.
+constexpr int kNotDrawn = 0;         // it cannot draw it (past the screen's edge)
+constexpr int kShownInPart = 1;      // it stops before the last item
+constexpr int kShownPastScreen = 2;  // items stand outside the dialog or the screen
+constexpr int kShownOnScreen = 3;
+
 struct DesignerRun {
   Design d;
   DesignLayout layout;
@@ -48,7 +54,7 @@ struct DesignerRun {
   bool leave = false;
   bool escaped = false;  // the question on leaving was left with Escape just now
   bool drawn = false;    // the dialog on the screen is the design as it stands
-  bool fits = true;      // the design as it stands fits on the screen
+  int shown = 0;         // how well the design as it stands shows (kShown...)
 };
 
 // Runs `work` with the slot of the toolkit's module `name` current.
@@ -83,6 +89,7 @@ void dropchange(Design& d) {
   if (d.undo.empty()) return;
   d.current = std::move(d.undo.back());
   d.undo.pop_back();
+  d.selected = std::min(d.selected, d.items());
 }
 
 bool samelayout(const DesignLayout& a, const DesignLayout& b) {
@@ -95,6 +102,7 @@ bool samelayout(const DesignLayout& a, const DesignLayout& b) {
 }
 
 constexpr const char* kDoesNotFit = "The dialog would not fit on the screen: the change was not made";
+constexpr const char* kNotWhole = "127 items need an exit or external item last: the change was not made";
 
 // Whether the dialog, as the engine placed it, stands on the screen with
 // every item inside it (a dialog grown past the screen is cut to it, and its
@@ -117,29 +125,46 @@ bool layoutfits(const DesignLayout& layout) {
   return true;
 }
 
-// Draws the design; false when the dialog, as the engine places it, would
-// reach beyond the screen (where the engine cannot draw it whole).
-// A design read that way already may go on as it stands.
-bool drawfits(DesignerRun& r) {
+int shownrank(const DesignLayout& layout) {
+  if (!layout.whole) return kShownInPart;
+  return layoutfits(layout) ? kShownOnScreen : kShownPastScreen;
+}
+
+// Draws the design and tells how well it shows.
+int drawrank(DesignerRun& r) {
   try {
     drawdesigndialog(r.d, r.colour, r.layout);
   } catch (const std::out_of_range&) {
-    return false;
+    return kNotDrawn;
   }
-  const bool fits = layoutfits(r.layout);
-  if (!fits && !r.fits) return true;
-  r.fits = fits;
-  return fits;
+  return shownrank(r.layout);
+}
+
+const char* worsenote(int rank) { return rank == kShownInPart ? kNotWhole : kDoesNotFit; }
+
+// Draws the design; false, the note telling why, when it shows worse than
+// the design before the change did (a design read that way may go on so).
+bool drawfits(DesignerRun& r) {
+  const int rank = drawrank(r);
+  if (rank >= r.shown) {
+    r.shown = rank;
+    return true;
+  }
+  r.note = worsenote(rank);
+  return false;
 }
 
 // Draws the design after a key; a change made by that key (the undo stack
-// grew past `undos`) that would not fit on the screen is taken back.
+// grew past `undos`) that shows worse is taken back. Undone or redone, the
+// design is as it once was.
 void showdesign(DesignerRun& r, std::size_t undos) {
-  if (drawfits(r)) return;
-  if (r.d.undo.size() > undos) {
-    dropchange(r.d);
-    r.note = kDoesNotFit;
+  const int rank = drawrank(r);
+  if (rank >= r.shown || r.d.undo.size() <= undos) {
+    r.shown = rank;
+    return;
   }
+  r.note = worsenote(rank);
+  dropchange(r.d);
   drawdesigndialog(r.d, r.colour, r.layout);
 }
 
@@ -150,7 +175,6 @@ void keepifseen(DesignerRun& r, const DesignLayout& before, std::vector<DesignSn
   if (!drawfits(r)) {
     dropchange(r.d);
     r.d.redo = std::move(redo);
-    r.note = kDoesNotFit;
     r.drawn = false;
     return;
   }
@@ -524,7 +548,7 @@ bool designkey(DesignerRun& r, i16 key, i16 scan) {
 void designloop(DesignerRun& r) {
   std::size_t undos = r.d.undo.size();
   drawdesigndialog(r.d, r.colour, r.layout);
-  r.fits = layoutfits(r.layout);
+  r.shown = shownrank(r.layout);
   r.drawn = true;
   while (!r.leave) {
     // A move or size change has drawn the dialog already.

@@ -127,9 +127,11 @@ void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout) {
   // external item, the module's own ones (which have nothing to show here)
   // and the stop.
   DialogItems& items = run.items;
+  layout.whole = false;
   for (long call = 0; call <= 2 * (n + 2); ++call) {
     dialogloop(items, run.labels, run.values, run.variables, run.exitkeys, run.state, colour);
-    if (run.state.current == 0 || (run.state.current == stop && items(0).state == kPhaseDraw)) break;
+    layout.whole = run.state.current == stop && items(0).state == kPhaseDraw;
+    if (run.state.current == 0 || layout.whole) break;
   }
   layout.placed.redim(0, n);
   for (long k = 0; k <= n; ++k) layout.placed(k) = items(k);

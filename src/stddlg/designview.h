@@ -26,6 +26,9 @@ struct DesignLayout {
   // The windows that stay open under the designer's own: each drawing
   // closes the ones above first (-1: those open at the first drawing).
   i16 base = -1;
+  // The engine drew the whole dialog and gave the turn back before any item
+  // took input.
+  bool whole = false;
 };
 
 // The number of open windows, and closing the top ones until `count` are
