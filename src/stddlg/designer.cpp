@@ -549,6 +549,7 @@ void designloop(DesignerRun& r) {
   std::size_t undos = r.d.undo.size();
   drawdesigndialog(r.d, r.colour, r.layout);
   r.shown = shownrank(r.layout);
+  if (r.shown == kShownInPart) r.note = "127 items need an exit or external item last to be shown";
   r.drawn = true;
   while (!r.leave) {
     // A move or size change has drawn the dialog already.
