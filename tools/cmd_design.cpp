@@ -5,6 +5,7 @@
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
 #include "dialog/messages.h"
+#include "platform/dos.h"
 #include "screen/progerror.h"
 #include "startup/interactive.h"
 #include "startup/toolkit.h"
@@ -23,8 +24,21 @@ constexpr const char* kUsage =
     "cdf design FILE MODULE [--print] [--headless] [--keys KEYS] [--screen[=attr|svg|html]]";
 constexpr i16 kColour = 7;  // the dialog colour sets, as cdf run shows dialogs
 
+// The header line of module `name` as the file holds it, its description
+// included; just the name for a module the file does not hold.
+bstr headerline(const bstr& name) {
+  i32 linestart = 0, body = 0;
+  std::string bytes;
+  const i16 f = cdfstate().cdffile(cdfstate().CDFno);
+  if (f <= 0 || !findheader(name, linestart, body) || !platform::file_read_all(f, bytes) ||
+      static_cast<std::size_t>(linestart) >= bytes.size())
+    return "\x1b\x1b" + name;
+  const std::size_t end = bytes.find_first_of("\r\n", static_cast<std::size_t>(linestart));
+  return bytes.substr(static_cast<std::size_t>(linestart), end - static_cast<std::size_t>(linestart));
+}
+
 void print_module(const bstr& name, const StrArray& lines, const StrArray& comments) {
-  bstr bytes = "\x1b\x1b" + name + "\r\n";
+  bstr bytes = headerline(name) + "\r\n";
   for (long i = 1; i <= lines.ubound(); ++i)
     bytes += lines(i) + (comments.in_range(i) ? comments(i) : bstr()) + "\r\n";
   bytes += "\x1b\x1b\r\n";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "screen/input.h"
+#include "screen/progerror.h"
 #include "screen/screen.h"
 #include "stddlg/designmodel.h"
 #include "stddlg/designview.h"
@@ -38,6 +40,12 @@ constexpr long kPanelChoice = kPanelWords + 1;
 constexpr u8 kPaletteKinds[] = {kItemText,       kItemMenu,    kItemEdit,   kItemPicklist, kItemCheckbox,
                                 kItemMultientry, kItemMessage, kItemResult, kItemExternal, kItemExit};
 
+// How well the engine shows a design: ranks, the best last.
+constexpr int kNotDrawn = 0;         // it cannot draw it (past the screen's edge)
+constexpr int kShownInPart = 1;      // it stops before the last item
+constexpr int kShownPastScreen = 2;  // items stand outside the dialog or the screen
+constexpr int kShownOnScreen = 3;
+
 struct DesignerRun {
   Design d;
   DesignLayout layout;
@@ -46,6 +54,7 @@ struct DesignerRun {
   bool leave = false;
   bool escaped = false;  // the question on leaving was left with Escape just now
   bool drawn = false;    // the dialog on the screen is the design as it stands
+  int shown = 0;         // how well the design as it stands shows (kShown...)
 };
 
 void loaddesign(DesignerRun& r, const bstr& name) {
@@ -66,6 +75,7 @@ void dropchange(Design& d) {
   if (d.undo.empty()) return;
   d.current = std::move(d.undo.back());
   d.undo.pop_back();
+  d.selected = std::min(d.selected, d.items());
 }
 
 bool samelayout(const DesignLayout& a, const DesignLayout& b) {
@@ -77,11 +87,83 @@ bool samelayout(const DesignLayout& a, const DesignLayout& b) {
   return true;
 }
 
-// After a move or a size change: one that shows nothing new is dropped, and
-// what there was to redo stays.
+constexpr const char* kDoesNotFit = "The dialog would not fit on the screen: the change was not made";
+constexpr const char* kNotWhole = "127 items need an exit or external item last: the change was not made";
+
+// Whether the dialog, as the engine placed it, stands on the screen with
+// every item inside it (a dialog grown past the screen is cut to it, and its
+// items then stand outside).
+bool layoutfits(const DesignLayout& layout) {
+  const auto& v = platform::pc().video;
+  WindowRec dialog;
+  itemarea(layout, 0, dialog);
+  const auto inside = [](const WindowRec& a, int top, int left, int bottom, int right) {
+    return a.row >= top && a.col >= left && a.row + a.high - 1 <= bottom && a.col + a.wide - 1 <= right;
+  };
+  if (!inside(dialog, kDesignStatusRow + 1, 1, kDesignHelpRow - 1, v.cols)) return false;
+  const WindowRec& room = layout.placed(0).win;
+  for (long k = 1; k <= layout.placed.ubound(); ++k) {
+    WindowRec a;
+    itemarea(layout, k, a);
+    if (a.wide == 0 || a.high == 0) continue;
+    if (!inside(a, room.row, room.col, room.row + room.high - 1, room.col + room.wide - 1)) return false;
+  }
+  return true;
+}
+
+int shownrank(const DesignLayout& layout) {
+  if (!layout.whole) return kShownInPart;
+  return layoutfits(layout) ? kShownOnScreen : kShownPastScreen;
+}
+
+// Draws the design and tells how well it shows.
+int drawrank(DesignerRun& r) {
+  try {
+    drawdesigndialog(r.d, r.colour, r.layout);
+  } catch (const std::out_of_range&) {
+    return kNotDrawn;
+  }
+  return shownrank(r.layout);
+}
+
+const char* worsenote(int rank) { return rank == kShownInPart ? kNotWhole : kDoesNotFit; }
+
+// Draws the design; false, the note telling why, when it shows worse than
+// the design before the change did (a design read that way may go on so).
+bool drawfits(DesignerRun& r) {
+  const int rank = drawrank(r);
+  if (rank >= r.shown) {
+    r.shown = rank;
+    return true;
+  }
+  r.note = worsenote(rank);
+  return false;
+}
+
+// Draws the design after a key; a change made by that key (the undo stack
+// grew past `undos`) that shows worse is taken back. Undone or redone, the
+// design is as it once was.
+void showdesign(DesignerRun& r, std::size_t undos) {
+  const int rank = drawrank(r);
+  if (rank >= r.shown || r.d.undo.size() <= undos) {
+    r.shown = rank;
+    return;
+  }
+  r.note = worsenote(rank);
+  dropchange(r.d);
+  drawdesigndialog(r.d, r.colour, r.layout);
+}
+
+// After a move or a size change: one that shows nothing new, or would not
+// fit on the screen, is dropped, and what there was to redo stays.
 void keepifseen(DesignerRun& r, const DesignLayout& before, std::vector<DesignSnapshot>& redo,
                 const char* why) {
-  drawdesigndialog(r.d, r.colour, r.layout);
+  if (!drawfits(r)) {
+    dropchange(r.d);
+    r.d.redo = std::move(redo);
+    r.drawn = false;
+    return;
+  }
   r.drawn = !samelayout(before, r.layout);
   if (r.drawn) return;
   dropchange(r.d);
@@ -134,20 +216,55 @@ void wholemodule(const bstr& name, const StrArray& lines, const StrArray& commen
   all(n + 2) = "\x1b\x1b";
 }
 
-bool writedesign(DesignerRun& r) {
+// Whether the file holds a module `name` by now.
+bool addedmeanwhile(const bstr& name) {
+  StrArray lines(0, 0), comments;
+  i32 start = 0, end = 0;
+  return readmodule(name, lines, comments, start, end) != 0;
+}
+
+// False when the write did not land; the reason then goes to `why` as well
+// as to the caller's report, so that the note line can tell it at once.
+bool writedesign(DesignerRun& r, bstr& why) {
   Design& d = r.d;
   StrArray lines, comments;
   designlines(d, lines, comments);
   i16 ok = FALSE;
-  if (d.exists) {
-    ok = storemodule(d.name, d.filelines, d.filecomments, lines, comments, d.startpos, d.endpos);
-  } else {
-    StrArray all, allcomments;
-    wholemodule(d.name, lines, comments, all, allcomments);
-    i32 start = 0, end = 0;
-    ok = writemodule(all, allcomments, start, end);
+  why.clear();
+  // Without a command line the module would be no dialog module: cdf run
+  // and the programs' calls would refuse what was saved.
+  if (d.items() < 1) {
+    why = "a dialog needs an item (Ins adds one)";
+    return false;
   }
-  if (!ok) return false;
+  {
+    const ProgerrorScope told([&](const bstr& message) { why = message; });
+    if (d.exists) {
+      ok = storemodule(d.name, d.filelines, d.filecomments, lines, comments, d.startpos, d.endpos);
+    } else if (addedmeanwhile(d.name)) {
+      // Added to the file meanwhile: a second module of the name would
+      // never be found.
+      const i16 f = cdfstate().cdffile(cdfstate().CDFno);
+      progerror(platform::file_host_path(f) + ": module " + d.name +
+                " changed since it was read: nothing written");
+      ++cdfstate().unwritten;
+    } else {
+      StrArray all, allcomments;
+      wholemodule(d.name, lines, comments, all, allcomments);
+      i32 start = 0, end = 0;
+      ok = writemodule(all, allcomments, start, end);
+    }
+  }
+  if (!why.empty()) {
+    progerror(why);
+    // The note line is short: the file is the one being designed.
+    const bstr file = platform::file_host_path(cdfstate().cdffile(cdfstate().CDFno)) + ": ";
+    if (why.compare(0, file.size(), file) == 0) why.erase(0, file.size());
+  }
+  if (!ok) {
+    if (why.empty()) why = "the file could not be written";
+    return false;
+  }
   StrArray now(0, 0), nowcomments;
   if (readmodule(d.name, now, nowcomments, d.startpos, d.endpos)) {
     d.filelines = now;
@@ -159,11 +276,12 @@ bool writedesign(DesignerRun& r) {
 }
 
 void savekey(DesignerRun& r) {
-  if (!r.d.unsaved()) {
+  if (!r.d.unsaved() && r.d.exists) {
     r.note = "Nothing to save: the file holds the module as shown";
     return;
   }
-  r.note = writedesign(r) ? "Saved" : "Not saved (the reason was reported)";
+  bstr why;
+  r.note = writedesign(r, why) ? bstr("Saved") : "Not saved: " + why;
 }
 
 void escapekey(DesignerRun& r) {
@@ -177,11 +295,12 @@ void escapekey(DesignerRun& r) {
     r.note = "Not saved: F2 saves, Escape again leaves without saving";
     return;
   }
-  if (answer == 2 || writedesign(r)) {
+  bstr why;
+  if (answer == 2 || writedesign(r, why)) {
     r.leave = true;
     return;
   }
-  r.note = "Not saved (the reason was reported)";
+  r.note = "Not saved: " + why;
 }
 
 void deletekey(DesignerRun& r) {
@@ -413,9 +532,15 @@ bool designkey(DesignerRun& r, i16 key, i16 scan) {
 }
 
 void designloop(DesignerRun& r) {
+  std::size_t undos = r.d.undo.size();
+  drawdesigndialog(r.d, r.colour, r.layout);
+  r.shown = shownrank(r.layout);
+  if (r.shown == kShownInPart) r.note = "127 items need an exit or external item last to be shown";
+  r.drawn = true;
   while (!r.leave) {
     // A move or size change has drawn the dialog already.
-    if (!r.drawn) drawdesigndialog(r.d, r.colour, r.layout);
+    if (!r.drawn) showdesign(r, undos);
+    undos = r.d.undo.size();
     drawdesignmarks(r.d, r.layout, r.note);
     r.drawn = false;
     r.note.clear();

@@ -12,7 +12,7 @@
 namespace cdfkit {
 
 const char* const kDesignKeysHelp =
-    "Tab \x18\x19\x1b\x1a move S-\x18\x19\x1b\x1a size Enter edit Ins Del C-\x18\x19 order C-Z/Y "
+    "Tab S-Tab Home \x18\x19\x1b\x1a move S-\x18\x19\x1b\x1a size Enter Ins Del C-\x18\x19 C-Z/Y "
     "F5 try F2 save Esc";
 
 namespace {
@@ -92,22 +92,32 @@ void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout) {
   DesignRun run;
   startdesignrun(d, run);
   const long n = d.current.items.ubound();
-  const long stop = n + 1;
+  // The engine keeps the item to go on at in a byte whose top bit means a
+  // first run, so a stop behind the largest dialog cannot be told from a
+  // new start. There the last item, when it shows nothing (an exit or
+  // external item), is the stop itself.
+  const bool laststops =
+      n >= kMaxDialogItems && (run.items(n).type == kItemExit || run.items(n).type == kItemExternal);
+  const long stop = laststops ? n : n + 1;
+  const u8 lasttype = run.items(n).type;
   run.items.redim_preserve(0, stop);
   run.labels.redim_preserve(0, stop);
   run.values.redim_preserve(0, stop);
-  run.items(stop) = DialogItem{};
+  if (!laststops) run.items(stop) = DialogItem{};
   run.items(stop).type = kItemExternal;
   // Measured, placed and drawn: the loop gives the turn back at every
   // external item, the module's own ones (which have nothing to show here)
   // and the stop.
   DialogItems& items = run.items;
+  layout.whole = false;
   for (long call = 0; call <= 2 * (n + 2); ++call) {
     dialogloop(items, run.labels, run.values, run.variables, run.exitkeys, run.state, colour);
-    if (run.state.current == 0 || (run.state.current == stop && items(0).state == kPhaseDraw)) break;
+    layout.whole = run.state.current == stop && items(0).state == kPhaseDraw;
+    if (run.state.current == 0 || layout.whole) break;
   }
   layout.placed.redim(0, n);
   for (long k = 0; k <= n; ++k) layout.placed(k) = items(k);
+  layout.placed(n).type = lasttype;
   screenstate().mouseareas.redim(0, 0);
   screenstate().hitarea = 0;
 }

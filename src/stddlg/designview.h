@@ -26,6 +26,9 @@ struct DesignLayout {
   // The windows that stay open under the designer's own: each drawing
   // closes the ones above first (-1: those open at the first drawing).
   i16 base = -1;
+  // The engine drew the whole dialog and gave the turn back before any item
+  // took input.
+  bool whole = false;
 };
 
 // The style a dialog's own module gives item 0, with the placement a caller

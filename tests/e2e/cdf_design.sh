@@ -61,6 +61,9 @@ check "the manual's example, saved" "$(block 2)" "$("$cdf" export "$tmp/ex.cdf")
 run design "$tmp/d.cdf" DLGDEMO1 --keys "Tab Del Enter" --print
 check "unsaved changes left: exit 1" 1 "$rc"
 [[ $out == "←←DLGDEMO1"* && $out != *"Start the tour"* && $out == *"←EXIT"* ]] || fail "--print" "$out"
+# Unchanged, it is what cdf export writes of the module, its header included.
+run design "$tmp/d.cdf" DLGDEMO1 --headless --print
+check "--print as cdf export" "$("$cdf" export "$tmp/d.cdf" | sed -n '/^←←DLGDEMO1 /,/^←←$/p')" "${out%$'\n'}"
 
 # In a real terminal: a drag moves the menu bar, a drag of its lower right
 # corner widens it, F2 saves, Escape leaves.

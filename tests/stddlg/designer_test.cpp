@@ -341,5 +341,151 @@ TEST_F(Designer, TheCallersScreenComesBack) {
   EXPECT_EQ(wintop(), w.number);
 }
 
+// A refused save tells why on the note line at once, not only in the report
+// the caller sees after the designer is left.
+TEST_F(Designer, ARefusedSaveTellsWhyOnTheNoteLine) {
+  std::vector<platform::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::parse_keys("Tab Right", events, error));
+  host.add(events);
+  std::string changed = kOther + kForm + shipped();
+  changed.replace(changed.find("Name:"), 5, "Nom: ");
+  host.call([&] { dir.write("T.CDF", changed); });
+  ASSERT_TRUE(platform::parse_keys("F2", events, error));
+  host.add(events);
+  std::string note;
+  host.call([&] { note = screenrow(25); });
+  EXPECT_EQ(design("Esc Right Enter"), kDesignUnsaved);
+  EXPECT_NE(note.find("Not saved: "), std::string::npos) << note;
+  EXPECT_NE(note.find("changed since it was read"), std::string::npos) << note;
+  EXPECT_FALSE(reports.empty());  // the caller is told as well
+}
+
+// A dialog module without items would be no dialog module at all: saving
+// one is refused, with the reason, and the file stays as it was.
+TEST_F(Designer, ADialogWithoutItemsIsNotSaved) {
+  for (const char* keys : {"F2", "Home S-Right F2"}) {
+    std::vector<platform::ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::parse_keys(keys, events, error));
+    host.add(events);
+    std::string note;
+    host.call([&] { note = screenrow(25); });
+    design("", "NEWONE");
+    EXPECT_NE(note.find("Not saved: a dialog needs an item"), std::string::npos) << keys << ": " << note;
+    EXPECT_EQ(now, original) << keys;
+  }
+}
+
+// The largest dialog a module can hold, its last item the exit item: shown
+// as the engine draws it, and moved and saved like any other.
+TEST_F(Designer, TheLargestDialogIsShown) {
+  std::string big =
+      "\x1b\x1b"
+      "BIG\r\n";
+  for (long i = 1; i < kMaxDialogItems; ++i)
+    big += "\x1bTEXT\r\n\"t" + std::to_string(i) + "\"\r\nrow " + std::to_string((i - 1) % 20 + 1) + " col " +
+           std::to_string((i - 1) / 20 * 6 + 2) + "\r\n";
+  big +=
+      "\x1b"
+      "EXIT\r\n\x1b\x1b\r\n";
+  cdfclose();
+  original = big + original;
+  path = dir.write("T.CDF", original);
+  cdfopen(path);
+  std::vector<platform::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::parse_keys("Tab", events, error));
+  host.add(events);
+  std::string status, shown;
+  host.call([&] {
+    status = screenrow(1);
+    for (int row = 2; row <= 24; ++row) shown += screenrow(row) + "\n";
+  });
+  EXPECT_EQ(design("Right F2", "BIG"), kDesignSaved);
+  EXPECT_NE(status.find("Item 2 TEXT  row 2 col 2"), std::string::npos) << status;
+  EXPECT_NE(shown.find("t1 "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("t126"), std::string::npos) << shown;
+  EXPECT_NE(modulebody(now, "BIG").find("\"t2\"\r\nrow 2 col 3\r\n"), std::string::npos);
+}
+
+// Moved or sized past the screen's edge, the dialog would no longer fit: the
+// change is not made, the design goes on as it stood.
+TEST_F(Designer, AChangeThatWouldNotFitOnTheScreenIsNotMade) {
+  std::vector<std::string> notes;
+  for (const char* key : {"Right", "Down", "S-Right"}) {
+    std::string keys = key == std::string("Right") ? "Tab" : "";
+    for (int i = 0; i < 90; ++i) keys += std::string(" ") + key;
+    std::vector<platform::ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::parse_keys(keys, events, error));
+    host.add(events);
+    host.call([&] { notes.push_back(screenrow(25)); });
+  }
+  i16 end = 0;
+  EXPECT_NO_THROW(end = design("F2 Esc"));
+  EXPECT_EQ(end, kDesignSaved);
+  ASSERT_EQ(notes.size(), 3u);
+  for (const auto& note : notes)
+    EXPECT_NE(note.find("would not fit on the screen"), std::string::npos) << note;
+}
+
+// The line of keys names every key the designer takes, as its usage does.
+TEST_F(Designer, TheHelpLineNamesEveryKey) {
+  design("");
+  const std::string help = host.final_text()[24];
+  for (const char* key : {"Tab ", "S-Tab", "Home", "move", "size", "Enter", "Ins", "Del",
+                          "C-\xe2\x86\x91\xe2\x86\x93", "C-Z/Y", "F5", "F2", "Esc"})
+    EXPECT_NE(help.find(key), std::string::npos) << key << " in " << help;
+}
+
+// A new module that the file gained meanwhile (another program, another
+// designer) is not added a second time.
+TEST_F(Designer, ANewModuleAddedMeanwhileIsNotAddedAgain) {
+  std::vector<platform::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::parse_keys("Ins Enter", events, error));
+  host.add(events);
+  const std::string theirs = original + "\x1b\x1bNEWONE\r\n\x1bTEXT\r\n\"theirs\"\r\n\x1b\x1b\r\n";
+  host.call([&] { dir.write("T.CDF", theirs); });
+  EXPECT_EQ(design("F2 Esc Esc Esc", "NEWONE"), kDesignUnsaved);
+  EXPECT_EQ(now, theirs);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NE(reports.back().find("NEWONE changed since it was read"), std::string::npos) << reports.back();
+}
+
+// With 126 items a 127th is taken only when the dialog still shows whole:
+// the exit item behind the last, not a text.
+TEST_F(Designer, TheHundredTwentySeventhItemKeepsTheDialogShown) {
+  std::string big =
+      "\x1b\x1b"
+      "BIG\r\n";
+  for (long i = 1; i < kMaxDialogItems; ++i)
+    big += "\x1bTEXT\r\n\"t" + std::to_string(i) + "\"\r\nrow " + std::to_string((i - 1) % 20 + 1) + " col " +
+           std::to_string((i - 1) / 20 * 6 + 2) + "\r\n";
+  big += "\x1b\x1b\r\n";
+  cdfclose();
+  original = big + original;
+  path = dir.write("T.CDF", original);
+  cdfopen(path);
+  std::vector<platform::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(platform::parse_keys("S-Tab S-Tab Ins Enter", events, error));
+  host.add(events);
+  std::string note, shown;
+  host.call([&] {
+    note = screenrow(25);
+    for (int row = 2; row <= 24; ++row) shown += screenrow(row) + "\n";
+  });
+  EXPECT_EQ(design("Ins Down Down Down Down Down Down Down Down Down Enter F2 Esc", "BIG"), kDesignSaved);
+  EXPECT_NE(note.find("127 items need an exit or external item last"), std::string::npos) << note;
+  EXPECT_NE(shown.find("t126"), std::string::npos) << shown;
+  EXPECT_NE(modulebody(now, "BIG")
+                .find("\"t126\"\r\nrow 6 col 38\r\n\x1b"
+                      "EXIT"),
+            std::string::npos)
+      << modulebody(now, "BIG");
+}
+
 }  // namespace
 }  // namespace cdfkit
