@@ -99,6 +99,7 @@ class WordScanner {
  public:
   // `line` is read where it stands: it outlives the scanner.
   explicit WordScanner(std::string_view line);
+  WordScanner(bstr&&) = delete;  // a line that would be gone before it is read
   // The next word; FALSE when the line is used up. A command line gives its
   // word once.
   bool next(ScannedWord& w);
