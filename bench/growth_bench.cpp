@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,13 +44,23 @@ std::string dialog_module(int items) {
          "EXIT\r\n\x1b\x1b\r\n";
 }
 
-// A dialog module of about `count` lines: 49 items of four lines each per
-// 200 lines (command, label, properties, one more property line).
-std::vector<bstr> module_lines(std::size_t count) {
-  std::vector<bstr> v = {"row 2 col 5 wide 70 high 21 raise", "\"Settings of the program\"",
-                         "  ' items follow"};
+// A dialog module of `count` lines: the dialog's own three lines, then
+// items of a command line, a label line and property lines, the last few
+// lines property lines of the last item. 200 lines make 49 items of four
+// lines; a longer module makes at most 120 items (a dialog holds 127), each
+// with more label and property lines, so that every line is compiled.
+struct ModuleLines {
+  std::vector<bstr> lines;
+  long items = 0;
+};
+
+ModuleLines module_lines(std::size_t count) {
+  ModuleLines m;
+  std::vector<bstr>& v = m.lines;
+  v = {"row 2 col 5 wide 70 high 21 raise", "\"Settings of the program\"", "  ' items follow"};
+  const std::size_t per = std::max<std::size_t>(4, (count - 3) / 120);
   const char* kinds[] = {"EDIT", "CHECKBOX", "PICKLIST", "TEXT", "MENU", "RESULT", "MESSAGE"};
-  for (int k = 0; v.size() + 3 < count; ++k) {
+  for (int k = 0; v.size() + per - 1 < count; ++k, ++m.items) {
     const bstr kind = kinds[k % 7];
     v.push_back("\x1b" + kind);
     v.push_back("  \"Label of item " + std::to_string(k + 1) + "\" nextrow");
@@ -59,9 +70,12 @@ std::vector<bstr> module_lines(std::size_t count) {
     else
       v.push_back("  row " + std::to_string(k % 20 + 1) + " col 40 wide 20 high 3 store 1");
     v.push_back("  box varrow usemessage beep");
+    for (std::size_t extra = 4; extra < per; ++extra)
+      v.push_back(extra % 2 ? "  \"More of the label, line " + std::to_string(extra) + "\""
+                            : "  wide 20 high 3 nextrow beep");
   }
   while (v.size() < count) v.push_back("  samecol");
-  return v;
+  return m;
 }
 
 struct File {
@@ -106,14 +120,16 @@ BENCHMARK(BM_OpenDialog)->Unit(benchmark::kMicrosecond)->Arg(20)->Arg(60)->Arg(1
 
 void BM_CompileLines(benchmark::State& state) {
   set_progerror_sink([](const bstr&) {});
-  const auto body = module_lines(static_cast<std::size_t>(state.range(0)));
+  const auto m = module_lines(static_cast<std::size_t>(state.range(0)));
+  const auto& body = m.lines;
   StrArray lines(0, static_cast<long>(body.size()));
   for (std::size_t i = 0; i < body.size(); ++i) lines(static_cast<long>(i) + 1) = body[i];
   for (auto _ : state) {
     DialogItems items;
     StrArray labels, values;
-    benchmark::DoNotOptimize(compilemodule(lines, items, labels, values));
+    if (compilemodule(lines, items, labels, values) != m.items) state.SkipWithError("not compiled whole");
   }
+  state.counters["items"] = static_cast<double>(m.items);
   state.SetComplexityN(state.range(0));
   set_progerror_sink(nullptr);
 }
@@ -124,14 +140,17 @@ void BM_LoadDialogLines(benchmark::State& state) {
   std::string text =
       "\x1b\x1bOTHER\r\nsome text\r\n\x1b\x1b\r\n\x1b\x1b"
       "DLG\r\n";
-  for (const auto& l : module_lines(static_cast<std::size_t>(state.range(0)))) text += l + "\r\n";
+  const auto m = module_lines(static_cast<std::size_t>(state.range(0)));
+  for (const auto& l : m.lines) text += l + "\r\n";
   File f(text + "\x1b\x1b\r\n");
   for (auto _ : state) {
     DialogItems items;
     StrArray lines, comments, labels, values;
     DialogState ds;
-    benchmark::DoNotOptimize(loaddialog(items, "DLG", lines, comments, labels, values, ds, 7));
+    loaddialog(items, "DLG", lines, comments, labels, values, ds, 7);
+    if (items.ubound() != m.items) state.SkipWithError("not compiled whole");
   }
+  state.counters["items"] = static_cast<double>(m.items);
   state.SetComplexityN(state.range(0));
   set_progerror_sink(nullptr);
 }

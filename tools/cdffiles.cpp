@@ -65,7 +65,12 @@ bool open_definition(const std::string& file, CdfTextError* error) {
   auto& cdf = cdfstate();
   const i16 f = cdf.cdffile(cdf.CDFno);
   if (f == 0) return false;
+  // A file in the toolkit's own form holds an ESC (the module headers), and
+  // the text form never does: most files tell which they are within their
+  // first piece, and only the text form is read whole.
   bstr stored;
+  if (!platform::file_read(f, 1, 65536, stored)) return true;
+  if (stored.find('\x1b') != bstr::npos) return true;
   if (!platform::file_read_all(f, stored) || !is_cdf_text(stored)) return true;
   bstr bytes;
   CdfTextError e;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "cdf/cdfstore.h"
 #include "cdf/dialogengine.h"
@@ -12,22 +13,21 @@
 namespace cdfkit {
 namespace {
 
-const bstr quotemark = "\"";
 // Words end at a blank, a comma, a period, a digit or a double quote; so the
 // number behind a word is passed over when the next word is searched.
 const bstr worddelims = " ,.01234567890\"";
 
 // The first double-quoted text that begins at or after `from` (1-based);
 // empty when it is not closed.
-bstr quotedfrom(const bstr& line, long from) {
-  long open = instr(std::max(1L, from), line, quotemark);
-  if (open == 0) return bstr();
-  long close = instr(open + 1, line, quotemark);
-  return close == 0 ? bstr() : mid(line, open + 1, close - open - 1);
+bstr quotedfrom(std::string_view line, long from) {
+  const std::size_t open = line.find('"', static_cast<std::size_t>(std::max(1L, from)) - 1);
+  if (open == std::string_view::npos) return bstr();
+  const std::size_t close = line.find('"', open + 1);
+  return close == std::string_view::npos ? bstr() : bstr(line.substr(open + 1, close - open - 1));
 }
 
 // A word is compared with the capital-letter form of a table entry.
-bool capitals_equal(const bstr& entry, const bstr& word) {
+bool capitals_equal(std::string_view entry, std::string_view word) {
   if (entry.size() != word.size()) return false;
   for (std::size_t i = 0; i < entry.size(); ++i) {
     const char c = entry[i] >= 'a' && entry[i] <= 'z' ? static_cast<char>(entry[i] - 32) : entry[i];
@@ -45,18 +45,6 @@ bool is_delim(char c) {
   return table[static_cast<u8>(c)];
 }
 
-// Step b of a line's reading: the first quoted text of `rest`, blanked out
-// of it wherever it stands (quotes included), so that positions in the rest
-// stay those of the line. Returns the text.
-bstr blankquoted(bstr& rest) {
-  const bstr t = quoted(rest, 1, quotemark);
-  if (t.empty()) return t;
-  const bstr whole = quotemark + t + quotemark;
-  for (std::size_t p = rest.find(whole); p != bstr::npos; p = rest.find(whole, p + whole.size()))
-    rest.replace(p, whole.size(), space(static_cast<long>(whole.size())));
-  return t;
-}
-
 void setvalue(StrArray& values, long k, const bstr& v) {
   // A values array that is too small was reported; nothing beyond it is
   // written.
@@ -65,7 +53,7 @@ void setvalue(StrArray& values, long k, const bstr& v) {
 
 // Property word `w`, which ended just before `pos` on module line `i`
 // (`line`), applied to item k.
-void applyword(const ItemWord& w, const bstr& line, long i, i16 pos, long k, DialogItem& item,
+void applyword(const ItemWord& w, std::string_view line, long i, i16 pos, long k, DialogItem& item,
                StrArray& values, i16& usemessages) {
   // The number behind the word, read only when the item has no data type
   // yet: only the first data-type word of an item reads its format number.
@@ -134,7 +122,7 @@ bstr commandword(u8 kind) {
   return w;
 }
 
-i16 wordnumber(const bstr& line, i16 pos) {
+i16 wordnumber(std::string_view line, i16 pos) {
   // A whole decimal number, read from the separator that ended the word:
   // blanks skipped, a sign, then digits up to the first character that is
   // none (a second number, an exponent, a "&H" or a Tab is not read on). A
@@ -150,16 +138,21 @@ i16 wordnumber(const bstr& line, i16 pos) {
   return wrap16(negative ? -static_cast<long>(v) : static_cast<long>(v));
 }
 
-i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, bstr& word) {
+namespace {
+
+// The word of a line (`rest`, from `pos`) as nexttoken reads it, found in
+// the table through `command` (a command line's word) or `property`; each
+// gives the word's number, or tablesize + 1 when it is not in the table.
+template <class Command, class Property>
+i16 scanword(std::string_view rest, i16 tablesize, i16& pos, std::string_view& word, Command command,
+             Property property) {
   // The rest without trailing blanks; on a property line one blank stands
   // behind it, so that the last word has a separator too.
-  const std::string_view r = std::string_view(rest).substr(0, rest.find_last_not_of(' ') + 1);
+  const std::string_view r = rest.substr(0, rest.find_last_not_of(' ') + 1);
   if (!r.empty() && r[0] == kEscChar) {
     pos = 1;
-    word = bstr(r.substr(1));
-    for (i16 n = 1; n <= tablesize; ++n)
-      if (capitals_equal(table(n), word)) return n;
-    return static_cast<i16>(tablesize + 1);
+    word = r.substr(1);
+    return command(word);
   }
   for (;;) {
     const std::size_t from = static_cast<std::size_t>(std::max<i16>(pos, 1)) - 1;
@@ -177,42 +170,117 @@ i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, 
     }
     pos = wrap16(static_cast<long>(at) + 2);
     if (at == from) continue;  // two separators in a row
-    word.assign(r.substr(from, at - from));
-    for (i16 n = 1; n <= tablesize; ++n) {
-      const bstr& t = table(n);
-      if (t.size() == word.size() && t[0] == word[0] && t == word) return static_cast<i16>(kPropertyCode + n);
-    }
-    return static_cast<i16>(kPropertyCode + tablesize + 1);
+    word = r.substr(from, at - from);
+    const i16 n = property(word);
+    return static_cast<i16>(kPropertyCode + (n > tablesize ? tablesize + 1 : n));
   }
 }
 
-bool makesitem(const bstr& line) {
-  bstr command = ltrim(line);
-  if (command.empty() || command[0] != kEscChar) return false;
-  ScannedWord w;
-  WordScanner scan(command);
-  return scan.next(w) && w.code <= kCommandWords;
+// The word table's words by their first character, each list in the
+// table's order and ended by 0: a property word is looked up without going
+// through the whole table.
+struct WordIndex {
+  static constexpr std::size_t kPerLetter = 16;
+  std::array<std::array<u8, kPerLetter>, 256> byfirst{};
+
+  WordIndex() {
+    std::array<std::size_t, 256> used{};
+    for (i16 n = 1; n <= KEYWORDS; ++n) {
+      const std::string_view w = itemword(n).word;
+      const u8 c = static_cast<u8>(w[0]);
+      if (used[c] + 1 < kPerLetter) byfirst[c][used[c]++] = static_cast<u8>(n);
+    }
+  }
+
+  // The number of property word `w`, or KEYWORDS + 1.
+  i16 property(std::string_view w) const {
+    if (w.empty()) return KEYWORDS + 1;
+    for (u8 n : byfirst[static_cast<u8>(w[0])]) {
+      if (n == 0) break;
+      if (itemword(n).word == w) return n;
+    }
+    return KEYWORDS + 1;
+  }
+};
+
+const WordIndex& wordindex() {
+  static const WordIndex index;
+  return index;
 }
 
-// ---------------------------------------------------------------------------
-// The word scanner.
+// The number of command word `w` (its capital-letter form), or KEYWORDS + 1.
+i16 commandnumber(std::string_view w) {
+  for (i16 n = 1; n <= KEYWORDS; ++n)
+    if (capitals_equal(itemword(n).word, w)) return n;
+  return static_cast<i16>(KEYWORDS + 1);
+}
 
-namespace {
-
-const StrArray& wordtable() {
-  static const StrArray table = [] {
-    StrArray t;
-    keywordlist(t);
-    return t;
-  }();
-  return table;
+// Whether `line` (its leading blanks not yet removed) makes an item.
+bool makesitem_view(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos || line[first] != kEscChar) return false;
+  ScannedWord w;
+  WordScanner scan(line.substr(first));
+  return scan.next(w) && w.code <= kCommandWords;
 }
 
 }  // namespace
 
-WordScanner::WordScanner(bstr line) : rest_(std::move(line)) {}
+i16 nexttoken(const bstr& rest, const StrArray& table, i16 tablesize, i16& pos, bstr& word) {
+  std::string_view w;
+  auto command = [&](std::string_view x) {
+    for (i16 n = 1; n <= tablesize; ++n)
+      if (capitals_equal(table(n), x)) return n;
+    return static_cast<i16>(tablesize + 1);
+  };
+  auto property = [&](std::string_view x) {
+    for (i16 n = 1; n <= tablesize; ++n) {
+      const bstr& t = table(n);
+      if (t.size() == x.size() && t[0] == x[0] && t == x) return n;
+    }
+    return static_cast<i16>(tablesize + 1);
+  };
+  const i16 code = scanword(rest, tablesize, pos, w, command, property);
+  if (code != kPropertyCode) word.assign(w);
+  return code;
+}
 
-bstr WordScanner::takelabel() { return std::exchange(label_, bstr()); }
+bool makesitem(const bstr& line) { return makesitem_view(line); }
+
+// ---------------------------------------------------------------------------
+// The word scanner.
+
+WordScanner::WordScanner(std::string_view line) : line_(line), rest_(line) {}
+
+bstr WordScanner::takelabel() { return bstr(takelabelpart()); }
+
+std::string_view WordScanner::takelabelpart() { return std::exchange(label_, std::string_view()); }
+
+// Step b of a line's reading: the first quoted text of the rest, blanked out
+// of it wherever it stands (quotes included), so that positions in the rest
+// stay those of the line. The rest is copied the first time it changes.
+// Returns the position of the text's opening quote, or npos when there was
+// none (a text that is not closed, or an empty one, leaves the rest as it is,
+// and so every reading after it).
+std::size_t WordScanner::blankquoted() {
+  if (quotefrom_ == std::string_view::npos) return quotefrom_;
+  const std::size_t open = rest_.find('"', quotefrom_);
+  const std::size_t close = open == std::string_view::npos ? open : rest_.find('"', open + 1);
+  if (close == std::string_view::npos || close == open + 1) return quotefrom_ = std::string_view::npos;
+  if (copy_.empty()) {
+    copy_.assign(rest_);
+    rest_ = copy_;
+  }
+  const std::size_t size = close - open + 1;  // the text with its quotes
+  const std::string_view whole = rest_.substr(open, size);
+  // Each later place first, while the first still holds the text compared.
+  for (std::size_t p = rest_.find(whole, open + size); p != std::string_view::npos;
+       p = rest_.find(whole, p + size))
+    copy_.replace(p, size, size, ' ');
+  copy_.replace(open, size, size, ' ');
+  quotefrom_ = open + size;
+  return open;
+}
 
 bool WordScanner::next(ScannedWord& w) {
   if (done_) return false;
@@ -220,13 +288,18 @@ bool WordScanner::next(ScannedWord& w) {
   // begins with it; blanked out of the rest either way, keeping the positions
   // of the line.
   const bool opensquoted = !rest_.empty() && rest_[0] == '"';
-  const bstr t = blankquoted(rest_);
-  if (!t.empty() && opensquoted) label_ = t;
+  const std::size_t open = blankquoted();
+  // Only a first reading can find a text at the very beginning, so the line
+  // still holds it as written.
+  if (open == 0 && opensquoted) label_ = line_.substr(1, quotefrom_ - 2);
   // c.
-  const StrArray& table = wordtable();
-  w.code = nexttoken(rest_, table, KEYWORDS, pos_, w.word);
+  std::string_view word;
+  const WordIndex& index = wordindex();
+  w.code = scanword(rest_, KEYWORDS, pos_, word, commandnumber,
+                    [&](std::string_view x) { return index.property(x); });
   w.pos = pos_;
   if (w.code < kPropertyCode) {
+    w.word.assign(word);
     w.column = 2;  // behind the ESC
     done_ = true;
     return true;
@@ -235,6 +308,7 @@ bool WordScanner::next(ScannedWord& w) {
     done_ = true;
     return false;
   }
+  w.word.assign(word);
   w.column = static_cast<i16>(pos_ - 1 - static_cast<i16>(w.word.size()));
   return true;
 }
@@ -244,7 +318,7 @@ namespace {
 std::size_t behindword(const bstr& line, std::string_view word, bool last) {
   const std::size_t indent = line.find_first_not_of(' ');
   if (indent == bstr::npos) return bstr::npos;
-  WordScanner scan(line.substr(indent));
+  WordScanner scan(std::string_view(line).substr(indent));
   ScannedWord w;
   std::size_t found = bstr::npos;
   while (scan.next(w)) {
@@ -302,10 +376,10 @@ struct CompileRun {
   StrArray& labels;
   StrArray& values;
   const CompileReports& report;
-  StrArray lines;  // without leading blanks
-  long n = 0;      // the lines compiled
-  long m = 0;      // the items they make
-  long k = 0;      // the current item
+  std::vector<std::string_view> lines;  // without leading blanks, from 1
+  long n = 0;                           // the lines compiled
+  long m = 0;                           // the items they make
+  long k = 0;                           // the current item
   i16 usemessages = 0;
 
   void fault(CompileFault f, long line, const ScannedWord* w = nullptr) {
@@ -314,9 +388,9 @@ struct CompileRun {
     r.line = line;
     if (w) {
       r.word = w->word;
-      r.column = static_cast<long>(modulelines(line).size() - lines(line).size()) + w->column;
+      r.column = static_cast<long>(modulelines(line).size() - lines[line].size()) + w->column;
     } else if (line > 0) {
-      r.column = static_cast<long>(modulelines(line).size() - lines(line).size()) + 1;
+      r.column = static_cast<long>(modulelines(line).size() - lines[line].size()) + 1;
     }
     report(r);
   }
@@ -328,10 +402,12 @@ struct CompileRun {
 // is rejected makes none, so the arrays hold only the items that are made.
 void countitems(CompileRun& run) {
   run.n = run.modulelines.ubound();
-  run.lines.redim(0, run.n);
+  run.lines.assign(static_cast<std::size_t>(std::max(run.n, 0L)) + 1, std::string_view());
   for (long i = 1; i <= run.n; ++i) {
-    run.lines(i) = ltrim(run.modulelines(i));
-    if (!makesitem(run.lines(i))) continue;
+    const std::string_view line = run.modulelines(i);
+    const std::size_t indent = line.find_first_not_of(' ');
+    run.lines[i] = indent == std::string_view::npos ? std::string_view() : line.substr(indent);
+    if (!makesitem_view(run.lines[i])) continue;
     // The run loop keeps the item to go on at in 7 bits (the eighth marks a
     // first run): an item beyond them would send the dialog round its
     // measure phase for ever. The items behind are not compiled.
@@ -384,7 +460,7 @@ void commandline(CompileRun& run, long i, const ScannedWord& w) {
   // stand for "none chosen".
   StrArray& values = run.values;
   if ((item.type == kItemText || item.type == kItemMessage) && values.in_range(k) && values(k).size() < 2)
-    values(k) += bstr(2 - values(k).size(), '\0');
+    values(k).append(2 - values(k).size(), '\0');
 }
 
 // e. A word on a property or text line: applied to the current item, or a
@@ -394,17 +470,17 @@ void propertyword(CompileRun& run, long i, const ScannedWord& w) {
   const i16 x = static_cast<i16>(w.code - kPropertyCode);
   if (x > KEYWORDS) return run.fault(CompileFault::kNotPropertyWord, i, &w);
   if (x <= kCommandWords) return run.fault(CompileFault::kCommandOnPropertyLine, i, &w);
-  applyword(itemword(x), run.lines(i), i, w.pos, run.k, run.items(run.k), run.values, run.usemessages);
+  applyword(itemword(x), run.lines[i], i, w.pos, run.k, run.items(run.k), run.values, run.usemessages);
 }
 
 // 8. Line i, one word at a time (a - g); its first quoted text is a label
 // part of the current item when the line begins with it.
 void compileline(CompileRun& run, long i) {
-  WordScanner scan(run.lines(i));
+  WordScanner scan(run.lines[i]);
   ScannedWord w;
   auto takelabel = [&] {
-    const bstr t = scan.takelabel();
-    if (!t.empty()) run.labels(run.k) += t + kCrChar;
+    const std::string_view t = scan.takelabelpart();
+    if (!t.empty()) run.labels(run.k).append(t).push_back(kCrChar);
   };
   while (scan.next(w)) {
     takelabel();

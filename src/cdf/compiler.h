@@ -97,16 +97,25 @@ struct ScannedWord {
 // the line's label part.
 class WordScanner {
  public:
-  explicit WordScanner(bstr line);
+  // `line` is read where it stands: it outlives the scanner.
+  explicit WordScanner(std::string_view line);
+  WordScanner(bstr&&) = delete;  // a line that would be gone before it is read
   // The next word; FALSE when the line is used up. A command line gives its
   // word once.
   bool next(ScannedWord& w);
   // The label part met so far (empty when none), handed over once.
   bstr takelabel();
+  // The same as a view into the line.
+  std::string_view takelabelpart();
 
  private:
-  bstr rest_;
-  bstr label_;
+  std::size_t blankquoted();
+
+  std::string_view line_;      // the line as given
+  std::string_view rest_;      // the line, or copy_ once a quoted text was blanked out
+  bstr copy_;                  // the line with the quoted texts read so far blanked out
+  std::string_view label_;     // in line_
+  std::size_t quotefrom_ = 0;  // where the next quoted text is looked for; npos: none is left
   i16 pos_ = 1;
   bool done_ = false;
 };
@@ -123,6 +132,6 @@ i16 keywordlist(StrArray& table);
 
 // The number behind a word that ended just before `pos` (read from the
 // character that ended it); 0 when no number follows.
-i16 wordnumber(const bstr& line, i16 pos);
+i16 wordnumber(std::string_view line, i16 pos);
 
 }  // namespace cdfkit

@@ -380,10 +380,16 @@ void ScreenEncoder::scroll_into(const std::uint8_t* cells, int rows, int cols, s
 void ScreenEncoder::encode(const std::uint8_t* cells, int rows, int cols, const CursorView& cursor,
                            const EncoderOptions& o, std::string& out) {
   if (rows != rows_ || cols != cols_ || o.mono != last_options_.mono ||
-      o.bright_background != last_options_.bright_background ||
       o.linux_console != last_options_.linux_console || o.colours != last_options_.colours ||
       o.narrow != last_options_.narrow)
     full_ = true;
+  if (o.bright_background != last_options_.bright_background && !full_) {
+    // Bit 7 turns from blink into a bright background or back: only the
+    // cells that have it look different, and the colour in force if it has.
+    for (std::uint32_t& f : front_)
+      if (f != kUnknown && f >> 8 & 0x80) f = kUnknown;
+    if (attr_ >= 0 && (attr_ & 0x80)) attr_ = -1;
+  }
   last_options_ = o;
   std::string body;
   if (full_) {

@@ -585,4 +585,19 @@ TEST(CompilerReports, AboutTheModuleAndTheCaller) {
 }
 
 }  // namespace
+// A quoted text is blanked out wherever it stands again on the line, also
+// inside a later quoted text, which is then read without it.
+TEST_F(Compiler, QuotedTextStandingTwice) {
+  compile(
+      {ESC + "TEXT", "\"a\" x \"c \"a\" d\" row 3 \"a\"wide 5", ESC + "EDIT", "store \"v \"v\" w\" col 2"});
+  EXPECT_EQ(labels(1), "a\r");
+  EXPECT_EQ(items(1).win.row, 3);
+  EXPECT_EQ(items(1).win.wide, 5);
+  EXPECT_EQ(values(2), "v ");
+  EXPECT_EQ(items(2).win.col, 2);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0], "Line No: 2. x is not a valid property word");
+  EXPECT_EQ(reports[1], "Line No: 4. v is not a valid property word");
+}
+
 }  // namespace cdfkit

@@ -734,4 +734,38 @@ TEST(ScreenEncoderScroll, BlankRunsAreErasedWhereTheCursorNeedNotFollow) {
 }
 
 }  // namespace
+// Bit 7 turned from blink into a bright background (as a program does once
+// it reads its first key): only the cells that have it are drawn again, not
+// the whole screen, and the terminal then shows both kinds right.
+TEST(ScreenEncoder, BrightBackgroundSwitchRedrawsOnlyTheCellsWithBit7) {
+  Screen s;
+  for (int c = 1; c <= 80; ++c) s.put(3, c, 'a', 0x1F);
+  s.put(3, 40, 'x', 0x9F);
+  ScreenEncoder enc;
+  enc.set_geometry(0, 0, 25, 80);
+  MiniTerm t(25, 80);
+  EncoderOptions o;
+  std::string out;
+  enc.encode(s.mem.data(), 25, 80, CursorView{}, o, out);
+  t.feed(out);
+  o.bright_background = true;
+  out.clear();
+  enc.encode(s.mem.data(), 25, 80, CursorView{}, o, out);
+  EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(count(out, "x"), 1u);
+  EXPECT_LE(out.size(), 20u) << out;
+  t.feed(out);
+  EXPECT_EQ(t.at(2, 39).bg, 104);
+  EXPECT_FALSE(t.at(2, 39).blink);
+  EXPECT_EQ(t.at(2, 38).bg, 44);
+  // The colour in force had bit 7: the next cell drawn says its colour whole.
+  s.put(3, 41, 'b', 0x1F);
+  out.clear();
+  enc.encode(s.mem.data(), 25, 80, CursorView{}, o, out);
+  t.feed(out);
+  EXPECT_EQ(t.at(2, 40).ch, U'b');
+  EXPECT_EQ(t.at(2, 40).bg, 44);
+  EXPECT_EQ(t.at(2, 40).fg, 97);
+}
+
 }  // namespace cdfkit::platform
