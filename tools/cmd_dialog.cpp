@@ -27,23 +27,14 @@ constexpr const char* kCheckUsage = "cdf check [--menu] [--json] FILE [MODULE...
 constexpr const char* kCompileUsage = "cdf compile [--placed] FILE MODULE";
 constexpr const char* kCalcUsage = "cdf calc EXPRESSION";
 
-// Sizes and places compiled items as the dialog engine does before it opens
-// the dialog window: the labels measured with their markup converted (in the
-// colour the module was compiled for), the dialog window normalised on the
-// screen before the items are placed and again as it opens.
+// Sizes and places compiled items as the dialog engine does, the reports on
+// the way told as errors.
 void place_compiled(Compiled& c, const std::string& file) {
-  StrArray shown = c.labels;
-  for (long k = shown.lbound(); k <= shown.ubound(); ++k) convertmarkup(shown(k), kCompileColour);
   const ProgerrorScope sink([&](const bstr& m) {
     ++c.reports;
     std::fprintf(stderr, "%s: error: %s\n", file.c_str(), tools::shown(m).c_str());
   });
-  const i16 n = static_cast<i16>(c.items.ubound());
-  sizeitems(c.items, n, shown, c.values);
-  if (shown.in_range(0) && !shown(0).empty()) c.items(0).win.title = dialogtitle(shown(0));
-  winfit(c.items(0).win);
-  placeitems(c.items, n);
-  winfit(c.items(0).win);
+  place_compiled_items(c.items, c.labels, c.values);
 }
 
 // A module is checked when one of its lines is a command line, and when it

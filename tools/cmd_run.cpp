@@ -10,6 +10,7 @@
 #include "cdf/dconst.h"
 #include "cdf/itemkinds.h"
 #include "cdf/itemwords.h"
+#include "cdf/placement.h"
 #include "dialog/engine.h"
 #include "dialog/messages.h"
 #include "dialog/multientry.h"
@@ -624,6 +625,10 @@ int run_run(const std::vector<std::string>& argv) {
   reports.report_all();
   const bool unwritten = cdfstate().unwritten != unwritten_before;
   if (rc != 0) return end_command(failed(rc));
+  // Not run: the report above names the module.
+  if (result.key == 0 && result.items.ubound() >= 1 &&
+      overflowitem(result.items, static_cast<i16>(result.items.ubound())) != 0)
+    return end_command(failed(2));
   print_results(run, result);
   // Results that were to be stored and are not: no success.
   if (unwritten) {

@@ -5,8 +5,13 @@
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
 #include "cdf/dialogengine.h"
+#include "cdf/placement.h"
+#include "cdf/sizing.h"
+#include "dialog/engine.h"
 #include "screen/progerror.h"
+#include "screen/window.h"
 #include "util/strings.h"
+#include "viewer/markup.h"
 
 namespace cdfkit::tools {
 namespace {
@@ -87,7 +92,51 @@ void check_list_modules(const std::string& file, const FileLines& f, const bstr&
   }
 }
 
+// A dialog whose items, placed as the engine places them, lie past the
+// screen's edge is not run: reported at the command line of the first item
+// that runs past it.
+void check_fit(const std::string& file, const FileLines& f, const bstr& name, const StrArray& lines,
+               long first, Compiled& c, FILE* out) {
+  if (c.items.ubound() < 1) return;
+  DialogItems placed = c.items;
+  StrArray values = c.values;
+  {
+    // Faults met on the way are the run's to tell.
+    const ProgerrorScope quiet([](const bstr&) {});
+    place_compiled_items(placed, c.labels, values);
+  }
+  const i16 k = overflowitem(placed, static_cast<i16>(placed.ubound()));
+  if (k == 0) return;
+  ++c.reports;
+  Diagnostic d;
+  d.file = file;
+  d.module = shown(name);
+  d.message = "dialog does not fit on the screen";
+  long seen = 0;
+  for (long i = 1; i <= lines.ubound() && d.module_line == 0; ++i)
+    if (makesitem(ltrim(lines(i))) && ++seen == k) d.module_line = i;
+  if (d.module_line != 0) {
+    d.line = first + d.module_line - 1;
+    const bstr& raw = d.line <= static_cast<long>(f.raw.size()) ? f.raw[d.line - 1] : bstr();
+    const std::size_t at = raw.find_first_not_of(' ');
+    d.column = at == bstr::npos ? 1 : static_cast<long>(at) + 1;
+  }
+  if (out) print_diagnostic(out, d);
+  c.diagnostics.push_back(d);
+}
+
 }  // namespace
+
+void place_compiled_items(DialogItems& items, const StrArray& labels, StrArray& values) {
+  StrArray shown = labels;
+  for (long k = shown.lbound(); k <= shown.ubound(); ++k) convertmarkup(shown(k), kCompileColour);
+  const i16 n = static_cast<i16>(items.ubound());
+  sizeitems(items, n, shown, values);
+  if (shown.in_range(0) && !shown(0).empty()) items(0).win.title = dialogtitle(shown(0));
+  winfit(items(0).win);
+  placeitems(items, n);
+  winfit(items(0).win);
+}
 
 Compiled compile_module(const std::string& file, const FileLines& f, const bstr& name, FILE* out,
                         const FoundModule* module) {
@@ -159,9 +208,11 @@ Compiled compile_module(const std::string& file, const FileLines& f, const bstr&
                            report) == TRUE;
     }
   }
-  if (c.found)
-    check_list_modules(file, f, name, module && module->found ? module->lines : lines,
-                       f.line_at(state.startpos), c, out);
+  if (c.found) {
+    const StrArray& read = module && module->found ? module->lines : lines;
+    check_list_modules(file, f, name, read, f.line_at(state.startpos), c, out);
+    check_fit(file, f, name, read, f.line_at(state.startpos), c, out);
+  }
   return c;
 }
 

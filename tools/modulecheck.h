@@ -56,4 +56,10 @@ Compiled compile_module(const std::string& file, const bstr& text, const bstr& n
 Compiled compile_module(const std::string& file, const FileLines& f, const bstr& name, FILE* out,
                         const FoundModule* module = nullptr);
 
+// Sizes and places compiled items as the dialog engine does before it opens
+// the dialog window: the labels measured with their markup converted (in the
+// colour the module was compiled for), the dialog window normalised on the
+// screen before the items are placed and again as it opens.
+void place_compiled_items(DialogItems& items, const StrArray& labels, StrArray& values);
+
 }  // namespace cdfkit::tools

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screen/window.h"
+
 namespace cdfkit {
 namespace {
 
@@ -115,6 +117,18 @@ void placeitems(DialogItems& items, i16 n) {
   // is bounded, so the repeat comes to an end.
   do growdialog(items, n, f);
   while (centreitems(items, n));
+}
+
+i16 overflowitem(const DialogItems& items, i16 n) {
+  WindowRec d = items(0).win;
+  winfit(d);
+  for (i16 i = 1; i <= n && i <= items.ubound(); ++i) {
+    const DialogItem& it = items(i);
+    if (it.type == kItemExternal) continue;
+    const int f = (it.win.style & kStyleFramed) ? 1 : 0;
+    if (it.win.row + it.win.high - 1 + f > d.high || it.win.col + it.win.wide - 1 + f > d.wide) return i;
+  }
+  return 0;
 }
 
 }  // namespace cdfkit

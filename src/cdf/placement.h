@@ -21,4 +21,9 @@ i16 inheritframe(DialogItems& items, long i, i16& laststyle);
 // place. Item 0 only grows.
 void placeitems(DialogItems& items, i16 n);
 
+// The first of placed items 1..n that runs past the edge of the dialog
+// window (its frame included) once that window is fitted to the screen, as
+// the window layer fits it when it opens; 0 when every item is on the screen.
+i16 overflowitem(const DialogItems& items, i16 n);
+
 }  // namespace cdfkit

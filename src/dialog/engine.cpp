@@ -325,9 +325,18 @@ bool wraparound(DialogRun& run) {
   DialogItems& items = run.items;
   if (run.k > run.n) {
     if (run.phase() == kPhaseMeasure) {
+      placeitems(items, run.n);
+      if (!run.state.module.empty() && overflowitem(items, run.n) != 0) {
+        // A module whose items lie past the screen's edge is not run (an
+        // item there could be neither drawn nor edited): reported, and the
+        // dialog ends as one whose module is missing. A caller that runs
+        // items of its own (no module) sees to their places itself.
+        progerror("Dialog box does not fit on the screen: " + run.state.module);
+        run.state.key = 0;
+        return false;
+      }
       run.phase() = kPhaseDraw;
       items(0).win.style = static_cast<i16>(items(0).win.style | kStyleOpened);
-      placeitems(items, run.n);
       winopen(items(0).win, run.colour);
       setmouseareas(items);
       run.k = 0;

@@ -351,6 +351,11 @@ void trykey(DesignerRun& r) {
   const i16 back = cdf.CDFno;
   i16 slot = -1;
   std::string copy;
+  // Items past the screen's edge could be neither drawn nor edited.
+  if (r.shown == kNotDrawn || r.shown == kShownPastScreen) {
+    r.note = "The dialog cannot be tried: it does not fit on the screen";
+    return;
+  }
   if (!opencopy(slot, copy)) {
     r.note = "The dialog cannot be tried: no copy of the file could be made";
     return;
@@ -533,9 +538,10 @@ bool designkey(DesignerRun& r, i16 key, i16 scan) {
 
 void designloop(DesignerRun& r) {
   std::size_t undos = r.d.undo.size();
-  drawdesigndialog(r.d, r.colour, r.layout);
-  r.shown = shownrank(r.layout);
+  r.shown = drawrank(r);
   if (r.shown == kShownInPart) r.note = "127 items need an exit or external item last to be shown";
+  if (r.shown == kNotDrawn || r.shown == kShownPastScreen)
+    r.note = "The dialog does not fit on the screen: move or size its items onto it";
   r.drawn = true;
   while (!r.leave) {
     // A move or size change has drawn the dialog already.

@@ -1,6 +1,7 @@
 #include "stddlg/designview.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "cdf/dialogengine.h"
 #include "dialog/engine.h"
@@ -110,16 +111,26 @@ void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout) {
   // and the stop.
   DialogItems& items = run.items;
   layout.whole = false;
-  for (long call = 0; call <= 2 * (n + 2); ++call) {
-    dialogloop(items, run.labels, run.values, run.variables, run.exitkeys, run.state, colour);
-    layout.whole = run.state.current == stop && items(0).state == kPhaseDraw;
-    if (run.state.current == 0 || layout.whole) break;
+  // The places as far as the engine came, also when it could not draw an
+  // item past the screen's edge: the marks and the moves go by them.
+  const auto keep = [&] {
+    layout.placed.redim(0, n);
+    for (long k = 0; k <= n; ++k) layout.placed(k) = items(k);
+    layout.placed(n).type = lasttype;
+    screenstate().mouseareas.redim(0, 0);
+    screenstate().hitarea = 0;
+  };
+  try {
+    for (long call = 0; call <= 2 * (n + 2); ++call) {
+      dialogloop(items, run.labels, run.values, run.variables, run.exitkeys, run.state, colour);
+      layout.whole = run.state.current == stop && items(0).state == kPhaseDraw;
+      if (run.state.current == 0 || layout.whole) break;
+    }
+  } catch (const std::out_of_range&) {
+    keep();
+    throw;
   }
-  layout.placed.redim(0, n);
-  for (long k = 0; k <= n; ++k) layout.placed(k) = items(k);
-  layout.placed(n).type = lasttype;
-  screenstate().mouseareas.redim(0, 0);
-  screenstate().hitarea = 0;
+  keep();
 }
 
 void itemarea(const DesignLayout& layout, long k, WindowRec& area) {

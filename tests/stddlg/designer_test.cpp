@@ -487,5 +487,36 @@ TEST_F(Designer, TheHundredTwentySeventhItemKeepsTheDialogShown) {
       << modulebody(now, "BIG");
 }
 
+// A module too big for the screen opens all the same, told so, and is not
+// tried; the file stays as it was.
+TEST_F(Designer, ADialogTooBigForTheScreenIsShownToldAndNotTried) {
+  for (const char* place : {"row 30 col 2 wide 20", "row 1 col 90 wide 10", "row 1 col 2 wide 100"}) {
+    SCOPED_TRACE(place);
+    const std::string big =
+        "\x1b\x1b"
+        "BIG\r\n\"Big\"\r\n\x1b"
+        "EDIT\r\n\"Name \"\r\n" +
+        std::string(place) +
+        "\r\n\x1b"
+        "EXIT\r\n\x1b\x1b\r\n";
+    const std::string file = kOther + big + shipped();
+    dir.write("T.CDF", file);
+    std::vector<std::string> notes;
+    host.call([&] { notes.push_back(screenrow(25)); });
+    std::vector<platform::ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::parse_keys("F5", events, error));
+    host.add(events);
+    host.call([&] { notes.push_back(screenrow(25)); });
+    i16 end = -1;
+    EXPECT_NO_THROW(end = design("Esc", "BIG"));
+    EXPECT_EQ(end, kDesignNoChange);
+    EXPECT_EQ(now, file);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NE(notes[0].find("does not fit on the screen"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[1].find("cannot be tried: it does not fit on the screen"), std::string::npos) << notes[1];
+  }
+}
+
 }  // namespace
 }  // namespace cdfkit
