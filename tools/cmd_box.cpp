@@ -204,6 +204,10 @@ struct BoxModule {
   long low = 0, high = 0;         // a range box's
   int area_rows = 0;
   long start = 0;  // the item a check list starts on, 0 for its first
+  // A radio list's entries without their marks, and the one marked (from 1;
+  // 0 for none).
+  std::vector<bstr> radio_entries;
+  long marked = 0;
   // The initial texts of the edit items as given: the module's "store"
   // texts cannot hold a double quote, these take their place for the run.
   std::vector<std::pair<long, bstr>> initial;
@@ -450,6 +454,13 @@ bool build_inputbox(const BoxArguments& a, const Size& s, const bstr& text, BoxM
   return true;
 }
 
+// A radio list's entries with their marks: "(*)" before the marked one,
+// "( )" before the others.
+void radio_marks(BoxModule& m) {
+  for (std::size_t i = 0; i < m.radio_entries.size(); ++i)
+    m.list[i] = bstr(static_cast<long>(i) + 1 == m.marked ? "(*) " : "( ) ") + m.radio_entries[i];
+}
+
 // A menu or radio list: the entries in a pick list of a list module.
 bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
   const auto& v = a.args;
@@ -472,6 +483,9 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
     error = std::string(a.spec->option) + ": no entries to choose from";
     return false;
   }
+  // A radio list starts with its "on" entry marked (the last, where several
+  // are) and lit, or lit on --default-item.
+  if (radio) m.marked = preset;
   if (radio && a.has_default_item)
     for (std::size_t i = 0; i < m.tags.size(); ++i)
       if (m.tags[i] == a.default_item) preset = static_cast<int>(i) + 1;
@@ -479,13 +493,19 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
   const int rows_left = std::max(kMaxHigh - m.row - 5, 3);
   int high = list_high > 0 ? static_cast<int>(std::min<long>(list_high, rows_left))
                            : std::min(static_cast<int>(m.tags.size()), rows_left);
-  for (const bstr& e : list_entries(m.tags, items)) m.list.push_back(list_text(e));
+  for (const bstr& e : list_entries(m.tags, items)) {
+    m.list.push_back(list_text(e));
+    if (radio) m.radio_entries.push_back(m.list.back());
+  }
+  if (radio) radio_marks(m);
   m.field = m.add(kItemPicklist);
   m.text(kListName);
   m.at(m.boxed(high), 2);
   m.size(s.wide > 0 ? std::max(s.wide - 4, 4) : 0, high);
   m.frame(static_cast<i16>(kStyleBox | (static_cast<int>(m.tags.size()) > high ? kStyleVarrow : 0)));
   if (preset > 0) m.store(static_cast<u16>(preset));
+  // Space on an entry hands back here, where run_radiolist marks it.
+  if (radio) m.add(kItemExternal);
   m.add(kItemExit);
   add_buttons(m, ok_buttons(a, true), 0);
   return true;
@@ -988,6 +1008,46 @@ i16 run_checklist(const BoxModule& m, DialogItems& items, StrArray& values) {
   }
 }
 
+// A radio list: the pick list runs with Space among its exit keys and an
+// external item after it, where Space hands back and marks the lit entry
+// (the list is held in line from then on, its marks changed). Enter on the
+// list ends the box with OK, as in dialog: the marked entry answers.
+bstr entry(const StrArray& values, long k);
+
+i16 run_radiolist(BoxModule& m, DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter, ' '};
+  const long list = m.field, handback = m.field + 1;
+  auto in_line = [&](long lit) {
+    StrArray entries(1, static_cast<long>(m.list.size()));
+    for (std::size_t i = 0; i < m.list.size(); ++i) entries(static_cast<long>(i) + 1) = m.list[i];
+    const bstr current = lit >= 1 && lit <= static_cast<long>(m.list.size())
+                             ? m.list[static_cast<std::size_t>(lit - 1)]
+                             : bstr();
+    values(list) = current + "\r\n" + joinlist(entries, "\r\n");
+  };
+  for (;;) {
+    dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+    if (state.current == 0) return state.key;
+    if (items(0).state != kPhaseInteractive) continue;  // still measuring and drawing
+    if (state.current != handback) continue;
+    if (state.key == ' ') {
+      // The lit entry: the values entry's text names it.
+      const bstr lit = entry(values, list);
+      for (std::size_t i = 0; i < m.list.size(); ++i)
+        if (m.list[i] == lit) m.marked = static_cast<long>(i) + 1;
+      radio_marks(m);
+      labels(list) = bstr();
+      in_line(m.marked);
+      state.key = kScanUp;  // back onto the list
+    } else if (state.key == kKeyEnter) {
+      state.key = kKeyCtrlEnter;
+    }
+  }
+}
+
 // A box that answers with its buttons and fields: run as a program runs a
 // dialog, its fields starting with their texts as given.
 i16 run_dialog(const BoxModule& m, DialogItems& items, StrArray& values) {
@@ -1106,6 +1166,11 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
     }
     case BoxKind::kMenu:
     case BoxKind::kRadiolist: {
+      // A radio list answers OK with its marked entry (none: nothing).
+      if (a.kind == BoxKind::kRadiolist && button != Button::kHelp)
+        return m.marked >= 1 && m.marked <= static_cast<long>(m.tags.size())
+                   ? m.tags[static_cast<std::size_t>(m.marked - 1)]
+                   : std::string();
       // The entry the list was left on, chosen or not (Tab to a button):
       // its text is the item's values entry.
       long chosen = items(m.field).value;
@@ -1364,6 +1429,8 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     }
     if (a.kind == BoxKind::kChecklist)
       key = run_checklist(m, items, values);
+    else if (a.kind == BoxKind::kRadiolist)
+      key = run_radiolist(m, items, values);
     else
       key = run_dialog(m, items, values);
     return 0;

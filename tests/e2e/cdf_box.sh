@@ -52,7 +52,15 @@ box "checklist --separate-output" 0 $'ch\nolive oil\n' Enter --separate-output "
 box "checklist --quoted" 0 '"ch" "olive oil"' Enter --quoted "${check3[@]}"
 box "checklist --single-quoted" 0 "ch 'olive oil' 'it'\\''s'" Enter --single-quoted "${check3[@]}" "it's" It on
 box "radiolist on entry" 0 "m" Enter "${radio[@]}"
-box "radiolist moved" 0 "s" 'Up Enter' "${radio[@]}"
+# As in dialog, Space marks the lit entry (the one marked before loses its
+# mark) and OK answers with the marked one, not the one lit.
+box "radiolist moved, not marked" 0 "m" 'Down Enter' "${radio[@]}"
+box "radiolist marked with Space" 0 "s" 'Up Space Enter' "${radio[@]}"
+box "radiolist marked, then moved" 0 "l" 'Down Space Up Enter' "${radio[@]}"
+box "radiolist marked twice" 0 "s" 'Down Space Up Up Space Tab Enter' "${radio[@]}"
+box "radiolist: none on, none marked" 0 "" 'Down Enter' --radiolist Size 0 0 2 s Small off l Large off
+box "radiolist: --default-item lights, does not mark" 0 "m" Enter --default-item l "${radio[@]}"
+box "radiolist: Help names the lit entry" 2 "HELP l" 'Down Tab Right Right Enter' --help-button "${radio[@]}"
 box "textbox EXIT" 0 "" 'Tab Enter' --textbox "$tmp/notes.txt" 0 0
 box "textbox Enter" 0 "" 'Down Enter' --textbox "$tmp/notes.txt" 0 0
 box "textbox Escape" 255 "" Esc --textbox "$tmp/notes.txt" 0 0
@@ -282,7 +290,7 @@ if command -v tmux >/dev/null; then
   term passwordbox "OK Cancel" "str:abc Enter" 0 "abc" --passwordbox PIN 0 0
   term menu "c  Cherry" "Down Enter" 0 "b" "${menu[@]}"
   term checklist "olive oil" "Space Enter" 0 '"olive oil"' "${check3[@]}"
-  term radiolist "l  Large" "Down Enter" 0 "l" "${radio[@]}"
+  term radiolist "\(\*\) m  Medium" "Down Space Enter" 0 "l" "${radio[@]}"
   term infobox "" "" 0 "" --infobox 'Working...' 0 0  # drawn and left at once ...
   wait_for "│ Working...│" || fail "terminal infobox stays on the terminal" "$(pane)"  # ... where it stays
   term textbox "indented" "Tab Enter" 0 "" --textbox "$tmp/notes.txt" 0 0
