@@ -211,6 +211,14 @@ struct BoxModule {
   // The initial texts of the edit items as given: the module's "store"
   // texts cannot hold a double quote, these take their place for the run.
   std::vector<std::pair<long, bstr>> initial;
+  // The password fields: dialog's take every character, not letters and
+  // digits only as a module's "password" does (no word of the module says
+  // it, so the run sets it).
+  std::vector<long> every_char;
+  void password() {
+    item().opts |= kEditPassword;
+    every_char.push_back(count);
+  }
 
   // The row of a framed item `high` rows high, below the rest with a blank
   // row between (its frame takes the row above it).
@@ -447,7 +455,7 @@ bool build_inputbox(const BoxArguments& a, const Size& s, const bstr& text, BoxM
     m.size(wide, 0);
     m.item().opts |= kEditScroll;
   }
-  if (a.kind == BoxKind::kPasswordbox) m.item().opts |= kEditPassword;
+  if (a.kind == BoxKind::kPasswordbox) m.password();
   m.store(v.size() > 3 ? box_text(v[3]) : bstr());
   m.add(kItemExit);
   add_buttons(m, ok_buttons(a, true), 0);
@@ -772,7 +780,7 @@ bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModul
       m.text(label);
       m.size(static_cast<int>(std::min<long>(static_cast<long>(label.size()) + flen, 200)), 0);
       if (ilen > flen) m.item().opts |= kEditScroll;
-      if (kind & 1) m.item().opts |= kEditPassword;
+      if (kind & 1) m.password();
       m.store(value);
     }
     m.at(static_cast<int>(top + ly), static_cast<int>(lx + 1));
@@ -1056,6 +1064,8 @@ i16 run_dialog(const BoxModule& m, DialogItems& items, StrArray& values) {
   if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
   for (const auto& [k, text] : m.initial)
     if (values.in_range(k)) values(k) = text;
+  for (long k : m.every_char)
+    if (items.in_range(k) && items(k).type == kItemEdit) items(k).opts |= kEditEveryChar;
   bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
   do dialogloop(items, labels, values, variables, exitkeys, state, kColour);
   while (state.current != 0 && items(0).state != kPhaseInteractive);

@@ -37,6 +37,12 @@ box "inputbox empty" 0 "Bob" 'str:Bob Enter' --inputbox Name 8 40
 box "inputbox Cancel" 1 "" 'Tab Right Enter' --inputbox Name 0 0 Ann
 box "inputbox --no-cancel" 0 "Ann" 'Tab Right Enter' --no-cancel --inputbox Name 0 0 Ann
 box "passwordbox" 0 "pin12" 'str:pin12 Enter' --passwordbox PIN 0 0
+# dialog's password fields take every character, as typed.
+box "passwordbox: punctuation kept" 0 'p@ss!w0rd-#1"~' 'str:p@ss!w0rd-#1 str:"~ Enter' --passwordbox PIN 0 0
+box "passwordform: punctuation kept" 0 $'a$%^\n(x)\n' 'str:a$%^ Tab str:(x) Enter' \
+  --passwordform P 0 0 2 A: 1 1 '' 1 5 20 40 B: 2 1 '' 2 5 20 40
+run box --passwordbox PIN 0 0 --headless --keys 'str:p@ss!w0rd' --screen
+grep -q '│\*\{9\} ' <<<"$out" || fail "passwordbox shows a star for each character" "$out"
 box "inputbox: markup letters and a double quote kept" 0 'a"b|Bc' Enter --inputbox T 0 0 'a"b|Bc'
 box "calendar: 29 February of a leap year" 0 "29/02/2028" Enter --calendar D 0 0 29 2 2028
 box "menu first" 0 "a" Enter "${menu[@]}"
