@@ -25,6 +25,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
+#include "platform/keyscript.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -1247,7 +1248,9 @@ void print_help() {
       "  --and-widget                       another box follows (unless Escape ends\n"
       "                                     this one); a box that simply follows\n"
       "                                     goes on only after OK; the answers are\n"
-      "                                     parted by a tab or --separate-widget TEXT\n"
+      "                                     parted by a tab or --separate-widget TEXT;\n"
+      "                                     the keys a headless box leaves go on\n"
+      "                                     to the next (unless it has --keys)\n"
       "  --cr-wrap                          line breaks in TEXT break its lines\n"
       "  --file FILE                        more arguments from FILE (blanks\n"
       "                                     separate; double quotes and \\ quote)\n"
@@ -1339,6 +1342,9 @@ int run_boxes(const std::vector<std::string>& argv) {
   std::vector<std::string> args = with_dialogopts(argv), rest;
   BoxArguments a, before;
   BoxNext next = BoxNext::kNone;
+  // The keys of a headless run, from box to box: what one box leaves of
+  // them goes to the next, unless that one has --keys of its own.
+  std::vector<platform::ScriptEvent> script;
   for (bool first = true;; first = false) {
     std::string error;
     if (!read_box_arguments(args, a, error, &rest, &next)) return box_error(error);
@@ -1355,6 +1361,14 @@ int run_boxes(const std::vector<std::string>& argv) {
         a.interactive.headless = before.interactive.headless;
         a.interactive.screen = before.interactive.screen;
       }
+    }
+    if (a.interactive.headless) {
+      if (first || !a.interactive.keys.empty()) {
+        script.clear();
+        std::string bad;
+        if (!platform::parse_keys(a.interactive.keys, script, bad)) return box_error("--keys: " + bad);
+      }
+      a.interactive.script = &script;
     }
     BoxExit exit = BoxExit::kOk;
     int code = 0;

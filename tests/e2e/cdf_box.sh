@@ -166,6 +166,15 @@ run box --stdout --yesno Q 0 0 --keys 'Right Enter' --inputbox Name 0 0 Ann --ke
 check "a chain stops at No" "1 " "$rc $out"
 run box --stdout --separate-widget '|' --inputbox A 0 0 x --keys Enter --inputbox B 0 0 y --keys Enter
 check "--separate-widget" "0 x|y" "$rc $out"
+# One --keys for a whole chain: what a box leaves of the keys goes on to the
+# boxes that follow; a box with --keys of its own takes those.
+run box --headless --keys 'str:Bob Enter Right Enter Down Enter' --stdout \
+  --inputbox Name 0 0 --and-widget --yesno Sure 0 0 --and-widget --menu Pick 0 0 2 a A b B
+check "one --keys for a chain" $'0 Bob\t\tb' "$rc $out"
+run box --keys 'Enter Down Enter' --stdout --inputbox A 0 0 x --inputbox B 0 0 y --menu P 0 0 2 a A b B --keys Enter
+check "one --keys for a chain, the last with its own" $'0 x\ty\ta' "$rc $out"
+run box --keys 'Enter' --stdout --inputbox A 0 0 x --inputbox B 0 0 y
+check "the keys run out in a chain: Escape" $'255 x\t' "$rc $out"
 out=$(DIALOGOPTS='--stdout --title "From DIALOGOPTS"' "$cdf" box --inputbox Name 0 0 Ann --print-module)
 [[ $out == *'"From DIALOGOPTS"'* ]] || fail "DIALOGOPTS" "$out"
 
