@@ -209,6 +209,10 @@ struct BoxModule {
   // 0 for none).
   std::vector<bstr> radio_entries;
   long marked = 0;
+  // A check list too long for its check boxes is a list of the same kind,
+  // its entries set or not in `on`.
+  bool check_list = false;
+  std::vector<bool> on;
   // The initial texts of the edit items as given: the module's "store"
   // texts cannot hold a double quote, these take their place for the run.
   std::vector<std::pair<long, bstr>> initial;
@@ -464,16 +468,19 @@ bool build_inputbox(const BoxArguments& a, const Size& s, const bstr& text, BoxM
 }
 
 // A radio list's entries with their marks: "(*)" before the marked one,
-// "( )" before the others.
+// "( )" before the others; a check list's "[X]" and "[ ]".
 void radio_marks(BoxModule& m) {
   for (std::size_t i = 0; i < m.radio_entries.size(); ++i)
-    m.list[i] = bstr(static_cast<long>(i) + 1 == m.marked ? "(*) " : "( ) ") + m.radio_entries[i];
+    m.list[i] = bstr(m.check_list                           ? (m.on[i] ? "[X] " : "[ ] ")
+                     : static_cast<long>(i) + 1 == m.marked ? "(*) "
+                                                            : "( ) ") +
+                m.radio_entries[i];
 }
 
 // A menu or radio list: the entries in a pick list of a list module.
 bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
   const auto& v = a.args;
-  const bool radio = a.kind == BoxKind::kRadiolist;
+  const bool radio = a.kind == BoxKind::kRadiolist || m.check_list;
   const std::size_t group = radio ? 3 : 2;
   long list_high = 0;
   if (!number(v[3], list_high)) {
@@ -486,6 +493,7 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
     m.tags.push_back(v[i]);
     items.push_back(v[i + 1]);
     const bool chosen = radio ? is_on(v[i + 2]) : a.has_default_item && v[i] == a.default_item;
+    if (m.check_list) m.on.push_back(chosen);
     if (chosen && (preset == 0 || radio)) preset = static_cast<int>(m.tags.size());
   }
   if (m.tags.empty()) {
@@ -495,6 +503,7 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
   // A radio list starts with its "on" entry marked (the last, where several
   // are) and lit, or lit on --default-item.
   if (radio) m.marked = preset;
+  if (m.check_list) preset = 0;
   if (radio && a.has_default_item)
     for (std::size_t i = 0; i < m.tags.size(); ++i)
       if (m.tags[i] == a.default_item) preset = static_cast<int>(i) + 1;
@@ -544,8 +553,11 @@ bool build_checklist(const BoxArguments& a, const Size& s, const bstr& text, Box
   const int columns = (static_cast<int>(entries.size()) + per_column - 1) / per_column;
   const int column_wide = static_cast<int>(longest) + 6;
   if (columns * column_wide > kMaxWide || 2 * static_cast<long>(entries.size()) + 4 > kMaxDialogItems) {
-    error = "--checklist: too many entries for one screen";
-    return false;
+    // Too many for check boxes: a list that scrolls, "[X]" before the
+    // entries set, Space setting and clearing them.
+    m = BoxModule();
+    m.check_list = true;
+    return build_listbox(a, s, text, m, error);
   }
   // The boxes stand between external items, where the dialog hands back to
   // run_checklist: Enter there ends the box with OK, as in dialog, and Up
@@ -1046,7 +1058,10 @@ i16 run_radiolist(BoxModule& m, DialogItems& items, StrArray& values) {
       // The lit entry: the values entry's text names it.
       const bstr lit = entry(values, list);
       for (std::size_t i = 0; i < m.list.size(); ++i)
-        if (m.list[i] == lit) m.marked = static_cast<long>(i) + 1;
+        if (m.list[i] == lit) {
+          m.marked = static_cast<long>(i) + 1;
+          if (m.check_list) m.on[i] = !m.on[i];
+        }
       radio_marks(m);
       labels(list) = bstr();
       in_line(m.marked);
@@ -1197,8 +1212,9 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
     }
     case BoxKind::kChecklist: {
       std::string out;
-      for (std::size_t i = 0; i < m.fields.size(); ++i) {
-        if (items(m.fields[i]).value == 0) continue;
+      const std::size_t n = m.check_list ? m.on.size() : m.fields.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        if (m.check_list ? !m.on[i] : items(m.fields[i]).value == 0) continue;
         if (a.separate_output)
           out += m.tags[i] + "\n";
         else
@@ -1451,9 +1467,9 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       key = fileselect(at, pattern, chosen, extension, colour);
       return 0;
     }
-    if (a.kind == BoxKind::kChecklist)
+    if (a.kind == BoxKind::kChecklist && !m.check_list)
       key = run_checklist(m, items, values);
-    else if (a.kind == BoxKind::kRadiolist)
+    else if (a.kind == BoxKind::kRadiolist || m.check_list)
       key = run_radiolist(m, items, values);
     else
       key = run_dialog(m, items, values);

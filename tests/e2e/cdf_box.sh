@@ -57,6 +57,17 @@ box "checklist Cancel" 1 "" 'Tab Tab Tab Right Enter' "${check3[@]}"
 box "checklist --separate-output" 0 $'ch\nolive oil\n' Enter --separate-output "${check3[@]}"
 box "checklist --quoted" 0 '"ch" "olive oil"' Enter --quoted "${check3[@]}"
 box "checklist --single-quoted" 0 "ch 'olive oil' 'it'\\''s'" Enter --single-quoted "${check3[@]}" "it's" It on
+# A check list too long for one screen of check boxes is a list that
+# scrolls: "[X]" before the entries set, Space sets and clears the lit one.
+long=()
+for i in $(seq 1 30); do long+=("t$i" "Item $i" "$([[ $i == 2 ]] && echo on || echo off)"); done
+box "long checklist as given" 0 "t2" Enter --checklist Pick 0 0 10 "${long[@]}"
+box "long checklist toggled, scrolled" 0 "t1 t30" 'Space Down Space End Space Up Up Space Space Enter' \
+  --checklist Pick 0 0 10 "${long[@]}"
+box "long checklist --separate-output" 0 $'t2\nt29\n' 'End Up Space Tab Enter' --separate-output \
+  --checklist Pick 0 0 10 "${long[@]}"
+run box --headless --keys 'End Space' --screen --checklist Pick 0 0 10 "${long[@]}"
+[[ $out == *'[X] t30  Item 30'* && $out != *'t1  Item 1 '* ]] || fail "long checklist scrolls" "$out"
 box "radiolist on entry" 0 "m" Enter "${radio[@]}"
 # As in dialog, Space marks the lit entry (the one marked before loses its
 # mark) and OK answers with the marked one, not the one lit.
