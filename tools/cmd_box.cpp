@@ -25,6 +25,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
+#include "platform/keyscript.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -204,9 +205,25 @@ struct BoxModule {
   long low = 0, high = 0;         // a range box's
   int area_rows = 0;
   long start = 0;  // the item a check list starts on, 0 for its first
+  // A radio list's entries without their marks, and the one marked (from 1;
+  // 0 for none).
+  std::vector<bstr> radio_entries;
+  long marked = 0;
+  // A check list too long for its check boxes is a list of the same kind,
+  // its entries set or not in `on`.
+  bool check_list = false;
+  std::vector<bool> on;
   // The initial texts of the edit items as given: the module's "store"
   // texts cannot hold a double quote, these take their place for the run.
   std::vector<std::pair<long, bstr>> initial;
+  // The password fields: dialog's take every character, not letters and
+  // digits only as a module's "password" does (no word of the module says
+  // it, so the run sets it).
+  std::vector<long> every_char;
+  void password() {
+    item().opts |= kEditPassword;
+    every_char.push_back(count);
+  }
 
   // The row of a framed item `high` rows high, below the rest with a blank
   // row between (its frame takes the row above it).
@@ -443,17 +460,27 @@ bool build_inputbox(const BoxArguments& a, const Size& s, const bstr& text, BoxM
     m.size(wide, 0);
     m.item().opts |= kEditScroll;
   }
-  if (a.kind == BoxKind::kPasswordbox) m.item().opts |= kEditPassword;
+  if (a.kind == BoxKind::kPasswordbox) m.password();
   m.store(v.size() > 3 ? box_text(v[3]) : bstr());
   m.add(kItemExit);
   add_buttons(m, ok_buttons(a, true), 0);
   return true;
 }
 
+// A radio list's entries with their marks: "(*)" before the marked one,
+// "( )" before the others; a check list's "[X]" and "[ ]".
+void radio_marks(BoxModule& m) {
+  for (std::size_t i = 0; i < m.radio_entries.size(); ++i)
+    m.list[i] = bstr(m.check_list                           ? (m.on[i] ? "[X] " : "[ ] ")
+                     : static_cast<long>(i) + 1 == m.marked ? "(*) "
+                                                            : "( ) ") +
+                m.radio_entries[i];
+}
+
 // A menu or radio list: the entries in a pick list of a list module.
 bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
   const auto& v = a.args;
-  const bool radio = a.kind == BoxKind::kRadiolist;
+  const bool radio = a.kind == BoxKind::kRadiolist || m.check_list;
   const std::size_t group = radio ? 3 : 2;
   long list_high = 0;
   if (!number(v[3], list_high)) {
@@ -466,12 +493,17 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
     m.tags.push_back(v[i]);
     items.push_back(v[i + 1]);
     const bool chosen = radio ? is_on(v[i + 2]) : a.has_default_item && v[i] == a.default_item;
+    if (m.check_list) m.on.push_back(chosen);
     if (chosen && (preset == 0 || radio)) preset = static_cast<int>(m.tags.size());
   }
   if (m.tags.empty()) {
     error = std::string(a.spec->option) + ": no entries to choose from";
     return false;
   }
+  // A radio list starts with its "on" entry marked (the last, where several
+  // are) and lit, or lit on --default-item.
+  if (radio) m.marked = preset;
+  if (m.check_list) preset = 0;
   if (radio && a.has_default_item)
     for (std::size_t i = 0; i < m.tags.size(); ++i)
       if (m.tags[i] == a.default_item) preset = static_cast<int>(i) + 1;
@@ -479,13 +511,19 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
   const int rows_left = std::max(kMaxHigh - m.row - 5, 3);
   int high = list_high > 0 ? static_cast<int>(std::min<long>(list_high, rows_left))
                            : std::min(static_cast<int>(m.tags.size()), rows_left);
-  for (const bstr& e : list_entries(m.tags, items)) m.list.push_back(list_text(e));
+  for (const bstr& e : list_entries(m.tags, items)) {
+    m.list.push_back(list_text(e));
+    if (radio) m.radio_entries.push_back(m.list.back());
+  }
+  if (radio) radio_marks(m);
   m.field = m.add(kItemPicklist);
   m.text(kListName);
   m.at(m.boxed(high), 2);
   m.size(s.wide > 0 ? std::max(s.wide - 4, 4) : 0, high);
   m.frame(static_cast<i16>(kStyleBox | (static_cast<int>(m.tags.size()) > high ? kStyleVarrow : 0)));
   if (preset > 0) m.store(static_cast<u16>(preset));
+  // Space on an entry hands back here, where run_radiolist marks it.
+  if (radio) m.add(kItemExternal);
   m.add(kItemExit);
   add_buttons(m, ok_buttons(a, true), 0);
   return true;
@@ -515,8 +553,11 @@ bool build_checklist(const BoxArguments& a, const Size& s, const bstr& text, Box
   const int columns = (static_cast<int>(entries.size()) + per_column - 1) / per_column;
   const int column_wide = static_cast<int>(longest) + 6;
   if (columns * column_wide > kMaxWide || 2 * static_cast<long>(entries.size()) + 4 > kMaxDialogItems) {
-    error = "--checklist: too many entries for one screen";
-    return false;
+    // Too many for check boxes: a list that scrolls, "[X]" before the
+    // entries set, Space setting and clearing them.
+    m = BoxModule();
+    m.check_list = true;
+    return build_listbox(a, s, text, m, error);
   }
   // The boxes stand between external items, where the dialog hands back to
   // run_checklist: Enter there ends the box with OK, as in dialog, and Up
@@ -752,7 +793,7 @@ bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModul
       m.text(label);
       m.size(static_cast<int>(std::min<long>(static_cast<long>(label.size()) + flen, 200)), 0);
       if (ilen > flen) m.item().opts |= kEditScroll;
-      if (kind & 1) m.item().opts |= kEditPassword;
+      if (kind & 1) m.password();
       m.store(value);
     }
     m.at(static_cast<int>(top + ly), static_cast<int>(lx + 1));
@@ -988,6 +1029,49 @@ i16 run_checklist(const BoxModule& m, DialogItems& items, StrArray& values) {
   }
 }
 
+// A radio list: the pick list runs with Space among its exit keys and an
+// external item after it, where Space hands back and marks the lit entry
+// (the list is held in line from then on, its marks changed). Enter on the
+// list ends the box with OK, as in dialog: the marked entry answers.
+bstr entry(const StrArray& values, long k);
+
+i16 run_radiolist(BoxModule& m, DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter, ' '};
+  const long list = m.field, handback = m.field + 1;
+  auto in_line = [&](long lit) {
+    StrArray entries(1, static_cast<long>(m.list.size()));
+    for (std::size_t i = 0; i < m.list.size(); ++i) entries(static_cast<long>(i) + 1) = m.list[i];
+    const bstr current = lit >= 1 && lit <= static_cast<long>(m.list.size())
+                             ? m.list[static_cast<std::size_t>(lit - 1)]
+                             : bstr();
+    values(list) = current + "\r\n" + joinlist(entries, "\r\n");
+  };
+  for (;;) {
+    dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+    if (state.current == 0) return state.key;
+    if (items(0).state != kPhaseInteractive) continue;  // still measuring and drawing
+    if (state.current != handback) continue;
+    if (state.key == ' ') {
+      // The lit entry: the values entry's text names it.
+      const bstr lit = entry(values, list);
+      for (std::size_t i = 0; i < m.list.size(); ++i)
+        if (m.list[i] == lit) {
+          m.marked = static_cast<long>(i) + 1;
+          if (m.check_list) m.on[i] = !m.on[i];
+        }
+      radio_marks(m);
+      labels(list) = bstr();
+      in_line(m.marked);
+      state.key = kScanUp;  // back onto the list
+    } else if (state.key == kKeyEnter) {
+      state.key = kKeyCtrlEnter;
+    }
+  }
+}
+
 // A box that answers with its buttons and fields: run as a program runs a
 // dialog, its fields starting with their texts as given.
 i16 run_dialog(const BoxModule& m, DialogItems& items, StrArray& values) {
@@ -996,6 +1080,8 @@ i16 run_dialog(const BoxModule& m, DialogItems& items, StrArray& values) {
   if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
   for (const auto& [k, text] : m.initial)
     if (values.in_range(k)) values(k) = text;
+  for (long k : m.every_char)
+    if (items.in_range(k) && items(k).type == kItemEdit) items(k).opts |= kEditEveryChar;
   bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
   do dialogloop(items, labels, values, variables, exitkeys, state, kColour);
   while (state.current != 0 && items(0).state != kPhaseInteractive);
@@ -1106,6 +1192,11 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
     }
     case BoxKind::kMenu:
     case BoxKind::kRadiolist: {
+      // A radio list answers OK with its marked entry (none: nothing).
+      if (a.kind == BoxKind::kRadiolist && button != Button::kHelp)
+        return m.marked >= 1 && m.marked <= static_cast<long>(m.tags.size())
+                   ? m.tags[static_cast<std::size_t>(m.marked - 1)]
+                   : std::string();
       // The entry the list was left on, chosen or not (Tab to a button):
       // its text is the item's values entry.
       long chosen = items(m.field).value;
@@ -1121,8 +1212,9 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
     }
     case BoxKind::kChecklist: {
       std::string out;
-      for (std::size_t i = 0; i < m.fields.size(); ++i) {
-        if (items(m.fields[i]).value == 0) continue;
+      const std::size_t n = m.check_list ? m.on.size() : m.fields.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        if (m.check_list ? !m.on[i] : items(m.fields[i]).value == 0) continue;
         if (a.separate_output)
           out += m.tags[i] + "\n";
         else
@@ -1172,7 +1264,9 @@ void print_help() {
       "  --and-widget                       another box follows (unless Escape ends\n"
       "                                     this one); a box that simply follows\n"
       "                                     goes on only after OK; the answers are\n"
-      "                                     parted by a tab or --separate-widget TEXT\n"
+      "                                     parted by a tab or --separate-widget TEXT;\n"
+      "                                     the keys a headless box leaves go on\n"
+      "                                     to the next (unless it has --keys)\n"
       "  --cr-wrap                          line breaks in TEXT break its lines\n"
       "  --file FILE                        more arguments from FILE (blanks\n"
       "                                     separate; double quotes and \\ quote)\n"
@@ -1264,6 +1358,9 @@ int run_boxes(const std::vector<std::string>& argv) {
   std::vector<std::string> args = with_dialogopts(argv), rest;
   BoxArguments a, before;
   BoxNext next = BoxNext::kNone;
+  // The keys of a headless run, from box to box: what one box leaves of
+  // them goes to the next, unless that one has --keys of its own.
+  std::vector<platform::ScriptEvent> script;
   for (bool first = true;; first = false) {
     std::string error;
     if (!read_box_arguments(args, a, error, &rest, &next)) return box_error(error);
@@ -1280,6 +1377,14 @@ int run_boxes(const std::vector<std::string>& argv) {
         a.interactive.headless = before.interactive.headless;
         a.interactive.screen = before.interactive.screen;
       }
+    }
+    if (a.interactive.headless) {
+      if (first || !a.interactive.keys.empty()) {
+        script.clear();
+        std::string bad;
+        if (!platform::parse_keys(a.interactive.keys, script, bad)) return box_error("--keys: " + bad);
+      }
+      a.interactive.script = &script;
     }
     BoxExit exit = BoxExit::kOk;
     int code = 0;
@@ -1362,8 +1467,10 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       key = fileselect(at, pattern, chosen, extension, colour);
       return 0;
     }
-    if (a.kind == BoxKind::kChecklist)
+    if (a.kind == BoxKind::kChecklist && !m.check_list)
       key = run_checklist(m, items, values);
+    else if (a.kind == BoxKind::kRadiolist || m.check_list)
+      key = run_radiolist(m, items, values);
     else
       key = run_dialog(m, items, values);
     return 0;

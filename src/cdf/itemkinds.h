@@ -90,7 +90,8 @@ constexpr u16 kEditKeepCursor = 0x0020;  // set by the item after a date or time
 constexpr u16 kEditPassword = 0x0040;
 constexpr u16 kEditSysclock = 0x0080;
 constexpr u16 kEditCalc = 0x0100;
-constexpr u16 kEditNumeric = 0x0200;  // set by the item for decimal and currency fields
+constexpr u16 kEditNumeric = 0x0200;    // set by the item for decimal and currency fields
+constexpr u16 kEditEveryChar = 0x0400;  // set by a program: a password that takes every character
 constexpr u16 kEditFormat = 0x0800;
 
 // `opts` of pick lists: passed to the list navigator.

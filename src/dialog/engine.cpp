@@ -313,6 +313,12 @@ bool nextitem(DialogRun& run) {
       ++run.k;
       break;
     default:
+      // Another of the caller's exit keys: handed to the caller where an
+      // external item follows, else the item takes its turn again.
+      if (run.k + 1 <= run.n && run.items(run.k + 1).type == kItemExternal) {
+        ++run.k;
+        break;
+      }
       state.key = kKeyEnter;
       break;
   }

@@ -27,7 +27,8 @@ i16 rundialogv(DialogItems& items, const bstr& name, StrArray& values, StrArray&
 
 // The run loop. `exitkeys` holds the key codes that end an item's input;
 // Tab and Shift+Tab are taken out of it when fewer than two items take
-// input.
+// input. A key of it the loop has no move for goes on to an external item
+// that follows the item (the caller sees it in `state.key`).
 void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray& variables, bstr& exitkeys,
                 DialogState& state, i16 colour);
 

@@ -218,7 +218,7 @@ void readmask(FieldRun& r) {
   auto& fs = fieldstate();
   bstr& mask = r.mask;
   if (!mask.empty() && mask.find_first_not_of("#D.") == bstr::npos && val(r.text) == 0) r.text.clear();
-  if (r.mode & kFieldPassword) mask = repeat_char(r.win.wide, 'A');
+  if ((r.mode & kFieldPassword) && !(r.mode & kFieldEveryChar)) mask = repeat_char(r.win.wide, 'A');
   maskcodes(mask, r.codes);
   if (r.mode & kFieldNumeric) {
     const std::size_t d = mask.find_first_not_of('#');

@@ -29,6 +29,7 @@ enum FieldMode : i16 {
   kFieldBeep = kEditBeep,              // soft beep on a rejected character
   kFieldKeepCursor = kEditKeepCursor,  // start where the last call left `fieldcursor`
   kFieldPassword = kEditPassword,      // shown as "*", letters and digits only, no cursor keys
+  kFieldEveryChar = kEditEveryChar,    // with kFieldPassword: what the mask takes (none: every character)
   kFieldSysclock = kEditSysclock,      // date and time fields: empty means now
   kFieldCalc = kEditCalc,              // the text may become an expression, evaluated at the end
   kFieldNumeric = kEditNumeric,        // aligned at the decimal character

@@ -75,6 +75,13 @@ class HeadlessHost : public Host {
   void set_escape_when_done(bool on) { escape_when_done_ = on; }
   bool script_done() const { return script_.empty(); }
   std::size_t script_left() const { return script_.size(); }
+  // The events not yet taken, out of the script: for a run that follows.
+  std::vector<ScriptEvent> take_script() {
+    std::vector<ScriptEvent> left(std::make_move_iterator(script_.begin()),
+                                  std::make_move_iterator(script_.end()));
+    script_.clear();
+    return left;
+  }
   // The screen as it stood when the last scripted event had been taken and
   // the program asked for more (empty until then). A key typed during a
   // pause counts as taken once the program has read it.

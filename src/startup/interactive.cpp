@@ -135,7 +135,10 @@ int run_headless(const InteractiveOptions& o, const std::function<int()>& body, 
   h.set_adapter(adapter);
   std::vector<ScriptEvent> events;
   std::string error;
-  if (!parse_keys(o.keys, events, error)) {
+  if (o.script != nullptr) {
+    events = std::move(*o.script);
+    o.script->clear();
+  } else if (!parse_keys(o.keys, events, error)) {
     std::fprintf(stderr, "%s: --keys: %s\n", o.program.c_str(), error.c_str());
     return 2;
   }
@@ -161,6 +164,7 @@ int run_headless(const InteractiveOptions& o, const std::function<int()>& body, 
     throw;
   }
   print_screen();
+  if (o.script != nullptr) *o.script = h.take_script();
   current_run() = HeadlessRun{};
   set_host(previous);
   return rc;

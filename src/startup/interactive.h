@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless.h"
 #include "util/basic.h"
 
 namespace cdfkit {
@@ -19,6 +20,9 @@ struct InteractiveOptions {
   std::string keys;
   int screen = 0;               // a ScreenOutput
   std::string program = "cdf";  // names the program in messages ("cdf: ...")
+  // Where set, a headless run is fed these events instead of `keys`, and
+  // what it leaves of them is left here for a run that follows.
+  std::vector<platform::ScriptEvent>* script = nullptr;
 };
 
 // Takes --headless, --keys KEYS (--keys=KEYS), --screen and --screen=attr,

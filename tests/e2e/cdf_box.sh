@@ -37,6 +37,12 @@ box "inputbox empty" 0 "Bob" 'str:Bob Enter' --inputbox Name 8 40
 box "inputbox Cancel" 1 "" 'Tab Right Enter' --inputbox Name 0 0 Ann
 box "inputbox --no-cancel" 0 "Ann" 'Tab Right Enter' --no-cancel --inputbox Name 0 0 Ann
 box "passwordbox" 0 "pin12" 'str:pin12 Enter' --passwordbox PIN 0 0
+# dialog's password fields take every character, as typed.
+box "passwordbox: punctuation kept" 0 'p@ss!w0rd-#1"~' 'str:p@ss!w0rd-#1 str:"~ Enter' --passwordbox PIN 0 0
+box "passwordform: punctuation kept" 0 $'a$%^\n(x)\n' 'str:a$%^ Tab str:(x) Enter' \
+  --passwordform P 0 0 2 A: 1 1 '' 1 5 20 40 B: 2 1 '' 2 5 20 40
+run box --passwordbox PIN 0 0 --headless --keys 'str:p@ss!w0rd' --screen
+grep -q '│\*\{9\} ' <<<"$out" || fail "passwordbox shows a star for each character" "$out"
 box "inputbox: markup letters and a double quote kept" 0 'a"b|Bc' Enter --inputbox T 0 0 'a"b|Bc'
 box "calendar: 29 February of a leap year" 0 "29/02/2028" Enter --calendar D 0 0 29 2 2028
 box "menu first" 0 "a" Enter "${menu[@]}"
@@ -51,8 +57,27 @@ box "checklist Cancel" 1 "" 'Tab Tab Tab Right Enter' "${check3[@]}"
 box "checklist --separate-output" 0 $'ch\nolive oil\n' Enter --separate-output "${check3[@]}"
 box "checklist --quoted" 0 '"ch" "olive oil"' Enter --quoted "${check3[@]}"
 box "checklist --single-quoted" 0 "ch 'olive oil' 'it'\\''s'" Enter --single-quoted "${check3[@]}" "it's" It on
+# A check list too long for one screen of check boxes is a list that
+# scrolls: "[X]" before the entries set, Space sets and clears the lit one.
+long=()
+for i in $(seq 1 30); do long+=("t$i" "Item $i" "$([[ $i == 2 ]] && echo on || echo off)"); done
+box "long checklist as given" 0 "t2" Enter --checklist Pick 0 0 10 "${long[@]}"
+box "long checklist toggled, scrolled" 0 "t1 t30" 'Space Down Space End Space Up Up Space Space Enter' \
+  --checklist Pick 0 0 10 "${long[@]}"
+box "long checklist --separate-output" 0 $'t2\nt29\n' 'End Up Space Tab Enter' --separate-output \
+  --checklist Pick 0 0 10 "${long[@]}"
+run box --headless --keys 'End Space' --screen --checklist Pick 0 0 10 "${long[@]}"
+[[ $out == *'[X] t30  Item 30'* && $out != *'t1  Item 1 '* ]] || fail "long checklist scrolls" "$out"
 box "radiolist on entry" 0 "m" Enter "${radio[@]}"
-box "radiolist moved" 0 "s" 'Up Enter' "${radio[@]}"
+# As in dialog, Space marks the lit entry (the one marked before loses its
+# mark) and OK answers with the marked one, not the one lit.
+box "radiolist moved, not marked" 0 "m" 'Down Enter' "${radio[@]}"
+box "radiolist marked with Space" 0 "s" 'Up Space Enter' "${radio[@]}"
+box "radiolist marked, then moved" 0 "l" 'Down Space Up Enter' "${radio[@]}"
+box "radiolist marked twice" 0 "s" 'Down Space Up Up Space Tab Enter' "${radio[@]}"
+box "radiolist: none on, none marked" 0 "" 'Down Enter' --radiolist Size 0 0 2 s Small off l Large off
+box "radiolist: --default-item lights, does not mark" 0 "m" Enter --default-item l "${radio[@]}"
+box "radiolist: Help names the lit entry" 2 "HELP l" 'Down Tab Right Right Enter' --help-button "${radio[@]}"
 box "textbox EXIT" 0 "" 'Tab Enter' --textbox "$tmp/notes.txt" 0 0
 box "textbox Enter" 0 "" 'Down Enter' --textbox "$tmp/notes.txt" 0 0
 box "textbox Escape" 255 "" Esc --textbox "$tmp/notes.txt" 0 0
@@ -152,6 +177,15 @@ run box --stdout --yesno Q 0 0 --keys 'Right Enter' --inputbox Name 0 0 Ann --ke
 check "a chain stops at No" "1 " "$rc $out"
 run box --stdout --separate-widget '|' --inputbox A 0 0 x --keys Enter --inputbox B 0 0 y --keys Enter
 check "--separate-widget" "0 x|y" "$rc $out"
+# One --keys for a whole chain: what a box leaves of the keys goes on to the
+# boxes that follow; a box with --keys of its own takes those.
+run box --headless --keys 'str:Bob Enter Right Enter Down Enter' --stdout \
+  --inputbox Name 0 0 --and-widget --yesno Sure 0 0 --and-widget --menu Pick 0 0 2 a A b B
+check "one --keys for a chain" $'0 Bob\t\tb' "$rc $out"
+run box --keys 'Enter Down Enter' --stdout --inputbox A 0 0 x --inputbox B 0 0 y --menu P 0 0 2 a A b B --keys Enter
+check "one --keys for a chain, the last with its own" $'0 x\ty\ta' "$rc $out"
+run box --keys 'Enter' --stdout --inputbox A 0 0 x --inputbox B 0 0 y
+check "the keys run out in a chain: Escape" $'255 x\t' "$rc $out"
 out=$(DIALOGOPTS='--stdout --title "From DIALOGOPTS"' "$cdf" box --inputbox Name 0 0 Ann --print-module)
 [[ $out == *'"From DIALOGOPTS"'* ]] || fail "DIALOGOPTS" "$out"
 
@@ -282,7 +316,7 @@ if command -v tmux >/dev/null; then
   term passwordbox "OK Cancel" "str:abc Enter" 0 "abc" --passwordbox PIN 0 0
   term menu "c  Cherry" "Down Enter" 0 "b" "${menu[@]}"
   term checklist "olive oil" "Space Enter" 0 '"olive oil"' "${check3[@]}"
-  term radiolist "l  Large" "Down Enter" 0 "l" "${radio[@]}"
+  term radiolist "\(\*\) m  Medium" "Down Space Enter" 0 "l" "${radio[@]}"
   term infobox "" "" 0 "" --infobox 'Working...' 0 0  # drawn and left at once ...
   wait_for "│ Working...│" || fail "terminal infobox stays on the terminal" "$(pane)"  # ... where it stays
   term textbox "indented" "Tab Enter" 0 "" --textbox "$tmp/notes.txt" 0 0

@@ -312,5 +312,17 @@ TEST_F(EditField, TakesTheCodePagesLetters) {
   }
 }
 
+TEST_F(EditField, PasswordOfEveryCharacterTakesPunctuationAndStillShowsStars) {
+  const i16 every = kFieldPassword | kFieldEveryChar;
+  bstr text;
+  EXPECT_EQ(edit(text, "", every, 10, "p@s!-#1 {Enter}"), 13);
+  EXPECT_EQ(text, "p@s!-#1 ");
+  EXPECT_EQ(cells(field), "********  \n");
+  // A mask of its own still holds.
+  bstr digits;
+  EXPECT_EQ(edit(digits, "####", every, 6, "1a2!{Enter}"), 13);
+  EXPECT_EQ(digits, "12");
+}
+
 }  // namespace
 }  // namespace cdfkit
