@@ -481,20 +481,29 @@ const std::string& file_host_path(std::int16_t number) {
 
 namespace {
 
+// Up to `n` bytes from offset `at` of `fd` into `to`, read on until they are
+// there or the file ends (a signal or a short read does not stop it); the
+// bytes read, -1 after an error.
+std::int64_t pread_all(int fd, char* to, std::size_t n, off_t at) {
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = pread(fd, to + got, n - got, at + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return static_cast<std::int64_t>(got);
+}
+
 // The content as stored, read whole.
 bool read_stored(const DosFile& f, std::string& out) {
   struct stat st;
   if (fstat(f.fd, &st) != 0 || st.st_size > INT32_MAX) return false;
   out.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < out.size()) {
-    ssize_t r = pread(f.fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return false;
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  out.resize(got);
+  const std::int64_t got = pread_all(f.fd, out.data(), out.size(), 0);
+  if (got < 0) return false;
+  out.resize(static_cast<std::size_t>(got));
   return true;
 }
 
@@ -550,44 +559,17 @@ std::int32_t file_read_to(std::int16_t number, std::int32_t pos, char* to, std::
     std::copy_n(bytes->data() + at, n, to);
     return static_cast<std::int32_t>(n);
   }
-  std::size_t got = 0;
-  while (got < static_cast<std::size_t>(length)) {
-    ssize_t r = pread(f->fd, to + got, static_cast<std::size_t>(length) - got,
-                      static_cast<off_t>(pos - 1) + static_cast<off_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return -1;
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  return static_cast<std::int32_t>(got);
+  return static_cast<std::int32_t>(
+      pread_all(f->fd, to, static_cast<std::size_t>(length), static_cast<off_t>(pos - 1)));
 }
 
 bool file_read(std::int16_t number, std::int32_t pos, std::int32_t length, std::string& out) {
   out.clear();
-  DosFile* f = file(number);
-  if (!f || pos < 1 || length < 0) return false;
-  if (f->form) {
-    const std::string* bytes = decoded(*f);
-    if (!bytes) return false;
-    if (static_cast<std::size_t>(pos - 1) < bytes->size())
-      out = bytes->substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(length));
-    return true;
-  }
+  if (!file(number) || pos < 1 || length < 0) return false;
   out.resize(static_cast<std::size_t>(length));
-  std::size_t got = 0;
-  while (got < out.size()) {
-    ssize_t r = pread(f->fd, out.data() + got, out.size() - got,
-                      static_cast<off_t>(pos - 1) + static_cast<off_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      out.clear();
-      return false;
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  out.resize(got);
-  return true;
+  const std::int32_t got = file_read_to(number, pos, out.data(), length);
+  out.resize(static_cast<std::size_t>(std::max(got, 0)));
+  return got >= 0;
 }
 
 bool file_read_all(std::int16_t number, std::string& out) {
@@ -628,27 +610,11 @@ void file_follow(std::int16_t number) {
 }
 
 std::int32_t file_read_into(std::int16_t number, std::string& buffer) {
-  DosFile* f = file(number);
   file_follow(number);
-  if (f && f->form) {
-    const std::string* bytes = decoded(*f);
-    if (!bytes) return -1;
-    if (buffer.size() < bytes->size()) buffer.resize(bytes->size());
-    std::copy(bytes->begin(), bytes->end(), buffer.begin());
-    return static_cast<std::int32_t>(bytes->size());
-  }
-  std::int32_t n = file_length(number);
-  if (!f || n < 0) return -1;
+  const std::int32_t n = file_length(number);
+  if (n < 0) return -1;
   if (buffer.size() < static_cast<std::size_t>(n)) buffer.resize(static_cast<std::size_t>(n));
-  std::size_t got = 0;
-  while (got < static_cast<std::size_t>(n)) {
-    ssize_t r = pread(f->fd, buffer.data() + got, static_cast<std::size_t>(n) - got, static_cast<off_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return -1;
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  return static_cast<std::int32_t>(got);
+  return file_read_to(number, 1, buffer.data(), n);
 }
 
 bool file_write(std::int16_t number, std::int32_t pos, const std::string& bytes) {
