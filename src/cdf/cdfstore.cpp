@@ -106,22 +106,6 @@ i16 current_file() {
   return s.cdffile(s.CDFno);
 }
 
-// A file's text for one lookup. The memory of a small file is kept for the
-// next lookup; that of a large one goes back at once, so that a long list
-// is not held as the file's text besides its lines.
-struct Buffer {
-  static constexpr std::size_t kKept = 256 * 1024;
-  static bstr& kept() {
-    static bstr b;
-    return b;
-  }
-  bstr text;
-  Buffer() { text.swap(kept()); }
-  ~Buffer() {
-    if (text.capacity() <= kKept) text.swap(kept());
-  }
-};
-
 }  // namespace
 
 namespace {
@@ -187,6 +171,15 @@ struct Pieces {
   bstr buffer;
   std::string_view piece;
   std::size_t at = 0;  // file offset of piece
+  bstr more;           // the module's region, where the piece does not hold it
+  // The memory of a small file's pieces is kept for the next lookup; that
+  // of a large one goes back once its module is copied out, so that a long
+  // list is not held as the file's text besides its entries.
+  void letgo() {
+    constexpr std::size_t kKept = 256 * 1024;
+    if (buffer.capacity() > kKept) bstr().swap(buffer), piece = {};
+    if (more.capacity() > kKept) bstr().swap(more);
+  }
 };
 
 Pieces& pieces() {
@@ -237,42 +230,58 @@ bool find_header(i16 f, std::size_t size, const bstr& key, Pieces& p, std::size_
 // the name and grows by 4,096 bytes until the end marker is in it). Marker
 // rules look at the bytes beyond a block, so a block's edge never cuts a
 // name short.
-i16 readmodule(const bstr& name, StrArray& lines, StrArray& comments, i32& startpos, i32& endpos) {
-  if (name.empty()) return FALSE;
+namespace {
+
+// The body of module `name` in the current file (behind the name up to its
+// end marker) and its 0-based offset there; the view holds until the next
+// lookup.
+bool lookupbody(const bstr& name, std::string_view& found, std::size_t& offset) {
+  if (name.empty()) return false;
   i16 f = current_file();
-  if (f <= 0) return FALSE;
+  if (f <= 0) return false;
   // The file is read afresh on every lookup.
   platform::file_follow(f);
   const i32 length = platform::file_length(f);
-  if (length < 0) return FALSE;
+  if (length < 0) return false;
   const std::size_t size = static_cast<std::size_t>(length);
   const bstr key = kMarker + name;
   Pieces& p = pieces();
   std::size_t from = 0, body = 0;
-  if (!find_header(f, size, key, p, from, body)) return FALSE;
+  if (!find_header(f, size, key, p, from, body)) return false;
   // Enough when the file's end was read, or the end marker found behind the
   // first header and the block searched behind it lie within what was read
   // (where a later header took over, the blocks grow: read on to the end).
   const std::size_t margin = kBlock + key.size() + 4;
   const std::size_t first_body = body - from;
-  static bstr more;
   for (std::size_t want = 4 * kBlock;; want *= 2) {
     std::string_view region;
     if (p.at <= from && p.at + p.piece.size() >= size)
       region = p.piece.substr(from - p.at);  // the piece reaches the file's end
     else
-      region = read_piece(f, from, std::min(size - from, want), more);
+      region = read_piece(f, from, std::min(size - from, want), p.more);
     std::size_t at = 0, end = 0;
-    const bool found = locate_module(region, key, at, end);
+    const bool located = locate_module(region, key, at, end);
     const bool whole = from + region.size() >= size || region.size() < want;
-    if (whole || (found && at == first_body && end + margin <= region.size())) {
-      if (!found) return FALSE;
-      splitmodule(region.substr(at, end - at), lines, &comments, startpos, endpos);
-      startpos += static_cast<i32>(from + at);
-      endpos += static_cast<i32>(from + at);
-      return TRUE;
+    if (whole || (located && at == first_body && end + margin <= region.size())) {
+      if (!located) return false;
+      found = region.substr(at, end - at);
+      offset = from + at;
+      return true;
     }
   }
+}
+
+}  // namespace
+
+i16 readmodule(const bstr& name, StrArray& lines, StrArray& comments, i32& startpos, i32& endpos) {
+  std::string_view body;
+  std::size_t offset = 0;
+  if (!lookupbody(name, body, offset)) return FALSE;
+  splitmodule(body, lines, &comments, startpos, endpos);
+  pieces().letgo();
+  startpos += static_cast<i32>(offset);
+  endpos += static_cast<i32>(offset);
+  return TRUE;
 }
 
 i16 findheader(const bstr& name, i32& linestart, i32& body) {
@@ -291,16 +300,12 @@ i16 findheader(const bstr& name, i32& linestart, i32& body) {
 // module's text instead of its lines (a long pick list).
 i16 readmodulebody(const bstr& name, bstr& body, i32& bodystart, i32& endpos) {
   body.clear();
-  if (name.empty()) return FALSE;
-  i16 f = current_file();
-  Buffer file;
-  i32 length = f > 0 ? platform::file_read_into(f, file.text) : -1;
-  if (length < 0) return FALSE;
-  std::string_view text(file.text.data(), static_cast<std::size_t>(length));
-  std::size_t at = 0, end_at = 0;
-  if (!locate_module(text, kMarker + name, at, end_at)) return FALSE;
-  body.assign(text.substr(at, end_at - at));
-  bodystart = static_cast<i32>(at) + 1;
+  std::string_view found;
+  std::size_t offset = 0;
+  if (!lookupbody(name, found, offset)) return FALSE;
+  body.assign(found);
+  pieces().letgo();
+  bodystart = static_cast<i32>(offset) + 1;
   endpos = bodystart + static_cast<i32>(body.size());
   return TRUE;
 }
