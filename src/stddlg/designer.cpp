@@ -332,7 +332,7 @@ bool opencopy(i16& slot, std::string& path) {
   path = (std::filesystem::temp_directory_path(ec) / "cdfdesignXXXXXX").string();
   const int fd = ec ? -1 : ::mkstemp(path.data());
   if (fd < 0) return false;
-  const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  const bool written = platform::write_all(fd, bytes.data(), bytes.size());
   ::close(fd);
   const i16 back = cdf.CDFno;
   cdf.CDFno = slot;
