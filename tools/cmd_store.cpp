@@ -7,6 +7,7 @@
 #include "tools/cdffiles.h"
 #include "tools/command.h"
 #include "tools/diagnostics.h"
+#include "tools/shelltext.h"
 
 namespace cdfkit::tools {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr const char* kListUsage = "cdf list FILE [--utf8 | --raw]";
 constexpr const char* kShowUsage = "cdf show FILE MODULE [--utf8 | --raw]";
 constexpr const char* kGetUsage = "cdf getparm FILE KEY [--utf8 | --raw]";
-constexpr const char* kSetUsage = "cdf setparm FILE KEY VALUE";
+constexpr const char* kSetUsage = "cdf setparm FILE KEY VALUE [--raw]";
 
 bool write_out(const bstr& bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
@@ -120,6 +121,8 @@ int run_getparm(const std::vector<std::string>& argv) {
   if (!output_form(a, kGetUsage, glyphs, code)) return code;
   const auto& args = a.operands;
   if (args.size() != 2) return usage_error("expected a CDF file and a key", kGetUsage);
+  bstr key;
+  if (!argument_text(args[1], key, error)) return usage_error(error, kGetUsage);
   if (!open_existing("getparm", args[0])) return end_command(2);
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
@@ -128,11 +131,12 @@ int run_getparm(const std::vector<std::string>& argv) {
                  lineend_hint().c_str());
     return end_command(1);
   }
-  if (parmline(lines, static_cast<i32>(lines.ubound()), args[1]) == 0) {
-    std::fprintf(stderr, "cdf getparm: %s has no key '%s' in Setparms\n", args[0].c_str(), args[1].c_str());
+  if (parmline(lines, static_cast<i32>(lines.ubound()), key) == 0) {
+    std::fprintf(stderr, "cdf getparm: %s has no key '%s' in Setparms\n", args[0].c_str(),
+                 shown(key).c_str());
     return end_command(1);
   }
-  write_text(getparm(args[1]), glyphs);
+  write_text(getparm(key), glyphs);
   return end_command(0);
 }
 
@@ -146,15 +150,22 @@ int run_setparm(const std::vector<std::string>& argv) {
         "2 for usage and file errors, and when the value was not stored because the\n"
         "file cannot be written or the line would not read back as VALUE (an\n"
         "apostrophe starts a comment). Put '--' before a VALUE that starts with \"-\"\n"
-        "and a letter.\n",
+        "and a letter.\n"
+        "Where the locale is UTF-8 (or CDFKIT_UTF8=1) KEY and VALUE are read as\n"
+        "UTF-8 and stored in code page 437, as cdf run reads --value; a character\n"
+        "the code page lacks is a usage error. --raw stores the bytes as given (the\n"
+        "form 'cdf getparm --raw' prints).\n",
         kSetUsage);
     return 0;
   }
-  std::vector<std::string> args;
-  int code = 0;
-  if (!operands_only(argv, kSetUsage, args, code)) return code;
+  Arguments a;
+  std::string error;
+  if (!parse_arguments(argv, {"--raw"}, a, error)) return usage_error(error, kSetUsage);
+  const auto& args = a.operands;
   if (args.size() != 3) return usage_error("expected a CDF file, a key and a value", kSetUsage);
-  const std::string &key = args[1], &value = args[2];
+  bstr key = args[1], value = args[2];
+  if (!a.has("--raw") && (!argument_text(args[1], key, error) || !argument_text(args[2], value, error)))
+    return usage_error(error, kSetUsage);
   if (key.empty() || key.find('=') != std::string::npos)
     return usage_error("a key is a non-empty word without \"=\"", kSetUsage);
   // A line break or ESC would end the line, or the module, early.
@@ -173,7 +184,7 @@ int run_setparm(const std::vector<std::string>& argv) {
     // as the value; a file that cannot be written is said here, where the
     // user can do something about it.
     const bool writable = platform::file_writable(cdfstate().cdffile(0));
-    std::fprintf(stderr, "cdf setparm: %s: %s not stored%s\n", args[0].c_str(), key.c_str(),
+    std::fprintf(stderr, "cdf setparm: %s: %s not stored%s\n", args[0].c_str(), shown(key).c_str(),
                  writable ? "" : " (the file cannot be written)");
     return end_command(2);
   }

@@ -87,4 +87,22 @@ check "show without args rc" 2 "$rc"
 run show "$tmp/Demo.cdf" DLG --bogus
 check "unknown option rc" 2 "$rc"
 
+# Texts from a UTF-8 shell are stored in the file's code page and read back
+# as UTF-8; --raw stores bytes as given; a character the code page lacks is
+# refused.
+export CDFKIT_UTF8=1
+run setparm "$tmp/Demo.cdf" "Ort" "Zürich é"
+check "setparm UTF-8 rc" 0 "$rc"
+run show "$tmp/Demo.cdf" Setparms --raw
+[[ $out == *$'ORT=Z\x81rich \x82'* || $out == *$'Ort=Z\x81rich \x82'* ]] || fail "setparm stores code page 437" "$out"
+run getparm "$tmp/Demo.cdf" ort --utf8
+check "getparm --utf8 gives it back" $'Zürich é\n' "$out"
+run setparm "$tmp/Demo.cdf" Ort "€"
+check "setparm character outside the code page rc" 2 "$rc"
+run setparm --raw "$tmp/Demo.cdf" Ort $'\x82'
+check "setparm --raw rc" 0 "$rc"
+run getparm "$tmp/Demo.cdf" ort --raw
+check "setparm --raw stored as given" $'\x82\n' "$out"
+unset CDFKIT_UTF8
+
 finish "all checks passed"
