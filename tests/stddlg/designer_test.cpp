@@ -454,37 +454,58 @@ TEST_F(Designer, ANewModuleAddedMeanwhileIsNotAddedAgain) {
   EXPECT_NE(reports.back().find("NEWONE changed since it was read"), std::string::npos) << reports.back();
 }
 
-// With 126 items a 127th is taken only when the dialog still shows whole:
-// the exit item behind the last, not a text.
-TEST_F(Designer, TheHundredTwentySeventhItemKeepsTheDialogShown) {
-  std::string big =
-      "\x1b\x1b"
-      "BIG\r\n";
-  for (long i = 1; i < kMaxDialogItems; ++i)
-    big += "\x1bTEXT\r\n\"t" + std::to_string(i) + "\"\r\nrow " + std::to_string((i - 1) % 20 + 1) + " col " +
-           std::to_string((i - 1) / 20 * 6 + 2) + "\r\n";
-  big += "\x1b\x1b\r\n";
-  cdfclose();
-  original = big + original;
-  path = dir.write("T.CDF", original);
-  cdfopen(path);
+// A dialog of 127 items, the most a module holds, is drawn whole whatever
+// its last item shows: one read from the file with a text last, and one
+// given a text as its 127th item in the designer, which saves it.
+TEST_F(Designer, AHundredTwentySeventhItemThatShowsSomethingIsDrawn) {
+  const auto textitems = [](long count) {
+    std::string big =
+        "\x1b\x1b"
+        "BIG\r\n";
+    for (long i = 1; i <= count; ++i)
+      big += "\x1bTEXT\r\n\"t" + std::to_string(i) + "\"\r\nrow " + std::to_string((i - 1) % 20 + 1) +
+             " col " + std::to_string((i - 1) / 20 * 6 + 2) + "\r\n";
+    return big + "\x1b\x1b\r\n";
+  };
+  const auto open = [&](long count) {
+    cdfclose();
+    original = textitems(count) + kOther + kForm + shipped();
+    path = dir.write("T.CDF", original);
+    cdfopen(path);
+  };
+  const auto shownrows = [&] {
+    std::string shown;
+    for (int row = 2; row <= 24; ++row) shown += screenrow(row) + "\n";
+    return shown;
+  };
+  open(kMaxDialogItems);
+  std::string note, shown;
+  host.call([&] {
+    note = screenrow(25);
+    shown = shownrows();
+  });
+  EXPECT_EQ(design("Esc", "BIG"), kDesignNoChange);
+  EXPECT_NE(note.find("F2 save"), std::string::npos) << note;
+  EXPECT_NE(shown.find("t127"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("t126"), std::string::npos) << shown;
+
+  open(kMaxDialogItems - 1);
   std::vector<platform::ScriptEvent> events;
   std::string error;
   ASSERT_TRUE(platform::parse_keys("S-Tab S-Tab Ins Enter", events, error));
   host.add(events);
-  std::string note, shown;
+  std::string status;
   host.call([&] {
+    status = screenrow(1);
     note = screenrow(25);
-    for (int row = 2; row <= 24; ++row) shown += screenrow(row) + "\n";
+    shown = shownrows();
   });
-  EXPECT_EQ(design("Ins Down Down Down Down Down Down Down Down Down Enter F2 Esc", "BIG"), kDesignSaved);
-  EXPECT_NE(note.find("127 items need an exit or external item last"), std::string::npos) << note;
+  EXPECT_EQ(design("F2 Esc", "BIG"), kDesignSaved);
+  EXPECT_NE(status.find("Item 127 TEXT"), std::string::npos) << status;
+  EXPECT_NE(note.find("F2 save"), std::string::npos) << note;
   EXPECT_NE(shown.find("t126"), std::string::npos) << shown;
-  EXPECT_NE(modulebody(now, "BIG")
-                .find("\"t126\"\r\nrow 6 col 38\r\n\x1b"
-                      "EXIT"),
-            std::string::npos)
-      << modulebody(now, "BIG");
+  const std::string body = modulebody(now, "BIG");
+  EXPECT_NE(body.find("\"t126\"\r\nrow 6 col 38\r\n\x1bTEXT"), std::string::npos) << body;
 }
 
 // A module too big for the screen opens all the same, told so, and is not
