@@ -541,3 +541,29 @@ TEST_F(Designer, ADialogTooBigForTheScreenIsShownToldAndNotTried) {
 
 }  // namespace
 }  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// The module's own external items give the engine's turn back on the way:
+// the items behind them are drawn all the same, and the places read as the
+// module gives them.
+TEST_F(Designer, ItemsBehindExternalItemsAreDrawn) {
+  const std::string ext =
+      "\x1b\x1b"
+      "EXT\r\n\"Ext\"\r\n\x1bTEXT\r\n\"before\"\r\nrow 1 col 2\r\n\x1b"
+      "EXTERNAL\r\nrow 2 col 2\r\n\x1bTEXT\r\n\"after\"\r\nrow 3 col 2\r\n\x1b"
+      "EXTERNAL\r\nrow 4 col 2\r\n\x1b\x1b\r\n";
+  dir.write("T.CDF", ext + shipped());
+  design("S-Tab S-Tab", "EXT");
+  const auto& screen = host.final_text();
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_NE(screen[0].find("Item 4 EXTERNAL  row 4 col 2"), std::string::npos) << screen[0];
+  std::string shown;
+  for (const auto& row : screen) shown += row + "\n";
+  EXPECT_NE(shown.find("before"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("after"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace cdfkit
