@@ -144,15 +144,17 @@ struct DialogRun {
   i16 n = 0;
   bool hasinput = false;  // some item stops for input; else the dialog waits to be dismissed
   std::vector<Substitution> substituted;
-  WindowRec start;      // the dialog window as the caller handed it over
-  i16 restartitem = 0;  // the item that asked for the last restart
-  i16 k = 0;            // the item whose turn it is
+  WindowRec start;        // the dialog window as the caller handed it over
+  i16 restartitem = 0;    // the item that asked for the last restart
+  i16 k = 0;              // the item whose turn it is
+  bool drawonly = false;  // the walk ends once every item is drawn
+  bool drawn = false;     // ... and it has
 
   u16& phase() { return items(0).state; }
 };
 
-// How a turn ends.
-enum class Turn { kNext, kEnd, kExternal, kRestart };
+// How a turn ends (kDrawn: the walk of a dialog only drawn is over).
+enum class Turn { kNext, kEnd, kExternal, kRestart, kDrawn };
 
 // Tab and Shift+Tab only end an item's input when there is another item to
 // go to.
@@ -347,6 +349,10 @@ bool wraparound(DialogRun& run) {
       setmouseareas(items);
       run.k = 0;
     } else if (run.phase() == kPhaseDraw) {
+      if (run.drawonly) {
+        run.drawn = true;
+        return false;
+      }
       if (items(0).opts != 0 || !run.hasinput) {
         run.state.key = waitdismiss();
         return false;
@@ -457,7 +463,7 @@ Turn taketurn(DialogRun& run) {
 Turn walkitems(DialogRun& run) {
   for (;;) {
     followclick(run);
-    if (!nextitem(run) || !wraparound(run)) return Turn::kEnd;
+    if (!nextitem(run) || !wraparound(run)) return run.drawn ? Turn::kDrawn : Turn::kEnd;
     if (run.k == 0) continue;  // the dialog itself has no turn
     const Turn turn = taketurn(run);
     if (turn != Turn::kNext) return turn;
@@ -478,17 +484,34 @@ void finishdialog(DialogRun& run) {
 
 }  // namespace
 
-void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray& variables, bstr& exitkeys,
-                DialogState& state, i16 colour) {
+namespace {
+
+Turn runloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray& variables, bstr& exitkeys,
+             DialogState& state, i16 colour, bool drawonly) {
   DialogRun run(items, labels, values, variables, exitkeys, state, colour);
+  run.drawonly = drawonly;
   prepare(run);
   Turn turn;
   do {
     startwalk(run);
     turn = walkitems(run);
   } while (turn == Turn::kRestart);
-  // Left at an external item, the dialog stays as it stands for the caller.
+  // Left at an external item, or drawn for a caller that only shows it, the
+  // dialog stays as it stands.
   if (turn == Turn::kEnd) finishdialog(run);
+  return turn;
+}
+
+}  // namespace
+
+void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray& variables, bstr& exitkeys,
+                DialogState& state, i16 colour) {
+  runloop(items, labels, values, variables, exitkeys, state, colour, false);
+}
+
+bool drawdialog(DialogItems& items, StrArray& labels, StrArray& values, StrArray& variables, bstr& exitkeys,
+                DialogState& state, i16 colour) {
+  return runloop(items, labels, values, variables, exitkeys, state, colour, true) == Turn::kDrawn;
 }
 
 // ---------------------------------------------------------------------------

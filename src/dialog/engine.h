@@ -32,6 +32,13 @@ i16 rundialogv(DialogItems& items, const bstr& name, StrArray& values, StrArray&
 void dialogloop(DialogItems& items, StrArray& labels, StrArray& values, StrArray& variables, bstr& exitkeys,
                 DialogState& state, i16 colour);
 
+// The run loop for a dialog that is only shown (the designer's): measured,
+// placed and drawn as dialogloop does it, and the turn given back once every
+// item has drawn itself, before any takes input; true then, the windows left
+// open for the caller to close. False when the loop was left at an external
+// item (called again, it goes on from there) or the dialog ended.
+bool drawdialog(DialogItems& items, StrArray& labels, StrArray& values, StrArray& variables, bstr& exitkeys,
+                DialogState& state, i16 colour);
 // Writes the results of "store" items back into the module lines and the
 // module into its file.
 void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrArray& values,

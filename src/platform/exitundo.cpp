@@ -3,7 +3,10 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +28,10 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // list is empty, or while the terminal's handlers are in place).
 volatile sig_atomic_t installed[sizeof kEndingSignals / sizeof kEndingSignals[0]] = {};
 volatile sig_atomic_t command_group = 0;
+// How long a command passed an ending signal is waited for, and how often
+// it is looked at meanwhile.
+constexpr long kCommandGraceMs = 1000;
+constexpr long kCommandPollMs = 10;
 
 void on_ending(int sig) {
   pass_on_to_command(sig);
@@ -108,7 +115,22 @@ void forget_command() {
 
 void pass_on_to_command(int sig) {
   const pid_t group = command_group;
-  if (group > 0 && (sig == SIGTERM || sig == SIGHUP)) ::kill(-group, sig);
+  if (group <= 0 || (sig != SIGTERM && sig != SIGHUP)) return;
+  const int saved_errno = errno;
+  if (::kill(-group, sig) == 0) {
+    // The command's own clean-up comes first (a full-screen program gives
+    // the terminal back as it had it), then the program's; one that does not
+    // end on the signal holds the program up for a moment only. The group's
+    // leader is the command itself, this program's child.
+    for (long waited = 0; waited < kCommandGraceMs; waited += kCommandPollMs) {
+      int status = 0;
+      const pid_t r = ::waitpid(group, &status, WNOHANG);
+      if (r == group || (r < 0 && errno != EINTR)) break;
+      timespec pause{0, kCommandPollMs * 1'000'000L};
+      ::nanosleep(&pause, nullptr);
+    }
+  }
+  errno = saved_errno;
 }
 
 void undo_at_exit() {

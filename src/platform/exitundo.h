@@ -25,7 +25,8 @@ void undo_at_exit();
 void remember_command(int process_group);
 void forget_command();
 // Passes an ending signal (SIGTERM, SIGHUP) on to that command's process
-// group. Async-signal-safe.
+// group and waits a moment (a second at most) for the command to end.
+// Async-signal-safe.
 void pass_on_to_command(int sig);
 
 }  // namespace cdfkit::platform

@@ -571,6 +571,10 @@ bool TerminalHost::open_on(int fd, const TerminalCaps& caps, std::string& error)
       replace(restore, "\x1b[?1049l", "\x1b[H\x1b[2J");
     }
   }
+  // The keypad in application mode where the entry has it; the restore
+  // sequence, which every way out sends, switches it back last.
+  setup += caps.keypad_on;
+  restore += caps.keypad_off;
   if (!caps.utf8) {
     // The line-drawing set made available, and left on the way out.
     setup += caps.narrow.setup;

@@ -112,6 +112,12 @@ TerminalCaps decide_terminal_caps(const TerminalFacts& f, std::string* warning) 
     c.mouse = f.kmous && !c.linux_console;
     c.colours = std::max(0, f.colors);
     c.scroll_region = f.csr && f.ri;
+    // Both or neither: a mode switched on must be switched off again.
+    std::string on = without_padding(f.smkx), off = without_padding(f.rmkx);
+    if (!on.empty() && !off.empty() && seven_bit(on) && seven_bit(off)) {
+      c.keypad_on = on;
+      c.keypad_off = off;
+    }
   } else {
     // A type the database does not know (a new terminal whose entry is not
     // installed here): what current terminals all have, and 256 colours

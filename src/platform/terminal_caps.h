@@ -34,6 +34,11 @@ struct TerminalCaps {
   // Scrolls a band of rows (a scroll region, CSI t;b r, with index and
   // reverse index at its edges).
   bool scroll_region = true;
+  // The keypad's application mode and back (terminfo's smkx and rmkx): on
+  // while the program runs, so that the keypad keys come as keys of their
+  // own and the cursor keys in the form the entry describes. Empty where the
+  // entry gives none.
+  std::string keypad_on, keypad_off;
   int colours = 16;  // what the terminal says it has; fewer than 8: monochrome
   bool monochrome = false;
   ColourMode colour_mode = ColourMode::kTerminal;
@@ -52,6 +57,7 @@ struct TerminalFacts {
   enum Terminfo { kFound, kNoEntry, kNoDatabase } terminfo = kNoDatabase;
   bool cup = false, smcup = false, kmous = false;
   bool csr = false, ri = false;  // scroll region, reverse index
+  std::string smkx, rmkx;        // keypad application mode on and off
   int colors = -1;               // -1: not given
   bool rgb = false;              // the entry's RGB flag (direct colour)
   std::string acsc, smacs, rmacs, enacs;

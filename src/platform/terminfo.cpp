@@ -37,6 +37,8 @@ bool query_terminfo(const std::string& term, TerminalFacts& f) {
   f.kmous = !text_of("kmous").empty();
   f.csr = !text_of("csr").empty();
   f.ri = !text_of("ri").empty();
+  f.smkx = text_of("smkx");
+  f.rmkx = text_of("rmkx");
   int n = tigetnum(const_cast<char*>("colors"));
   f.colors = n >= 0 ? n : -1;
   f.rgb = tigetflag(const_cast<char*>("RGB")) > 0;

@@ -42,7 +42,7 @@ constexpr u8 kPaletteKinds[] = {kItemText,       kItemMenu,    kItemEdit,   kIte
 
 // How well the engine shows a design: ranks, the best last.
 constexpr int kNotDrawn = 0;         // it cannot draw it (past the screen's edge)
-constexpr int kShownInPart = 1;      // it stops before the last item
+constexpr int kShownInPart = 1;      // the engine stops before the last item is drawn
 constexpr int kShownPastScreen = 2;  // items stand outside the dialog or the screen
 constexpr int kShownOnScreen = 3;
 
@@ -88,7 +88,7 @@ bool samelayout(const DesignLayout& a, const DesignLayout& b) {
 }
 
 constexpr const char* kDoesNotFit = "The dialog would not fit on the screen: the change was not made";
-constexpr const char* kNotWhole = "127 items need an exit or external item last: the change was not made";
+constexpr const char* kNotWhole = "The dialog would not be shown whole: the change was not made";
 
 // Whether the dialog, as the engine placed it, stands on the screen with
 // every item inside it (a dialog grown past the screen is cut to it, and its
@@ -539,7 +539,7 @@ bool designkey(DesignerRun& r, i16 key, i16 scan) {
 void designloop(DesignerRun& r) {
   std::size_t undos = r.d.undo.size();
   r.shown = drawrank(r);
-  if (r.shown == kShownInPart) r.note = "127 items need an exit or external item last to be shown";
+  if (r.shown == kShownInPart) r.note = "The dialog cannot be shown whole";
   if (r.shown == kNotDrawn || r.shown == kShownPastScreen)
     r.note = "The dialog does not fit on the screen: move or size its items onto it";
   r.drawn = true;

@@ -87,28 +87,12 @@ void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout) {
   winclosedownto(layout.base);
   setcolorset(kDesignDesktop);
   clearscreen();
-  // The items with an external item behind them: the engine gives the turn
-  // back at it in every phase, so the loop stops there once everything is
-  // drawn, before any item takes input.
+  // Measured, placed and drawn by the engine, which gives the turn back once
+  // every item is drawn, and at each of the module's external items (which
+  // have nothing to show here) in the phases before.
   DesignRun run;
   startdesignrun(d, run);
   const long n = d.current.items.ubound();
-  // The engine keeps the item to go on at in a byte whose top bit means a
-  // first run, so a stop behind the largest dialog cannot be told from a
-  // new start. There the last item, when it shows nothing (an exit or
-  // external item), is the stop itself.
-  const bool laststops =
-      n >= kMaxDialogItems && (run.items(n).type == kItemExit || run.items(n).type == kItemExternal);
-  const long stop = laststops ? n : n + 1;
-  const u8 lasttype = run.items(n).type;
-  run.items.redim_preserve(0, stop);
-  run.labels.redim_preserve(0, stop);
-  run.values.redim_preserve(0, stop);
-  if (!laststops) run.items(stop) = DialogItem{};
-  run.items(stop).type = kItemExternal;
-  // Measured, placed and drawn: the loop gives the turn back at every
-  // external item, the module's own ones (which have nothing to show here)
-  // and the stop.
   DialogItems& items = run.items;
   layout.whole = false;
   // The places as far as the engine came, also when it could not draw an
@@ -116,15 +100,14 @@ void drawdesigndialog(const Design& d, i16 colour, DesignLayout& layout) {
   const auto keep = [&] {
     layout.placed.redim(0, n);
     for (long k = 0; k <= n; ++k) layout.placed(k) = items(k);
-    layout.placed(n).type = lasttype;
     screenstate().mouseareas.redim(0, 0);
     screenstate().hitarea = 0;
   };
   try {
-    for (long call = 0; call <= 2 * (n + 2); ++call) {
-      dialogloop(items, run.labels, run.values, run.variables, run.exitkeys, run.state, colour);
-      layout.whole = run.state.current == stop && items(0).state == kPhaseDraw;
-      if (run.state.current == 0 || layout.whole) break;
+    for (long call = 0; call <= 2 * (n + 1); ++call) {
+      layout.whole =
+          drawdialog(items, run.labels, run.values, run.variables, run.exitkeys, run.state, colour);
+      if (layout.whole || run.state.current == 0) break;
     }
   } catch (const std::out_of_range&) {
     keep();

@@ -164,6 +164,8 @@ class Emulator {
   Emulator& operator=(const Emulator&) = delete;
 
   void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  // A key pressed on the emulated keyboard: its bytes go out through `reply`.
+  void press(VTermKey key) { vterm_keyboard_key(vt_, key, VTERM_MOD_NONE); }
   void resize(int rows, int cols) { vterm_set_size(vt_, rows, cols); }
   VTermScreenCell cell(int row, int col) const {  // 0-based
     VTermScreenCell c{};
@@ -496,6 +498,63 @@ TEST_P(TerminalVterm, TheViewerScrollingShowsTheSameCells) {
   const Figures g = run(GetParam(), keys(script + " " + script), 4, program);
   EXPECT_EQ(g.mismatched_frames, 0);
   EXPECT_GT(g.resizes, 10);
+}
+
+// The keypad and the cursor keys as a terminal sends them in the modes the
+// host asks for: with the entry's application modes on (the cursor keys as
+// SS3 A-D, the keypad as SS3 p-y and M), each key still arrives as the PC's
+// keyboard gives it; once the host has given the terminal back, its keys are
+// in their normal form again.
+TEST(TerminalVtermKeys, KeypadAndCursorKeysInTheModesTheHostSets) {
+  Environment env(kSettings[0]);
+  const platform::TerminalCaps caps = platform::detect_terminal_caps();
+  if (caps.keypad_on.empty()) GTEST_SKIP() << "no keypad mode in this system's xterm-256color entry";
+  platform::PseudoTerminal pty;
+  ASSERT_TRUE(pty.open(25, 80));
+  platform::TerminalHost terminal;
+  std::string error;
+  ASSERT_TRUE(terminal.open_on(pty.slave_fd(), caps, error)) << error;
+  std::string sent;
+  Emulator vt(25, 80, true, [&](const char* s, std::size_t n) { sent.append(s, n); });
+  vt.feed(pty.drain());
+  sent.clear();  // the answers to the host's questions
+  platform::set_host(&terminal);
+  platform::reset_pc();
+  struct Row {
+    VTermKey key;
+    const char* application;  // what the terminal sends while the host runs
+    const char* normal;       // ... and after it
+    std::uint8_t ch, scan;    // what the program reads
+  } rows[] = {
+      {VTERM_KEY_UP, "\x1bOA", "\x1b[A", 0, 72},
+      {VTERM_KEY_LEFT, "\x1bOD", "\x1b[D", 0, 75},
+      {VTERM_KEY_HOME, "\x1bOH", "\x1b[H", 0, 71},
+      {VTERM_KEY_KP_7, "\x1bOw", "7", '7', 0},
+      {VTERM_KEY_KP_0, "\x1bOp", "0", '0', 0},
+      {VTERM_KEY_KP_PLUS, "\x1bOk", "+", '+', 0},
+      {VTERM_KEY_KP_PERIOD, "\x1bOn", ".", '.', 0},
+      // libvterm's numeric keypad sends Enter as a line feed, which would
+      // read as Ctrl+Enter.
+      {VTERM_KEY_KP_ENTER, "\x1bOM", "\n", 13, 0},
+  };
+  for (const Row& r : rows) {
+    vt.press(r.key);
+    EXPECT_EQ(sent, r.application);
+    pty.send(sent);
+    sent.clear();
+    platform::Key k;
+    for (int i = 0; i < 200 && !platform::read_key(k); ++i) terminal.wait_input(0.01);
+    EXPECT_EQ(k.ch, r.ch) << ::testing::PrintToString(r.application);
+    EXPECT_EQ(k.scan, r.scan) << ::testing::PrintToString(r.application);
+  }
+  platform::set_host(nullptr);
+  terminal.close();
+  vt.feed(pty.drain());
+  for (const Row& r : rows) {
+    vt.press(r.key);
+    EXPECT_EQ(sent, r.normal);
+    sent.clear();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, TerminalVterm, ::testing::ValuesIn(kSettings),

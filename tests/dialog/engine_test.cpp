@@ -519,3 +519,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// A dialog only shown: the loop stops at the external item while it
+// measures and draws, as dialogloop does, and gives the turn back once
+// everything is drawn, before any item takes input; a display-only dialog
+// does not wait to be dismissed. The windows stay open.
+TEST_F(Engine, DrawDialogShowsEveryItemAndTakesNoInput) {
+  StrArray labels, lines, comments;
+  DialogState state;
+  ASSERT_TRUE(loaddialog(items, "EXTERNAL", lines, comments, labels, values, state, 7));
+  StrArray vars(0, 1);
+  vars(1) = "world";
+  bstr exitkeys = bstr{27, 10, 9, 15, 13};
+  host.key(' ');
+  EXPECT_FALSE(drawdialog(items, labels, values, vars, exitkeys, state, 7));
+  EXPECT_EQ(items(0).state, kPhaseMeasure);
+  EXPECT_FALSE(drawdialog(items, labels, values, vars, exitkeys, state, 7));
+  EXPECT_EQ(items(0).state, kPhaseDraw);
+  EXPECT_TRUE(drawdialog(items, labels, values, vars, exitkeys, state, 7));
+  EXPECT_NE(row(6).find("Hello world"), std::string::npos) << row(6);
+  EXPECT_NE(row(4).find("Box"), std::string::npos) << row(4);
+  EXPECT_EQ(items(2).value, 0);
+  EXPECT_FALSE(host.script_done()) << "the key is left for later";
+  EXPECT_NE(wintop(), 0);
+
+  DialogItems texts;
+  StrArray tlabels, tvalues, tlines, tcomments;
+  DialogState tstate;
+  ASSERT_TRUE(loaddialog(texts, "TEXTS", tlines, tcomments, tlabels, tvalues, tstate, 7));
+  EXPECT_TRUE(drawdialog(texts, tlabels, tvalues, vars, exitkeys, tstate, 7));
+  EXPECT_FALSE(host.script_done()) << "not waited for";
+}
+
+}  // namespace
+}  // namespace cdfkit

@@ -68,4 +68,17 @@ tm kill-session -t u
 gone "$(<work/waiting)" || { fail "hang-up: the program outlives the terminal"; kill "$(<work/waiting)"; }
 [[ -e work/finished ]] && fail "a program ended early wrote on"
 
+# A program that cleans up on SIGTERM has done so by the time cdf has ended.
+printf '%s\r\n' "${E}${E}PROGS" "Files" ".Open" "${E}${E}" >c.cdf
+printf '%s\n' 'trap "sleep 0.2; echo clean >cleaned; exit 0" TERM' 'echo $$ >waiting' 'sleep 30 & wait' \
+  >work/clean.sh
+"$cdf" shell add c.cdf PROGS 1 Clean "$tmp/work" 'exec sh clean.sh' >/dev/null
+rm -f work/waiting work/cleaned
+"$cdf" shell run c.cdf 1 --headless &
+pid=$!
+wait_file work/waiting || fail "clean-up: the program started"
+kill -TERM "$pid"
+{ wait "$pid"; } 2>/dev/null
+[[ -e work/cleaned ]] || fail "clean-up: cdf ended before the program had cleaned up"
+
 finish "cdf shell signals: all checks passed"

@@ -243,3 +243,43 @@ TEST(TerminalCaps, ScrollRegionWhereTheEntryHasOne) {
 }
 
 }  // namespace cdfkit::platform
+
+namespace cdfkit::platform {
+namespace {
+
+// The keypad's application mode comes from the entry: both sequences or
+// neither, without padding; a type the database does not know gets none.
+TEST(TerminalCaps, KeypadModeFromTheEntry) {
+  struct Case {
+    const char *smkx, *rmkx, *on, *off;
+  } cases[] = {
+      {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>"},  // xterm
+      {"\x1b=", "\x1b>", "\x1b=", "\x1b>"},                                  // rxvt
+      {"\x1b[?1h\x1b=$<5>", "\x1b[?1l\x1b>", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>"},
+      {"\x1b[?1h\x1b=", "", "", ""},  // no way back: not switched on
+      {"", "", "", ""},               // the Linux console
+  };
+  for (const Case& c : cases) {
+    TerminalFacts f = entry("xterm-256color", 256, true, true);
+    f.smkx = c.smkx;
+    f.rmkx = c.rmkx;
+    TerminalCaps caps = decide_terminal_caps(f);
+    EXPECT_EQ(caps.keypad_on, c.on) << testing::PrintToString(c.smkx);
+    EXPECT_EQ(caps.keypad_off, c.off) << testing::PrintToString(c.smkx);
+  }
+  TerminalFacts unknown;
+  unknown.term_set = true;
+  unknown.term = "xterm-kitty";
+  unknown.terminfo = TerminalFacts::kNoEntry;
+  EXPECT_EQ(decide_terminal_caps(unknown).keypad_on, "");
+  if (!terminfo_built_in()) return;
+  TerminalFacts xterm;
+  ASSERT_TRUE(query_terminfo("xterm-256color", xterm));
+  if (xterm.terminfo == TerminalFacts::kFound) {
+    EXPECT_EQ(xterm.smkx, "\x1b[?1h\x1b=");
+    EXPECT_EQ(xterm.rmkx, "\x1b[?1l\x1b>");
+  }
+}
+
+}  // namespace
+}  // namespace cdfkit::platform

@@ -578,3 +578,56 @@ TEST_F(Terminal, CtrlCWhileTooSmallEndsTheProgramAndGivesTheTerminalBack) {
 
 }  // namespace
 }  // namespace cdfkit::platform
+
+namespace cdfkit::platform {
+namespace {
+
+// The keypad's application mode the entry gives goes on with the screen and
+// off on every way out: closing, exit(), a fatal signal, a stop, and while a
+// command runs; set up again after each of the last two.
+TEST_F(Terminal, KeypadModeOnWhileTheProgramRunsAndOffOnEveryWayOut) {
+  TerminalCaps caps;
+  caps.keypad_on = "\x1b[?1h\x1b=";
+  caps.keypad_off = "\x1b[?1l\x1b>";
+  open(25, 80, caps);
+  EXPECT_TRUE(has(pty.drain(), "\x1b[?1h\x1b="));
+  EXPECT_EXIT(std::exit(3), testing::ExitedWithCode(3), "");
+  EXPECT_TRUE(has(pty.drain(), "\x1b[?1l\x1b>")) << "exit()";
+  EXPECT_EXIT(std::raise(SIGTERM), testing::KilledBySignal(SIGTERM), "");
+  EXPECT_TRUE(has(pty.drain(), "\x1b[?1l\x1b>")) << "SIGTERM";
+  host.run_command("echo ran");
+  std::string out = pty.drain();
+  const auto off = out.find("\x1b[?1l\x1b>"), ran = out.find("ran"), on = out.rfind("\x1b[?1h\x1b=");
+  ASSERT_NE(off, std::string::npos) << testing::PrintToString(out);
+  ASSERT_NE(on, std::string::npos) << testing::PrintToString(out);
+  EXPECT_LT(off, ran);
+  EXPECT_LT(ran, on);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setpgid(0, 0);
+    ::raise(SIGTSTP);
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  EXPECT_TRUE(has(pty.drain(), "\x1b[?1l\x1b>")) << "stopped";
+  ::kill(child, SIGCONT);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(has(pty.drain(), "\x1b[?1h\x1b=")) << "continued";
+  host.close();
+  EXPECT_TRUE(has(pty.drain(), "\x1b[?1l\x1b>")) << "closed";
+}
+
+// Without the mode in the entry nothing of it is sent.
+TEST_F(Terminal, NoKeypadModeWhereTheEntryHasNone) {
+  open(25, 80);
+  std::string all = pty.drain();
+  host.close();
+  all += pty.drain();
+  EXPECT_FALSE(has(all, "\x1b=")) << testing::PrintToString(all);
+  EXPECT_FALSE(has(all, "\x1b>")) << testing::PrintToString(all);
+}
+
+}  // namespace
+}  // namespace cdfkit::platform

@@ -454,37 +454,58 @@ TEST_F(Designer, ANewModuleAddedMeanwhileIsNotAddedAgain) {
   EXPECT_NE(reports.back().find("NEWONE changed since it was read"), std::string::npos) << reports.back();
 }
 
-// With 126 items a 127th is taken only when the dialog still shows whole:
-// the exit item behind the last, not a text.
-TEST_F(Designer, TheHundredTwentySeventhItemKeepsTheDialogShown) {
-  std::string big =
-      "\x1b\x1b"
-      "BIG\r\n";
-  for (long i = 1; i < kMaxDialogItems; ++i)
-    big += "\x1bTEXT\r\n\"t" + std::to_string(i) + "\"\r\nrow " + std::to_string((i - 1) % 20 + 1) + " col " +
-           std::to_string((i - 1) / 20 * 6 + 2) + "\r\n";
-  big += "\x1b\x1b\r\n";
-  cdfclose();
-  original = big + original;
-  path = dir.write("T.CDF", original);
-  cdfopen(path);
+// A dialog of 127 items, the most a module holds, is drawn whole whatever
+// its last item shows: one read from the file with a text last, and one
+// given a text as its 127th item in the designer, which saves it.
+TEST_F(Designer, AHundredTwentySeventhItemThatShowsSomethingIsDrawn) {
+  const auto textitems = [](long count) {
+    std::string big =
+        "\x1b\x1b"
+        "BIG\r\n";
+    for (long i = 1; i <= count; ++i)
+      big += "\x1bTEXT\r\n\"t" + std::to_string(i) + "\"\r\nrow " + std::to_string((i - 1) % 20 + 1) +
+             " col " + std::to_string((i - 1) / 20 * 6 + 2) + "\r\n";
+    return big + "\x1b\x1b\r\n";
+  };
+  const auto open = [&](long count) {
+    cdfclose();
+    original = textitems(count) + kOther + kForm + shipped();
+    path = dir.write("T.CDF", original);
+    cdfopen(path);
+  };
+  const auto shownrows = [&] {
+    std::string shown;
+    for (int row = 2; row <= 24; ++row) shown += screenrow(row) + "\n";
+    return shown;
+  };
+  open(kMaxDialogItems);
+  std::string note, shown;
+  host.call([&] {
+    note = screenrow(25);
+    shown = shownrows();
+  });
+  EXPECT_EQ(design("Esc", "BIG"), kDesignNoChange);
+  EXPECT_NE(note.find("F2 save"), std::string::npos) << note;
+  EXPECT_NE(shown.find("t127"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("t126"), std::string::npos) << shown;
+
+  open(kMaxDialogItems - 1);
   std::vector<platform::ScriptEvent> events;
   std::string error;
   ASSERT_TRUE(platform::parse_keys("S-Tab S-Tab Ins Enter", events, error));
   host.add(events);
-  std::string note, shown;
+  std::string status;
   host.call([&] {
+    status = screenrow(1);
     note = screenrow(25);
-    for (int row = 2; row <= 24; ++row) shown += screenrow(row) + "\n";
+    shown = shownrows();
   });
-  EXPECT_EQ(design("Ins Down Down Down Down Down Down Down Down Down Enter F2 Esc", "BIG"), kDesignSaved);
-  EXPECT_NE(note.find("127 items need an exit or external item last"), std::string::npos) << note;
+  EXPECT_EQ(design("F2 Esc", "BIG"), kDesignSaved);
+  EXPECT_NE(status.find("Item 127 TEXT"), std::string::npos) << status;
+  EXPECT_NE(note.find("F2 save"), std::string::npos) << note;
   EXPECT_NE(shown.find("t126"), std::string::npos) << shown;
-  EXPECT_NE(modulebody(now, "BIG")
-                .find("\"t126\"\r\nrow 6 col 38\r\n\x1b"
-                      "EXIT"),
-            std::string::npos)
-      << modulebody(now, "BIG");
+  const std::string body = modulebody(now, "BIG");
+  EXPECT_NE(body.find("\"t126\"\r\nrow 6 col 38\r\n\x1bTEXT"), std::string::npos) << body;
 }
 
 // A module too big for the screen opens all the same, told so, and is not
@@ -516,6 +537,32 @@ TEST_F(Designer, ADialogTooBigForTheScreenIsShownToldAndNotTried) {
     EXPECT_NE(notes[0].find("does not fit on the screen"), std::string::npos) << notes[0];
     EXPECT_NE(notes[1].find("cannot be tried: it does not fit on the screen"), std::string::npos) << notes[1];
   }
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// The module's own external items give the engine's turn back on the way:
+// the items behind them are drawn all the same, and the places read as the
+// module gives them.
+TEST_F(Designer, ItemsBehindExternalItemsAreDrawn) {
+  const std::string ext =
+      "\x1b\x1b"
+      "EXT\r\n\"Ext\"\r\n\x1bTEXT\r\n\"before\"\r\nrow 1 col 2\r\n\x1b"
+      "EXTERNAL\r\nrow 2 col 2\r\n\x1bTEXT\r\n\"after\"\r\nrow 3 col 2\r\n\x1b"
+      "EXTERNAL\r\nrow 4 col 2\r\n\x1b\x1b\r\n";
+  dir.write("T.CDF", ext + shipped());
+  design("S-Tab S-Tab", "EXT");
+  const auto& screen = host.final_text();
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_NE(screen[0].find("Item 4 EXTERNAL  row 4 col 2"), std::string::npos) << screen[0];
+  std::string shown;
+  for (const auto& row : screen) shown += row + "\n";
+  EXPECT_NE(shown.find("before"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("after"), std::string::npos) << shown;
 }
 
 }  // namespace
