@@ -121,7 +121,9 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
   int rc = run_interactive(options, [&] {
     start_screen(file, kScreenColour);
 
-    BArray<WindowRec> levels(0, std::max<long>(kLevels - 1, depth(lines) + 1));
+    // No deeper than the tree is built: its sub-menus and an option list.
+    const long deepest = std::min<long>(depth(lines), kMaxMenuDepth);
+    BArray<WindowRec> levels(0, std::max<long>(kLevels - 1, deepest + 1));
     levels(0).style = kStyleSink;
     bstr state;
     i16 item = 0;
