@@ -2,6 +2,7 @@
 # Menus past the screen and past the window stack: a pull-down longer than
 # the screen scrolls to its last item; a module nested thousands of levels
 # deep is built to the depth menus open to, reported with its file line.
+# cdf check --menu warns of hot keys that never choose their item.
 source "$(dirname "$0")/lib.sh"
 cd "$tmp" || exit 1
 E=$'\e'
@@ -35,5 +36,26 @@ for _ in $(seq 12); do keys+=" Enter"; done
 run menu --once deep.cdf DEEP --keys "$keys"
 check "deep menu reaches its deepest item" '1 "L12"' "${out%$'\n'}"
 check "deep menu tells the cut" "cdf menu: Menu nested too deeply at L12" "$err"
+
+# Hot keys: the warnings point at the HK field and leave the exit status 0.
+printf '%s\r\n' "${E}${E}HK" "File" ".Open${E}HK\"Ctrl-O\"" ".Again${E}HK\"ctrl - o\"" \
+  ".Bad${E}HK\"Alt-X\"" ".Enter${E}RM1${E}HK\"Ctrl-Enter\"" ".Esc${E}HK\"Ctrl-Esc\"" \
+  ".Locked${E}HK\"Ctrl-O\"${E}LOCK" ".Fine${E}HK\"F2\"" "${E}${E}" >hk.cdf
+run check --menu hk.cdf HK
+check "hot key warnings rc" 0 "$rc"
+check "hot key warnings" 'hk.cdf:3:7: warning: Hot key "Ctrl-O" never fires: line 4 has the same key
+hk.cdf:5:6: warning: Hot key "Alt-X" names no key: it never fires
+hk.cdf:6:12: warning: Hot key "Ctrl-Enter" never fires: no key gives its code
+hk.cdf:7:6: warning: Hot key "Ctrl-Esc" fires on Ctrl+E, not on the key it names' "${out%$'\n'}"
+run check --menu --json hk.cdf HK
+[[ $out == *'"line": 5, "column": 6, "severity": "warning"'* ]] || fail "warnings in JSON" "$out"
+# A warning beside an error: the error decides the exit status.
+printf '%s\r\n' "${E}${E}BOTH" "File" ".Bad${E}HK\"Alt-X\"" ".Worse${E}NOPE" "${E}${E}" >both.cdf
+run check --menu both.cdf BOTH
+check "warning and error rc" 1 "$rc"
+check "warning and error" 'both.cdf:3:6: warning: Hot key "Alt-X" names no key: it never fires
+both.cdf:4:8: error: Menuline Error [ 2] in Worse←NOPE' "${out%$'\n'}"
+run menu --once hk.cdf HK --keys "C-o"
+check "the last of two items with a key takes it" '2 "Again"' "${out%$'\n'}"
 
 finish "cdf menu limits"
