@@ -168,6 +168,21 @@ i16 wrapped(i16 p, i16 n) {
   return p;
 }
 
+// The first item a list showed when its box last ended (0 when it is not
+// known), and keeping it. As many lists are kept as windows can be open.
+i16 keptop(const bstr& list) {
+  for (const auto& [shown, top] : menustate().boxtops)
+    if (shown == list) return top;
+  return 0;
+}
+
+void keeptop(const bstr& list, i16 top) {
+  auto& tops = menustate().boxtops;
+  std::erase_if(tops, [&](const auto& kept) { return kept.first == list; });
+  if (tops.size() >= static_cast<std::size_t>(kMaxWindows)) tops.erase(tops.begin());
+  tops.emplace_back(list, top);
+}
+
 // A mouse event as the key it stands for; false when it is to be ignored.
 bool mousekey(const WindowRec& window, const bstr& list, const Box& box, i16& p, i16& key, i16& scan,
               i16 event) {
@@ -270,6 +285,7 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
     current = chr(p);
     return p;
   }
+  if (!box.bar) box.top = keptop(list);
 
   i16 automatic = static_cast<i16>(mode & (kBoxAutoChoice | kBoxAutoDrawn));
   bool first = true;
@@ -278,6 +294,7 @@ i16 menubox(WindowRec& window, bstr& list, bstr& current, i16& mode, u8& positio
 
   auto finish = [&](i16 result, bool chosen) {
     box.show(p);
+    if (box.scrolls()) keeptop(list, box.top);
     if (chosen) {
       if (mode & kBoxNoHighlight) highlight = false;
       draw(window, box, p, set, highlight && key != kKeyEsc, true);

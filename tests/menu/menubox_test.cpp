@@ -260,6 +260,12 @@ TEST_F(MenuBoxTest, LongListScrollsToEveryItem) {
   enter();
   EXPECT_EQ(vertical(list, "", kBoxVertical, framed), 13);
   EXPECT_EQ(at(), 20);
+  // Shown again on the item it ended on, a list starts where it stood.
+  host().key(0, kScanEnd), host().key(0, kScanUp), enter();
+  EXPECT_EQ(vertical(list, "", kBoxVertical, framed), 13);
+  enter();
+  EXPECT_EQ(vertical(list, chr(39), kBoxVertical, framed), 13);
+  EXPECT_EQ(region(5, 10, 5, 15), "Item21\n");
   // A list that fits shows no indicator.
   enter();
   EXPECT_EQ(vertical("Open,Save", "", kBoxVertical, framed), 13);
