@@ -1,5 +1,6 @@
 // cdf check / compile / calc: the dialog module compiler as a syntax checker
 // for the shell and editors, its compiled records, and the field calculator.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -100,14 +101,16 @@ int run_check(const std::vector<std::string>& argv) {
         "options:\n"
         "  --menu   build the named MODULEs as menus instead: every menu line parsed,\n"
         "           the menu tree and the display lists built, with the same reports\n"
-        "           (\"Menuline Error [ 2] in LINE\" for a bad attribute)\n"
+        "           (\"Menuline Error [ 2] in LINE\" for a bad attribute), and warnings\n"
+        "           for hot keys that never choose their item (\"Hot key \\\"Alt-X\\\" names\n"
+        "           no key: it never fires\")\n"
         "  --json   print the reports as a JSON array instead, one object a report:\n"
-        "           {\"file\", \"line\", \"column\", \"severity\": \"error\", \"module\",\n"
-        "            \"moduleLine\", \"message\"}, line and column null when the\n"
+        "           {\"file\", \"line\", \"column\", \"severity\": \"error\" or \"warning\",\n"
+        "            \"module\", \"moduleLine\", \"message\"}, line and column null when the\n"
         "           report is about no line; [] when nothing was reported\n"
         "\n"
-        "Exit 0 when nothing was reported, 1 when something was, 2 for usage and\n"
-        "file errors. The file is only read.\n",
+        "Exit 0 when no error was reported (warnings alone leave it 0), 1 when one\n"
+        "was, 2 for usage and file errors. The file is only read.\n",
         kCheckUsage);
     return 0;
   }
@@ -151,7 +154,8 @@ int run_check(const std::vector<std::string>& argv) {
     }
   }
   if (json) print_json(stdout, all);
-  return end_command(all.empty() ? 0 : 1);
+  const bool faults = std::any_of(all.begin(), all.end(), [](const Diagnostic& d) { return !d.warning; });
+  return end_command(faults ? 1 : 0);
 }
 
 int run_compile(const std::vector<std::string>& argv) {

@@ -121,7 +121,9 @@ int run_module(const std::string& file, const bstr& name, bool once, const Inter
   int rc = run_interactive(options, [&] {
     start_screen(file, kScreenColour);
 
-    BArray<WindowRec> levels(0, std::max<long>(kLevels - 1, depth(lines) + 1));
+    // No deeper than the tree is built: its sub-menus and an option list.
+    const long deepest = std::min<long>(depth(lines), kMaxMenuDepth);
+    BArray<WindowRec> levels(0, std::max<long>(kLevels - 1, deepest + 1));
     levels(0).style = kStyleSink;
     bstr state;
     i16 item = 0;
@@ -189,9 +191,8 @@ int run_menu(const std::vector<std::string>& argv) {
         "KEY is the codes of the key's characters joined by dots (empty for the top\n"
         "menu); texts are C-style strings (\\e for ESC, \\0 for the lock mark, \\xHH).\n"
         "Faults of menu lines go to stderr as FILE:LINE:COLUMN: error: MESSAGE, as\n"
-        "cdf check --menu prints them. Exit 1 when\n"
-        "something was reported or the module is missing, 2 for usage and file\n"
-        "errors.\n",
+        "cdf check --menu prints them, its warnings too. Exit 1 when an error was\n"
+        "reported or the module is missing, 2 for usage and file errors.\n",
         kMenuUsage, interactive_help().c_str());
     return 0;
   }

@@ -67,11 +67,12 @@ long line_at(const bstr& text, long pos) {
 }
 
 void print_diagnostic(FILE* out, const Diagnostic& d) {
+  const char* severity = d.warning ? "warning" : "error";
   if (d.line > 0)
-    std::fprintf(out, "%s:%ld:%ld: error: %s\n", d.file.c_str(), d.line, std::max(d.column, 1L),
+    std::fprintf(out, "%s:%ld:%ld: %s: %s\n", d.file.c_str(), d.line, std::max(d.column, 1L), severity,
                  d.message.c_str());
   else
-    std::fprintf(out, "%s: error: %s\n", d.file.c_str(), d.message.c_str());
+    std::fprintf(out, "%s: %s: %s\n", d.file.c_str(), severity, d.message.c_str());
 }
 
 std::string json_string(const std::string& s) {
@@ -111,13 +112,12 @@ void print_json(FILE* out, const std::vector<Diagnostic>& ds) {
   for (std::size_t i = 0; i < ds.size(); ++i) {
     const Diagnostic& d = ds[i];
     auto number = [](long n) { return n > 0 ? std::to_string(n) : std::string("null"); };
-    std::fprintf(
-        out,
-        "%s\n  {\"file\": %s, \"line\": %s, \"column\": %s, \"severity\": \"error\", \"module\": %s, "
-        "\"moduleLine\": %s, \"message\": %s}",
-        i ? "," : "", json_string(d.file).c_str(), number(d.line).c_str(), number(d.column).c_str(),
-        d.module.empty() ? "null" : json_string(d.module).c_str(), number(d.module_line).c_str(),
-        json_string(d.message).c_str());
+    std::fprintf(out,
+                 "%s\n  {\"file\": %s, \"line\": %s, \"column\": %s, \"severity\": \"%s\", \"module\": %s, "
+                 "\"moduleLine\": %s, \"message\": %s}",
+                 i ? "," : "", json_string(d.file).c_str(), number(d.line).c_str(), number(d.column).c_str(),
+                 d.warning ? "warning" : "error", d.module.empty() ? "null" : json_string(d.module).c_str(),
+                 number(d.module_line).c_str(), json_string(d.message).c_str());
   }
   std::fprintf(out, "%s]\n", ds.empty() ? "" : "\n");
 }

@@ -1,5 +1,5 @@
 // Reports of `cdf check` and `cdf compile` as editors and CI read them:
-//   FILE:LINE:COLUMN: error: MESSAGE
+//   FILE:LINE:COLUMN: error: MESSAGE   (or warning: MESSAGE)
 // (FILE: error: MESSAGE when the report is about no line of the file), or the
 // same reports as a JSON array for tools. MESSAGE is the toolkit's own text,
 // the module line number of the compiler's "Line No:" included.
@@ -21,6 +21,7 @@ struct Diagnostic {
   std::string module;
   long module_line = 0;  // the module's own line number, 0 when not about one
   std::string message;   // UTF-8
+  bool warning = false;  // a warning: told, but no fault of the file
 };
 
 // Text from a definition file (code page 437 bytes) as a user is shown it:

@@ -1,6 +1,8 @@
 #include "tools/menucheck.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "cdf/cdfstore.h"
@@ -8,6 +10,7 @@
 #include "menu/menuline.h"
 #include "menu/menustate.h"
 #include "screen/progerror.h"
+#include "util/strings.h"
 
 namespace cdfkit::tools {
 
@@ -21,6 +24,65 @@ bstr withoutstops(const bstr& line) {
 
 bool endswith(const bstr& s, const bstr& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The 1-based column of the HK field of a file line, 1 when it has none.
+long hkcolumn(const bstr& line) {
+  for (std::size_t at = line.find('\x1b'); at != bstr::npos; at = line.find('\x1b', at + 1))
+    if (at + 2 < line.size() && ucase(line.substr(at + 1, 2)) == "HK") return static_cast<long>(at) + 2;
+  return 1;
+}
+
+// Hot keys that never choose their item: a name that gives no key code, a
+// code that no key gives getevent, or that only another key gives (the
+// name is then not the key that works), and a key that a later item takes
+// over (the last item with a code is the one it chooses).
+void hotkeywarnings(MenuModule& m, const std::vector<bstr>& raw, long first, const std::string& file,
+                    const bstr& name) {
+  struct Held {
+    long index;
+    bstr hkname;
+  };
+  std::map<u8, std::vector<Held>> bycode;
+  auto warn = [&](long i, const std::string& message) {
+    Diagnostic d;
+    d.file = file;
+    d.module = shown(name);
+    d.line = first + i - 1;
+    d.module_line = i;
+    d.column = d.line <= static_cast<long>(raw.size()) ? hkcolumn(raw[d.line - 1]) : 1;
+    d.message = message;
+    d.warning = true;
+    m.diagnostics.push_back(d);
+  };
+  for (long i = 1; i <= m.definition.ubound(); ++i) {
+    const bstr& line = m.definition(i);
+    if (i > 1 && !line.empty() && line[0] == '\x1b') break;
+    bstr text, names, hkname, hktext, extra;
+    i16 kind = 0, option = 0;
+    const i16 r = menuparse(withoutstops(line), text, names, kind, option, hkname, hktext, extra);
+    if (r == -1 || hkname.empty()) continue;
+    const std::string key = "Hot key \"" + shown(hkname) + "\"";
+    bstr other;
+    switch (hotkeyfate(hkname, other)) {
+      case HotKeyFate::kNoKey:
+        warn(i, key + " names no key: it never fires");
+        continue;
+      case HotKeyFate::kNever:
+        warn(i, key + " never fires: no key gives its code");
+        continue;
+      case HotKeyFate::kOtherKey:
+        warn(i, key + " fires on " + shown(other) + ", not on the key it names");
+        break;
+      case HotKeyFate::kFires:
+        break;
+    }
+    if (r != 2) bycode[keynamecode(hkname)].push_back({i, hkname});
+  }
+  for (const auto& [code, held] : bycode)
+    for (std::size_t k = 0; k + 1 < held.size(); ++k)
+      warn(held[k].index, "Hot key \"" + shown(held[k].hkname) + "\" never fires: line " +
+                              std::to_string(first + held.back().index - 1) + " has the same key");
 }
 
 }  // namespace
@@ -131,6 +193,7 @@ MenuModule build_menu_module(const std::string& file, const bstr& text, const bs
     d.message = "Comma in menu line: " + shown(withoutstops(line));
     report(d);
   }
+  hotkeywarnings(m, raw, first, file, name);
   forgetmenus();
   buildmenutree(m.definition, m.menustrings, m.itemkeys, m.itemmodes, m.menucount, m.itemcount, m.topcount);
   if (m.menucount >= 1) menutopcodes(m.menustrings(1), m.itemkeys, m.topcount);

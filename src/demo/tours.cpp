@@ -211,6 +211,7 @@ void dialogdemo() {
                        kListingColour);
     }
     if (key == kKeyEsc) {
+      if (platform::host().input_ended()) break;  // as Ctrl+M
       listing = !listing;
       continue;
     }
@@ -263,6 +264,9 @@ void menudemo() {
       // Options changed in the menu stay in the file.
       if (!(lines == before)) storemodule(name, before, comments, lines, comments, startpos, endpos);
       if (result == kKeyGlobalHot) break;
+      // Escape on the bar runs the menu again; at the end of the input it
+      // leaves the tour as Ctrl+M does.
+      if (result == kKeyEsc && platform::host().input_ended()) break;
       WindowRec w;
       w.style = kDialogStyle;
       bstr message = " smartmenu() returned |B" + ltrim(numstr(item)) + "|b ";
@@ -270,7 +274,7 @@ void menudemo() {
       delaymess(w, message, colour);
     }
     const ListCommand command = listcommand(result);
-    if (command == kLeaveTour) break;
+    if (command == kLeaveTour || result == kKeyEsc) break;
     if (command == kPreviousStep && step > 1) --step;
     if (command == kNextStep) {
       if (step < kMenuSteps) {

@@ -4,6 +4,7 @@
 #include "platform/bios_keys.h"
 #include "platform/key_names.h"
 #include "screen/input.h"
+#include "screen/keyname.h"
 
 namespace cdfkit {
 
@@ -25,15 +26,73 @@ u8 shiftcode(const platform::KeyName& name) {
   return key.ch != 0 ? 0 : wrap8(key.scan + kScanShifted);
 }
 
+// A key name's modifier part and key part, upper case.
+void splitname(const bstr& name, bstr& modifier, bstr& key) {
+  const bstr upper = ucase(name);
+  const long hyphen = instr(upper, "-");
+  modifier = hyphen > 0 ? rtrim(left(upper, hyphen - 1)) : upper;
+  key = hyphen > 0 ? trim(mid(upper, hyphen + 1)) : bstr();
+  if (key.empty()) key = modifier;
+}
+
+// The make code of a function key part "F1" to "F12"; 0 for another text.
+u8 functionkey(const bstr& key) {
+  if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return 0;
+  for (std::size_t i = 1; i < key.size(); ++i)
+    if (key[i] < '0' || key[i] > '9') return 0;
+  const long n = cintclamp(val(key.substr(1)));
+  if (n >= 1 && n <= 10) return wrap8(platform::kMakeF1 + n - 1);
+  if (n == 11) return platform::kMakeF11;
+  if (n == 12) return platform::kMakeF12;
+  return 0;
+}
+
+// What getevent compares with the hot codes when the key a name names is
+// pressed with its modifier; -1 when the name names no key.
+i16 pressedcode(const bstr& modifier, const bstr& key) {
+  u8 shift = 0;
+  if (modifier == "CTRL")
+    shift = platform::kCtrl;
+  else if (modifier == "ALT")
+    shift = platform::kAlt;
+  else if (modifier == "SHIFT")
+    shift = platform::kLeftShift;
+  else if (modifier != key)
+    return -1;
+  platform::Key pressed;
+  bool known = false;
+  if (const platform::KeyName* nk = platform::find_hot_name(key))
+    known = platform::bios_key(nk->make, shift, pressed);
+  else if (const u8 make = functionkey(key); make != 0)
+    known = platform::bios_key(make, shift, pressed);
+  else if (key.size() == 1)
+    // "+" is on the key of "=": Alt with it gives that key's code.
+    known = platform::bios_char(static_cast<u8>(key[0]), shift, pressed) ||
+            (key == "+" && platform::bios_char('=', shift, pressed));
+  if (!known) return -1;
+  i16 ch = pressed.ch, scan = pressed.ch != 0 ? i16{0} : i16{pressed.scan};
+  eventcodes(ch, scan, shift);
+  return scan;
+}
+
 }  // namespace
+
+HotKeyFate hotkeyfate(const bstr& name, bstr& other) {
+  other.clear();
+  const u8 code = keynamecode(name);
+  if (code == 0) return HotKeyFate::kNoKey;
+  bstr modifier, key;
+  splitname(name, modifier, key);
+  if (pressedcode(modifier, key) == code) return HotKeyFate::kFires;
+  other = scanname(code);
+  if (other.empty()) other = keyname(0, code, platform::kAlt);
+  return other.empty() ? HotKeyFate::kNever : HotKeyFate::kOtherKey;
+}
 
 u8 keynamecode(const bstr& name) {
   if (name.empty()) return 0;
-  const bstr upper = ucase(name);
-  const long hyphen = instr(upper, "-");
-  bstr modifier = hyphen > 0 ? rtrim(left(upper, hyphen - 1)) : upper;
-  bstr key = hyphen > 0 ? trim(mid(upper, hyphen + 1)) : bstr();
-  if (key.empty()) key = modifier;
+  bstr modifier, key;
+  splitname(name, modifier, key);
 
   long code = 0;
   const platform::KeyName* nk = platform::find_hot_name(key);

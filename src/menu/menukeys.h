@@ -14,6 +14,14 @@ u8 menukeycode(const bstr& line);
 // The key code of a key name alone.
 u8 keynamecode(const bstr& name);
 
+// How a hot-key name fares at the keyboard: kFires when the key it names,
+// with the modifier it names, gives getevent its code; kNoKey when the name
+// gives no code at all; kOtherKey when its code comes from another key only
+// (`other` then names that key, as the key tester does); kNever when no key
+// gives its code.
+enum class HotKeyFate { kFires, kNoKey, kOtherKey, kNever };
+HotKeyFate hotkeyfate(const bstr& name, bstr& other);
+
 }  // namespace cdfkit
 
 namespace cdfkit {

@@ -73,6 +73,8 @@ struct TreeLimits {
   bool itemsfull = false;
   bool itemsreported = false;
   bool menusreported = false;
+  i16 depth = 0;  // of the menu being built, the top menu's 0
+  bool deepreported = false;
 };
 
 i16 treecore(const StrArray& definition, isize& position, StrArray& menustrings, i16& menunumber,
@@ -151,7 +153,15 @@ i16 treecore(const StrArray& definition, isize& position, StrArray& menustrings,
         if (fill) progerror("Menu tree has more than " + ltrim(numstr(kMostNumbers)) + " menus at " + line);
         limits.menusreported = true;
       }
-      if (dropped || menucount >= kMostNumbers) {
+      // A sub-menu nested deeper than menus can be opened stays out, its
+      // item with it: the tree is built to a bounded depth however deep
+      // the lines go.
+      const bool toodeep = limits.depth >= kMaxMenuDepth;
+      if (!dropped && toodeep && !limits.deepreported) {
+        if (fill) progerror("Menu nested too deeply at " + line);
+        limits.deepreported = true;
+      }
+      if (dropped || menucount >= kMostNumbers || toodeep) {
         // The sub-menu of an item left out goes with it; an item whose
         // sub-menu has no number left stays, without it.
         do {
@@ -163,8 +173,10 @@ i16 treecore(const StrArray& definition, isize& position, StrArray& menustrings,
       }
       bstr subprefix = prefix + chr(i);
       i16 subnumber = 0;
+      ++limits.depth;
       i16 r = treecore(definition, position, menustrings, subnumber, menucount, subprefix, itemkeys,
                        itemmodes, itemcount, topcount, sizing, linekeys, limits);
+      --limits.depth;
       if (r == -1) return finish(-1);
       d = r;
     }

@@ -13,6 +13,10 @@ namespace cdfkit {
 
 // Most items one menu level can hold.
 constexpr i16 kMaxMenuItems = 43;
+// Most levels of sub-menus below the top menu: with the bar and an option
+// list that many windows leave the window stack room for the program's own.
+// Deeper sub-menus are left out of the tree, reported.
+constexpr i16 kMaxMenuDepth = 12;
 
 // Parses one menu line (without its leading full stops). Returns 1 for an
 // ordinary item, 2 for a locked one, -1 for an error (the code in `kind`,

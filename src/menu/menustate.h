@@ -5,6 +5,9 @@
 // input globals; `menuhotcodes()` reaches them from here.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "util/basic.h"
 
 namespace cdfkit {
@@ -20,6 +23,9 @@ struct MenuState {
   // its 1-based position in the display text.
   BArray<u8> boxhotletters;
   BArray<u8> boxhotpos;
+  // Where the lists that scroll stood when their boxes ended, by display
+  // list, the latest last: a box shown again (a menu resumed) starts there.
+  std::vector<std::pair<bstr, i16>> boxtops;
   // The definition as `smartmenu` handed it back last, which the tables
   // above were built from: a call given the same lines need not build them
   // again. `lastlines` is the screen-lines option applied last (0: none).

@@ -374,7 +374,7 @@ Flow chooseleaf(MenuRun& run) {
 }
 
 // 9: place and style the box; false (reported) when the menu is deeper
-// than the levels array.
+// than the levels array or no window is left for it.
 bool placebox(MenuRun& run) {
   auto& ss = screenstate();
   BArray<WindowRec>& levels = run.levels;
@@ -387,6 +387,16 @@ bool placebox(MenuRun& run) {
     return false;
   }
   WindowRec& level = levels(static_cast<long>(run.d));
+  if (level.number == 0 && wincount() >= kMaxWindows) {
+    // Another window would overflow the window stack, which ends the
+    // program: the level is not shown, as a level past the array.
+    progerror("SmartMenu: no window left for the menu");
+    if (run.d == 0) return false;
+    run.path = run.openkey;
+    run.openkey.pop_back();
+    run.clearbox(kBoxAutoChoice | kBoxAutoExact);
+    return false;
+  }
   if (run.d == 0) {
     run.boxmode = static_cast<i16>((run.boxmode | kBoxBar) & ~kBoxVertical);
     const int cols = platform::pc().video.cols;
@@ -545,7 +555,11 @@ Flow cycle(MenuRun& run) {
   findlevelmenu(run);
   if (!run.found) findoptionlist(run);
   if (!run.found && chooseleaf(run) == Flow::kDone) return Flow::kDone;
-  if (!placebox(run)) return Flow::kAgain;
+  if (!placebox(run)) {
+    if (run.d > 0) return Flow::kAgain;
+    run.item = 0;  // no bar to show: the call ends as with Escape on it
+    return done(run, kKeyEsc);
+  }
   const BoxRun b = runbox(run);
   const Flow flow = passedthrough(run, b);
   if (flow != Flow::kOn) return flow;

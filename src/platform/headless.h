@@ -74,6 +74,7 @@ class HeadlessHost : public Host {
   // program always ends) or nothing at all.
   void set_escape_when_done(bool on) { escape_when_done_ = on; }
   bool script_done() const { return script_.empty(); }
+  bool input_ended() override { return script_.empty() && escapes_given_ > 0; }
   std::size_t script_left() const { return script_.size(); }
   // The events not yet taken, out of the script: for a run that follows.
   std::vector<ScriptEvent> take_script() {

@@ -230,6 +230,10 @@ class Host {
   virtual int text_rows_available() { return 25; }
   // The emulated screen changed its number of rows.
   virtual void screen_resized() {}
+  // Whether the input has run out for good, as a headless script taken to
+  // its end: the Escapes that come then ask the program to end, also where
+  // Escape alone would not leave a screen.
+  virtual bool input_ended() { return false; }
   // The display adapter of the machine; reset_pc() installs it.
   std::uint8_t adapter() const { return adapter_; }
   void set_adapter(std::uint8_t code) { adapter_ = code; }

@@ -55,6 +55,15 @@ bool findhot(const BArray<u8>& table, long from, long to, i16 scan) {
 // ---------------------------------------------------------------------------
 // getevent
 
+void eventcodes(i16& key, i16& scan, i16 shift) {
+  if ((shift & platform::kCtrl) && key > 0 && key < kCtrlCodeEnd && key != kKeyCtrlEnter) {
+    scan = static_cast<i16>(key + kScanCtrlCode);
+    key = 0;
+  }
+  if ((shift & (platform::kLeftShift | platform::kRightShift)) && (scan == kScanIns || scan == kScanDel))
+    scan = static_cast<i16>(scan + kScanShifted);
+}
+
 void getevent(i16& key, i16& scan, i16& event) {
   auto& s = S();
   if (s.pendingevent.flag) {
@@ -128,13 +137,7 @@ void getevent(i16& key, i16& scan, i16& event) {
       if (k.ch == 0) scan = k.scan;
       findhot(s.menuhotcodes, s.menuhotcodes.lbound(), -1, scan);
       i16 ext = 0;
-      i16 shift = shiftstate(ext);
-      if ((shift & platform::kCtrl) && key > 0 && key < kCtrlCodeEnd && key != kKeyCtrlEnter) {
-        scan = static_cast<i16>(key + kScanCtrlCode);
-        key = 0;
-      }
-      if ((shift & (platform::kLeftShift | platform::kRightShift)) && (scan == kScanIns || scan == kScanDel))
-        scan = static_cast<i16>(scan + kScanShifted);
+      eventcodes(key, scan, shiftstate(ext));
       findhot(s.menuhotcodes, 1, s.menuhotcodes.ubound(), scan);
       if (findhot(s.hotkeys, 1, s.hotkeys.ubound(), scan)) global = true;
     } else {

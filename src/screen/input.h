@@ -55,6 +55,11 @@ constexpr i16 kEventNowait = 16;  // on entry: report a press at once
 
 // The next key or mouse event. On entry only bit 16 of `event` counts.
 void getevent(i16& key, i16& scan, i16& event);
+// What getevent makes of a key read as character `key` (or 0) and extended
+// code `scan` with the shift keys `shift` held (platform::kCtrl ...): Ctrl
+// with a control character becomes kScanCtrlCode + the character, Shift with
+// Ins or Del is shifted. The menu hot keys are compared with the result.
+void eventcodes(i16& key, i16& scan, i16 shift);
 
 // Keyboard services.
 void flushkeys();

@@ -456,7 +456,7 @@ TEST_F(Tours, CtrlNTypedDuringStep11sPauseReachesStep12) {
   ASSERT_TRUE(platform::parse_keys("x " + std::string(kDialogTour) + repeat("C-n", 11), events, error));
   probe.add(events);
   reset_toolkit();
-  EXPECT_THROW(dwxdemo(), platform::HeadlessHost::Stalled);
+  EXPECT_EQ(dwxdemo(), 0);  // the Escapes after the keys leave the tour, then the program
   EXPECT_EQ(step(probe.final_text()), 12) << join(probe.final_text());
   platform::set_host(&steps);
 }
@@ -562,6 +562,39 @@ TEST_F(Tours, TheTourDialogsTextsKeepABlankBeforeTheRightFrame) {
   EXPECT_TRUE(blankbeforeframe(before(3), "module of DWXDEMO.CDF, compiled")) << join(before(3));
   EXPECT_TRUE(blankbeforeframe(before(12), "+ and - step by a day or second.")) << join(before(12));
   EXPECT_TRUE(blankbeforeframe(before(13), "One second of pause ...")) << join(before(13));
+}
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// A script that ends inside a tour ends the program as one that ends on any
+// other screen: the Escapes given after it leave the tour (where Escape
+// alone would run the menu again, or switch to the listing) and then the
+// program. Escape typed by the script keeps its meaning.
+TEST_F(Tours, AScriptEndingInsideATourEndsTheProgram) {
+  const std::vector<std::string> scripts = {
+      "Enter",                            // the menu tour, on its bar
+      "Enter C-n C-n Enter Enter Down",   // in an option list of step 3
+      "Enter Esc",                        // Escape on the bar, the menu run again
+      std::string(kDialogTour),           // the dialog tour's first step
+      std::string(kDialogTour) + " Esc",  // and its listing
+  };
+  for (const std::string& keys : scripts) {
+    StepHost fresh;
+    platform::set_host(&fresh);
+    std::vector<platform::ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::parse_keys("x " + keys, events, error)) << error;
+    fresh.add(events);
+    reset_toolkit();
+    EXPECT_EQ(dwxdemo(), 0) << keys;
+    EXPECT_TRUE(shows(fresh.asked.back(), "Choose a demonstration")) << keys << "\n"
+                                                                     << join(fresh.asked.back());
+    platform::set_host(&steps);
+  }
 }
 
 }  // namespace

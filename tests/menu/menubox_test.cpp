@@ -124,10 +124,12 @@ TEST_F(MenuBoxTest, ShortAndLongLists) {
 
   bstr list;
   for (int i = 1; i <= 25; ++i) list += (i > 1 ? "," : "") + bstr("I") + chr('a' + i);
-  host().key(0, kScanEnd), enter();  // End
+  host().key(0, kScanEnd), enter();  // End: the last item, scrolled into view
   EXPECT_EQ(vertical(list), 13);
-  EXPECT_EQ(at(), 20);
+  EXPECT_EQ(at(), 25);
   EXPECT_EQ(win.high, 20);
+  EXPECT_EQ(region(5, 10, 5, 11), "Ig\n");
+  EXPECT_EQ(position, 5 + 20);
   host().key(0, kScanHome), enter();  // Home
   EXPECT_EQ(vertical(list, chr(9)), 13);
   EXPECT_EQ(at(), 1);
@@ -213,6 +215,61 @@ TEST_F(MenuBoxTest, WideListStaysOnTheScreenAsItMoves) {
   EXPECT_EQ(win.wide, 80);
   EXPECT_EQ(region(6, 1, 6, 4), "Two \n");
   EXPECT_EQ(region(7, 1, 7, 80), below);  // nothing wrapped onto the next row
+}
+
+// A list longer than its window scrolls: every item is reached, the frame
+// stays on the screen and shows where the window stands in the list.
+TEST_F(MenuBoxTest, LongListScrollsToEveryItem) {
+  bstr list;
+  for (int i = 1; i <= 40; ++i)
+    list += (i > 1 ? "," : "") + bstr(i < 10 ? "Item0" : "Item") + ltrim(numstr(i));
+  const i16 framed = kStyleSelfOpen | kStyleKeepOpen | kStyleBox;
+  struct Case {
+    std::vector<i16> scans;
+    int current;
+    std::string first;         // the first item shown
+    std::string above, below;  // the frame beside the first and the last row
+  };
+  const std::string up = "▲", down = "▼", thumb = "║";
+  const std::vector<Case> cases = {
+      {{kScanHome}, 1, "Item01", thumb, down},
+      {{kScanUp}, 40, "Item21", up, thumb},                       // Up from the first wraps to the last
+      {std::vector<i16>(20, kScanDown), 21, "Item02", up, down},  // one past the window scrolls by one
+      {{kScanPgDn, kScanPgDn}, 39, "Item20", up, down},
+      {{kScanPgDn, kScanPgDn, kScanPgDn}, 40, "Item21", up, thumb},  // stops at the end
+      {{kScanEnd, kScanPgUp}, 21, "Item21", up, thumb},
+  };
+  for (const Case& c : cases) {
+    for (i16 scan : c.scans) host().key(0, scan);
+    enter();
+    EXPECT_EQ(vertical(list, "", kBoxVertical, framed), 13);
+    EXPECT_EQ(at(), c.current);
+    EXPECT_EQ(win.high, 20);
+    EXPECT_EQ(region(5, 10, 5, 15), c.first + "\n");
+    EXPECT_EQ(region(5, 16, 5, 16), c.above + "\n");
+    EXPECT_EQ(region(24, 16, 24, 16), c.below + "\n");
+    EXPECT_EQ(region(25, 9, 25, 16), "└──────┘\n");  // the frame keeps to the screen
+  }
+  // A click finds the item on the row it is shown on; the arrows page.
+  withmouse();
+  host().key(0, kScanEnd);
+  host().click(6, 11);
+  EXPECT_EQ(vertical(list, "", kBoxVertical, framed), 13);
+  EXPECT_EQ(at(), 22);
+  host().click(24, 16);
+  enter();
+  EXPECT_EQ(vertical(list, "", kBoxVertical, framed), 13);
+  EXPECT_EQ(at(), 20);
+  // Shown again on the item it ended on, a list starts where it stood.
+  host().key(0, kScanEnd), host().key(0, kScanUp), enter();
+  EXPECT_EQ(vertical(list, "", kBoxVertical, framed), 13);
+  enter();
+  EXPECT_EQ(vertical(list, chr(39), kBoxVertical, framed), 13);
+  EXPECT_EQ(region(5, 10, 5, 15), "Item21\n");
+  // A list that fits shows no indicator.
+  enter();
+  EXPECT_EQ(vertical("Open,Save", "", kBoxVertical, framed), 13);
+  EXPECT_EQ(region(5, 14, 6, 14), "│\n│\n");
 }
 
 }  // namespace

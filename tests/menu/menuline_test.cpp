@@ -1,5 +1,8 @@
 #include "menu/menuline.h"
 
+#include <pthread.h>
+
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <vector>
@@ -405,6 +408,42 @@ TEST_F(MenuLineTest, TreesPastThirtyTwoThousandItemsLeaveTheRestOutReported) {
   EXPECT_EQ(T, 39);  // 38 bar items of 860 leaves, and the one that fills up
   EXPECT_EQ(keys(32767), codes({39, 5, 7}));
   EXPECT_EQ(strings(M).substr(0, 4), codes({39, 5}) + ",C");
+}
+
+// Runs `work` on a thread with a small stack, as a program's own thread or a
+// signal handler may have: a menu tree built by deep recursion overflows it.
+void onsmallstack(const std::function<void()>& work) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 128 * 1024);
+  pthread_t thread;
+  auto body = [](void* arg) -> void* {
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+TEST_F(MenuLineTest, DeepNestingIsCutAtTheDepthMenusOpenTo) {
+  // Line k has k full stops: every item opens a sub-menu of the next.
+  constexpr long kLevels = 2000;
+  StrArray d(0, kLevels + 1);
+  for (long k = 0; k < kLevels; ++k)
+    d(k + 1) = bstr(static_cast<std::size_t>(k), '.') + "L" + ltrim(numstr(k));
+  d(kLevels + 1) = "Last";
+  onsmallstack([&] { build(d); });
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Menu nested too deeply at L12");
+  EXPECT_EQ(M, 1 + kMaxMenuDepth);  // the top menu and twelve below it
+  EXPECT_EQ(T, 2);                  // the tree goes on after the lines left out
+  EXPECT_EQ(strings(1), ",L0,Last");
+  EXPECT_EQ(strings(M), bstr(static_cast<std::size_t>(kMaxMenuDepth), '\x01') + ",L12");
+  // Writing back walks the lines as the tree was built: nothing changes.
+  const StrArray before = d;
+  onsmallstack([&] { menuwriteback(strings, d); });
+  EXPECT_TRUE(d == before);
 }
 
 }  // namespace

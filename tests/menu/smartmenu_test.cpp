@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "menu/menustate.h"
 #include "platform/pc.h"
@@ -433,6 +434,32 @@ TEST_F(SmartMenuTest, NoDefinition) {
   EXPECT_EQ(smartmenu(levels, none, state, item, 0, kSet), kKeyEsc);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], "SmartMenu needs INPUT array");
+}
+
+// A menu whose next level finds the window stack full is told so and stays
+// where it was: the program goes on instead of ending on the overflow.
+TEST_F(SmartMenuTest, NoWindowLeftForALevelIsReported) {
+  std::vector<WindowRec> others(kMaxWindows - 1);
+  for (auto& w : others) {
+    w = WindowRec{};
+    w.row = 10, w.col = 10, w.wide = 5, w.high = 2, w.style = kStylePlain;
+    winopen(w, kSet);
+  }
+  enter();   // File: its pull-down finds no window
+  escape();  // the bar is still there to leave
+  EXPECT_EQ(run(), kKeyEsc);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "SmartMenu: no window left for the menu");
+  EXPECT_EQ(wincount(), kMaxWindows);  // the others and the bar
+  // Not even the bar: the call ends as with Escape on it.
+  winclose(levels(0).number);
+  WindowRec last;
+  last.row = 10, last.col = 10, last.wide = 5, last.high = 2, last.style = kStylePlain;
+  winopen(last, kSet);
+  state.clear();
+  EXPECT_EQ(run(), kKeyEsc);
+  EXPECT_EQ(item, 0);
+  EXPECT_EQ(reports.size(), 2u);
 }
 
 // An RM number beyond 16 bits in a menu line stands at the end of the range
