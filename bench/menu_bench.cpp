@@ -143,7 +143,7 @@ platform::EncoderOptions colours(const benchmark::State& state) {
 }
 
 void BM_MenuBoxDownBytes(benchmark::State& state) {
-  std::size_t down = 0, again = 0;
+  std::size_t down = 0, again = 0, down_least = 0, again_least = 0;
   for (auto _ : state) {
     RecordingHost host;
     host.options = colours(state);
@@ -167,10 +167,20 @@ void BM_MenuBoxDownBytes(benchmark::State& state) {
     // The frames: the box opened, the first Down, the second.
     down = host.frames.size() >= 3 ? host.frames[host.frames.size() - 2] : 0;
     again = host.frames.size() >= 3 ? host.frames.back() : 0;
+    down_least = host.least.size() >= 3 ? host.least[host.least.size() - 2] : 0;
+    again_least = host.least.size() >= 3 ? host.least.back() : 0;
     platform::set_host(nullptr);
   }
   state.counters["down_bytes"] = static_cast<double>(down);
   state.counters["second_down_bytes"] = static_cast<double>(again);
+  // The glyphs of the changed cells alone. Above them: the colour changes
+  // (two on the row left, whose hot letter has a colour of its own, one on
+  // the row reached) and the moves; the trailing blanks go out erased. The
+  // first Down costs more than the next: its entries have 4 letters more
+  // and 4 blanks fewer, and the cursor comes from where the opening left it
+  // (a 7-byte address, 2 more than the next Down's relative move).
+  state.counters["down_lower_bound"] = static_cast<double>(down_least);
+  state.counters["second_down_lower_bound"] = static_cast<double>(again_least);
   state.counters["target"] = 2 * 14 + 20;
 }
 BENCHMARK(BM_MenuBoxDownBytes)->Arg(0)->Arg(1)->Iterations(1);

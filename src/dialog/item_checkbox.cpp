@@ -68,6 +68,7 @@ i16 checkboxitem(ItemCall& call) {
       state = state != 0 ? 0 : 1;
       item.value = state;
       drawbox(call.win, state != 0, c);
+      platform::show_cursor(true);  // drawing the frame hid it
     }
   }
 }

@@ -51,7 +51,13 @@ std::string colour(int c, int base, const EncoderOptions& o) {
     case ColourMode::kTerminal:
       break;
   }
-  return num((c < 8 ? base : base + 60) + kAnsi[c & 7]);
+  // With eight colours the brightness is the bold attribute's (set apart).
+  return num((c < 8 || o.eight_colours ? base : base + 60) + kAnsi[c & 7]);
+}
+
+// A foreground shown through the bold attribute.
+bool bold(int fg, const EncoderOptions& o) {
+  return o.eight_colours && o.colours == ColourMode::kTerminal && fg & 8;
 }
 
 std::string csi(const std::string& params, char final) { return "\x1b[" + params + final; }
@@ -104,6 +110,7 @@ std::string ScreenEncoder::sgr_params(std::uint8_t attr, const EncoderOptions& o
     return p;
   }
   std::string p = colour(fg, 30, o);
+  if (bold(fg, o)) p = "1;" + p;
   if (bit7 && o.bright_background && !o.linux_console)
     p += ";" + colour(bg | 8, 40, o);
   else
@@ -116,9 +123,11 @@ std::string ScreenEncoder::sgr_params(std::uint8_t attr, const EncoderOptions& o
 
 void ScreenEncoder::set_attr(std::uint8_t attr, const EncoderOptions& o, std::string& out) {
   if (attr_ == attr) return;
+  // Bold off takes a reset: SGR 22 is not known everywhere eight colours are.
+  const bool unbold = attr_ >= 0 && bold(attr_ & 15, o) && !bold(attr & 15, o);
   if (o.mono) {
     out += csi(sgr_params(attr, o), 'm');
-  } else if (attr_ < 0) {
+  } else if (attr_ < 0 || unbold) {
     out += csi("0;" + sgr_params(attr, o), 'm');
   } else {
     // Only what differs from the attribute in force.
@@ -127,13 +136,17 @@ void ScreenEncoder::set_attr(std::uint8_t attr, const EncoderOptions& o, std::st
     auto add = [&](int v) { p += (p.empty() ? "" : ";") + num(v); };
     int fg = attr & 15, ofg = old & 15;
     auto add_colour = [&](int c, int base) { p += (p.empty() ? "" : ";") + colour(c, base, o); };
-    if (fg != ofg) add_colour(fg, 30);
+    if (bold(fg, o) && !bold(ofg, o)) add(1);
+    if (colour(fg, 30, o) != colour(ofg, 30, o)) add_colour(fg, 30);
     bool bright = o.bright_background && !o.linux_console;
     int bg = attr >> 4 & 7, obg = old >> 4 & 7;
     bool b7 = attr & 0x80, ob7 = old & 0x80;
-    if (bg != obg || (bright && b7 != ob7)) add_colour(bright && b7 ? bg | 8 : bg, 40);
+    const std::string back = colour(bright && b7 ? bg | 8 : bg, 40, o);
+    if (back != colour(bright && ob7 ? obg | 8 : obg, 40, o)) p += (p.empty() ? "" : ";") + back;
     if (b7 != ob7 && !bright) add(b7 ? 5 : 25);
-    out += csi(p, 'm');
+    // Nothing to send where the two look the same (bit 7 alone, shown as
+    // the plain background): CSI m would reset them all.
+    if (!p.empty()) out += csi(p, 'm');
   }
   attr_ = attr;
 }
@@ -381,7 +394,7 @@ void ScreenEncoder::encode(const std::uint8_t* cells, int rows, int cols, const 
                            const EncoderOptions& o, std::string& out) {
   if (rows != rows_ || cols != cols_ || o.mono != last_options_.mono ||
       o.linux_console != last_options_.linux_console || o.colours != last_options_.colours ||
-      o.narrow != last_options_.narrow)
+      o.eight_colours != last_options_.eight_colours || o.narrow != last_options_.narrow)
     full_ = true;
   if (o.bright_background != last_options_.bright_background && !full_) {
     // Bit 7 turns from blink into a bright background or back: only the

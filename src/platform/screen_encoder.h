@@ -18,6 +18,11 @@ struct EncoderOptions {
   bool mono = false;               // monochrome adapter: intensity, underline, reverse, blink
   bool bright_background = false;  // attribute bit 7: bright background instead of blink
   ColourMode colours = ColourMode::kTerminal;
+  // The terminal's own palette has eight colours (no SGR 90-97 or 100-107):
+  // a bright foreground goes out as bold, which such terminals show bright;
+  // a bright background as blink on the Linux console (which shows it so),
+  // elsewhere as its plain colour. Only with the terminal's own palette.
+  bool eight_colours = false;
   // The terminal scrolls a band of rows (scroll region, index and reverse
   // index): a frame that is the last one moved up or down within some rows
   // goes out as a scroll and the rows it brings in.

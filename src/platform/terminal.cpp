@@ -276,6 +276,8 @@ struct TerminalHost::Impl {
     o.linux_console = linux_console;
     o.mono = v.mode == 7 || caps.monochrome;
     o.colours = caps.colour_mode;
+    // What terminfo says: SGR 90-97 and 100-107 only where it has sixteen.
+    o.eight_colours = caps.colours < 16;
     o.narrow = caps.utf8 ? nullptr : &caps.narrow;
     o.scroll_region = caps.scroll_region;
     o.bright_background = v.bright_background;

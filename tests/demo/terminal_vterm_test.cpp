@@ -55,6 +55,9 @@ struct Setting {
   const char* term;
   const char* lang;       // LANG and LC_ALL
   const char* colorterm;  // nullptr: not set
+  // Its terminfo entry has eight colours: bright foregrounds come as bold,
+  // bright backgrounds as their plain colours.
+  bool eight_colours = false;
   // A locale whose character set is UTF-8: every code-page-437 character as
   // its own glyph. Otherwise the terminal gets no byte above 127, text
   // characters as themselves and stand-ins for the rest.
@@ -68,13 +71,16 @@ struct Setting {
 // What the host is checked under. The host draws UTF-8 in these locales and
 // the 16 colours as palette entries (SGR 30-37, 90-97, 40-47, 100-107), blink
 // as SGR 5; the Linux console without bright backgrounds (bit 7 as blink).
+// Where terminfo gives eight colours (the console, ANSI terminals) a bright
+// foreground is the colour in bold.
 // Colours given as 24-bit values are taken as the VGA palette's. Without
 // UTF-8 (the C locale) the frames go through the line-drawing set and no
 // byte above 127 is sent; COLORTERM=truecolor asks for the VGA palette's
 // exact values.
 const Setting kSettings[] = {
     {"xterm_256color", "xterm-256color", "C.UTF-8", nullptr},
-    {"linux", "linux", "C.UTF-8", nullptr},
+    {"linux", "linux", "C.UTF-8", nullptr, true},
+    {"ansi", "ansi", "C.UTF-8", nullptr, true},
     {"c_locale", "xterm-256color", "C", nullptr},
     {"truecolor", "xterm-256color", "C.UTF-8", "truecolor"},
 };
@@ -239,7 +245,7 @@ class MirrorHost : public platform::HeadlessHost {
 
   int resize_every = 0;
   long frames = 0, resizes = 0, mismatched_frames = 0;
-  bool linux_console = false, utf8 = true;
+  bool linux_console = false, utf8 = true, eight_colours = false;
   bool high_bytes = false;  // a byte above 127 sent where the locale is not UTF-8
 
  private:
@@ -284,19 +290,27 @@ class MirrorHost : public platform::HeadlessHost {
                      cp437::encode_utf8(want_ch));
         // Bit 7 is a bright background only where the host can show one.
         const bool bright = v.bright_background && !linux_console;
-        const int fg = attr & 15, bg = bright ? attr >> 4 : attr >> 4 & 7;
         const bool blink = (attr & 0x80) && !bright;
-        if (vga_colour(got.fg) != fg || vga_colour(got.bg) != bg)
-          differ(r, c,
-                 "colours " + std::to_string(vga_colour(got.fg)) + " on " +
-                     std::to_string(vga_colour(got.bg)) + " instead of " + std::to_string(fg) + " on " +
-                     std::to_string(bg));
         const auto& a = got.attrs;
-        if (a.blink != blink || a.bold || a.underline || a.italic || a.reverse || a.strike)
+        // With eight colours: the brightness is bold's, which a blank does
+        // not show (nor keep where it is erased).
+        const bool blank = want_ch == U' ';
+        const bool bold = eight_colours && (attr & 8) && !blank;
+        const int fg = eight_colours && blank ? attr & 7 : attr & 15;
+        const int bg = bright && !eight_colours ? attr >> 4 : attr >> 4 & 7;
+        int got_fg = vga_colour(got.fg);
+        if (eight_colours && a.bold && got_fg >= 0 && got_fg < 8) got_fg |= 8;
+        if (eight_colours && blank && got_fg >= 0) got_fg &= 7;
+        if (got_fg != fg || vga_colour(got.bg) != bg)
+          differ(r, c,
+                 "colours " + std::to_string(got_fg) + " on " + std::to_string(vga_colour(got.bg)) +
+                     " instead of " + std::to_string(fg) + " on " + std::to_string(bg));
+        if (a.blink != blink || (a.bold != bold && !blank) || a.underline || a.italic || a.reverse ||
+            a.strike)
           differ(r, c,
                  "attributes (blink " + std::to_string(a.blink) + ", bold " + std::to_string(a.bold) +
                      ", underline " + std::to_string(a.underline) + ", reverse " + std::to_string(a.reverse) +
-                     ") where blink is " + std::to_string(blink));
+                     ") where blink is " + std::to_string(blink) + ", bold " + std::to_string(bold));
       }
     }
     // Around the screen the terminal stays blank.
@@ -372,6 +386,7 @@ class TerminalVterm : public ::testing::TestWithParam<Setting> {
     });
     MirrorHost host(terminal, pty, vt, 25, 80);
     host.linux_console = std::string(setting.term) == "linux";
+    host.eight_colours = setting.eight_colours;
     host.utf8 = setting.utf8();
     host.resize_every = resize_every;
     host.add(events);

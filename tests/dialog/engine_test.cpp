@@ -554,5 +554,32 @@ TEST_F(Engine, DrawDialogShowsEveryItemAndTakesNoInput) {
   EXPECT_FALSE(host.script_done()) << "not waited for";
 }
 
+// A toggled check box keeps its cursor on the mark, shown as before the key:
+// redrawing the box must not leave it hidden.
+TEST_F(EngineRun, ACheckBoxToggledKeepsItsCursorOnTheMark) {
+  struct Seen {
+    bool visible;
+    int row, col;
+  };
+  std::vector<Seen> seen;
+  auto look = [&] {
+    const auto& v = platform::pc().video;
+    seen.push_back({v.cursor_visible && !(v.cursor_start & 0x20), v.cursor_row, v.cursor_col});
+  };
+  host.call(look);
+  host.key(' ');
+  host.call(look);
+  host.key(' ');
+  host.call(look);
+  host.key(27);
+  EXPECT_EQ(run("ONE"), 27);
+  ASSERT_EQ(seen.size(), 3u);
+  for (const Seen& s : seen) {
+    EXPECT_TRUE(s.visible);
+    EXPECT_EQ(s.row, seen[0].row);
+    EXPECT_EQ(s.col, seen[0].col);
+  }
+}
+
 }  // namespace
 }  // namespace cdfkit

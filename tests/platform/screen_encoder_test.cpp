@@ -21,9 +21,10 @@ struct MiniTerm {
     int fg = 39, bg = 49;
     bool blink = false;
     bool line_drawing = false;  // drawn from the line-drawing set
+    bool bold = false;
   };
   int rows, cols, r = 0, c = 0, fg = 39, bg = 49;
-  bool blink = false, cursor = true;
+  bool blink = false, cursor = true, bold = false;
   bool g0_lines = false, g1_lines = false, shifted = false;  // ESC ( 0, ESC ) 0, SO
   std::vector<Cell> grid;
   std::string junk;  // sequences it did not understand
@@ -128,7 +129,9 @@ struct MiniTerm {
                     kRgb | std::max(0, p[k + 2]) << 16 | std::max(0, p[k + 3]) << 8 | std::max(0, p[k + 4]);
                 k += 4;
               } else if (v <= 0)
-                fg = 39, bg = 49, blink = false;
+                fg = 39, bg = 49, blink = false, bold = false;
+              else if (v == 1)
+                bold = true;
               else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97))
                 fg = v;
               else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107))
@@ -158,7 +161,7 @@ struct MiniTerm {
         junk += "ctl", ++i;
       else {
         char32_t cp = cp437::decode_utf8(s, i);
-        at(r, c) = Cell{cp, fg, bg, blink, shifted ? g1_lines : g0_lines};
+        at(r, c) = Cell{cp, fg, bg, blink, shifted ? g1_lines : g0_lines, bold};
         if (c < cols - 1) ++c;
       }
     }
@@ -191,6 +194,7 @@ void expect_shows(MiniTerm& t, const Screen& s, int top = 0, int left = 0) {
       ASSERT_EQ(cell.fg, fg < 8 ? 30 + kPcToAnsi[fg] : 90 + kPcToAnsi[fg - 8]) << r << "," << c;
       ASSERT_EQ(cell.bg, 40 + kPcToAnsi[a >> 4 & 7]) << r << "," << c;
       ASSERT_EQ(cell.blink, (a & 0x80) != 0) << r << "," << c;
+      ASSERT_FALSE(cell.bold) << r << "," << c;
     }
 }
 
@@ -423,6 +427,7 @@ struct Expected {
   char32_t ch;
   bool line_drawing;
   int fg, bg;
+  bool bold = false;
 };
 Expected expected_cell(std::uint8_t ch, std::uint8_t a, const EncoderOptions& o) {
   // The nearest 256-colour entries of the sixteen VGA colours, worked out by hand.
@@ -435,9 +440,14 @@ Expected expected_cell(std::uint8_t ch, std::uint8_t a, const EncoderOptions& o)
     if (o.colours == ColourMode::kNearest256) return MiniTerm::kIndexed | kNearest[c];
     if (o.colours == ColourMode::kDirect)
       return kRgbOf[c] == 0xFFFFFF ? MiniTerm::kIndexed | 231 : MiniTerm::kRgb | static_cast<int>(kRgbOf[c]);
-    return (c < 8 ? base : base + 60) + kPcToAnsi[c & 7];
+    return (c < 8 || o.eight_colours ? base : base + 60) + kPcToAnsi[c & 7];
   };
-  Expected e{ch == 0 ? U' ' : cp437::to_unicode(ch), false, colour(a & 15, 30), colour(a >> 4 & 7, 40)};
+  // Bit 7 as a bright background: SGR 100-107 where there are sixteen
+  // colours, the plain colour where there are eight.
+  const int bg = o.bright_background && a & 0x80 ? (a >> 4 & 7) | 8 : a >> 4 & 7;
+  Expected e{ch == 0 ? U' ' : cp437::to_unicode(ch), false, colour(a & 15, 30), colour(bg, 40)};
+  // Bold shows on a character only: erased cells do not take it.
+  e.bold = o.eight_colours && o.colours == ColourMode::kTerminal && (a & 8) && ch != ' ' && ch != 0;
   if (o.narrow)
     e.ch = static_cast<unsigned char>(o.narrow->byte[ch]), e.line_drawing = o.narrow->line_drawing[ch];
   return e;
@@ -454,6 +464,9 @@ void expect_shows_as(MiniTerm& t, const Screen& s, const EncoderOptions& o) {
       ASSERT_EQ(cell.line_drawing, e.line_drawing) << r << "," << c;
       ASSERT_EQ(cell.fg, e.fg) << r << "," << c;
       ASSERT_EQ(cell.bg, e.bg) << r << "," << c;
+      if (e.ch != ' ') {
+        ASSERT_EQ(cell.bold, e.bold) << r << "," << c;
+      }
     }
 }
 
@@ -495,6 +508,27 @@ TEST(ScreenEncoderCaps, ColoursOfEachPaletteMode) {
     o.bright_background = c.bright_background;
     EXPECT_EQ(ScreenEncoder::sgr_params(c.attr, o), c.sgr) << int(c.attr);
   }
+  // Eight colours: a bright foreground is bold, a bright background its plain
+  // colour, or blink on the Linux console, which shows blink so.
+  struct EightCase {
+    std::uint8_t attr;
+    bool bright_background, linux_console;
+    const char* sgr;
+  } eight[] = {
+      {0x1E, false, false, "1;33;44"}, {0x17, false, false, "37;44"}, {0xF1, true, false, "34;47"},
+      {0xF9, true, false, "1;34;47"},  {0xF1, true, true, "34;47;5"}, {0x9E, false, false, "1;33;44;5"},
+  };
+  for (const EightCase& c : eight) {
+    EncoderOptions o;
+    o.eight_colours = true;
+    o.bright_background = c.bright_background;
+    o.linux_console = c.linux_console;
+    EXPECT_EQ(ScreenEncoder::sgr_params(c.attr, o), c.sgr) << int(c.attr);
+  }
+  EncoderOptions direct8;  // 24-bit values need no bold
+  direct8.eight_colours = true;
+  direct8.colours = ColourMode::kDirect;
+  EXPECT_EQ(ScreenEncoder::sgr_params(0x1E, direct8), "38;2;255;255;85;48;2;0;0;170");
   EncoderOptions mono;
   mono.mono = true;
   mono.colours = ColourMode::kDirect;
@@ -556,15 +590,20 @@ TEST(ScreenEncoderCaps, RandomChangesInEveryCapabilitySet) {
   struct Set {
     ColourMode colours;
     const NarrowCharset* narrow;
+    bool eight_colours = false, bright_background = false;
   } sets[] = {{ColourMode::kDirect, nullptr},
               {ColourMode::kNearest256, nullptr},
               {ColourMode::kTerminal, &vt100},
-              {ColourMode::kDirect, &screen}};
-  std::mt19937 rng(11);
+              {ColourMode::kDirect, &screen},
+              {ColourMode::kTerminal, nullptr, true, false},
+              {ColourMode::kTerminal, nullptr, true, true}};
+  std::mt19937 rng(11), bit7(5);
   for (const Set& set : sets) {
     EncoderOptions o;
     o.colours = set.colours;
     o.narrow = set.narrow;
+    o.eight_colours = set.eight_colours;
+    o.bright_background = set.bright_background;
     Screen s;
     ScreenEncoder enc;
     MiniTerm t(25, 80);
@@ -578,6 +617,8 @@ TEST(ScreenEncoderCaps, RandomChangesInEveryCapabilitySet) {
         // and out within a row, and the resent gaps cross it.
         auto ch = static_cast<std::uint8_t>(rng() % 2 ? 0xB3 + rng() % 40 : rng() % 256);
         auto a = static_cast<std::uint8_t>(rng() % 3 ? (rng() % 2 ? 0x1F : 0x70) : rng() % 128);
+        // Bright backgrounds where bit 7 means one.
+        if (o.bright_background && bit7() % 4 == 0) a |= 0x80;
         for (int k = 0; k < len && c + k <= 80; ++k)
           s.put(r, c + k, rng() % 4 ? static_cast<std::uint8_t>(ch + k % 3) : ' ', a);
       }
