@@ -187,8 +187,10 @@ std::string ScreenEncoder::move_seq(int row, int col, bool up) const {
       // Reverse index moves straight up; it scrolls only on the top row,
       // which a move up never starts from.
       int n = at_row_ - row;
-      cand = (n <= 2 ? n == 1 ? std::string("\x1bM") : std::string("\x1bM\x1bM") : csi(num(n), 'A')) +
-             horizontal(at_col_, col);
+      cand =
+          (n <= 2 && last_options_.reverse_index ? n == 1 ? std::string("\x1bM") : std::string("\x1bM\x1bM")
+                                                 : csi(n == 1 ? "" : num(n), 'A')) +
+          horizontal(at_col_, col);
     }
     if (!cand.empty() && cand.size() < best.size()) best = cand;
   }

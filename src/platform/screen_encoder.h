@@ -27,6 +27,9 @@ struct EncoderOptions {
   // index): a frame that is the last one moved up or down within some rows
   // goes out as a scroll and the rows it brings in.
   bool scroll_region = false;
+  // The terminal moves the cursor up a row with ESC M (reverse index): the
+  // shortest move straight up. Without it a move up is CSI n A.
+  bool reverse_index = true;
   // Not null: the terminal's character set is not UTF-8, and every code goes
   // out as this 7-bit character set has it.
   const NarrowCharset* narrow = nullptr;

@@ -280,6 +280,7 @@ struct TerminalHost::Impl {
     o.eight_colours = caps.colours < 16;
     o.narrow = caps.utf8 ? nullptr : &caps.narrow;
     o.scroll_region = caps.scroll_region;
+    o.reverse_index = caps.reverse_index;
     o.bright_background = v.bright_background;
     // An idle program presents the same screen fifty times a second.
     if (cells == shown_cells && cur.visible == shown_cursor.visible && cur.row == shown_cursor.row &&

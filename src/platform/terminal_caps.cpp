@@ -112,6 +112,7 @@ TerminalCaps decide_terminal_caps(const TerminalFacts& f, std::string* warning) 
     c.mouse = f.kmous && !c.linux_console;
     c.colours = std::max(0, f.colors);
     c.scroll_region = f.csr && f.ri;
+    c.reverse_index = f.ri;
     // Both or neither: a mode switched on must be switched off again.
     std::string on = without_padding(f.smkx), off = without_padding(f.rmkx);
     if (!on.empty() && !off.empty() && seven_bit(on) && seven_bit(off)) {

@@ -34,6 +34,7 @@ struct TerminalCaps {
   // Scrolls a band of rows (a scroll region, CSI t;b r, with index and
   // reverse index at its edges).
   bool scroll_region = true;
+  bool reverse_index = true;  // ESC M moves the cursor up a row
   // The keypad's application mode and back (terminfo's smkx and rmkx): on
   // while the program runs, so that the keypad keys come as keys of their
   // own and the cursor keys in the form the entry describes. Empty where the

@@ -267,6 +267,18 @@ TEST(ScreenEncoder, OnlyChangedCellsAreSent) {
   s.put(10, 49, 'f', 0x1F);  // straight above: a reverse index
   enc.encode(s.mem.data(), 25, 80, CursorView{}, EncoderOptions{}, out);
   EXPECT_EQ(out, "\x1bM\bf");
+
+  // A terminal without reverse index (terminfo has no ri) is moved up with
+  // the cursor-up control instead.
+  EncoderOptions no_ri;
+  no_ri.reverse_index = false;
+  out.clear();
+  s.put(11, 49, 'g', 0x1F);
+  enc.encode(s.mem.data(), 25, 80, CursorView{}, no_ri, out);
+  out.clear();
+  s.put(10, 49, 'h', 0x1F);
+  enc.encode(s.mem.data(), 25, 80, CursorView{}, no_ri, out);
+  EXPECT_EQ(out, "\x1b[A\bh");
 }
 
 TEST(ScreenEncoder, RandomChangesKeepTheTerminalEqualToTheScreen) {

@@ -225,6 +225,8 @@ TEST(TerminalCaps, ScrollRegionWhereTheEntryHasOne) {
   without = with;
   without.ri = false;
   EXPECT_FALSE(decide_terminal_caps(without).scroll_region);
+  EXPECT_FALSE(decide_terminal_caps(without).reverse_index) << "no ESC M either";
+  EXPECT_TRUE(decide_terminal_caps(with).reverse_index);
   TerminalFacts unknown;
   unknown.term_set = true;
   unknown.term = "xterm-kitty";
