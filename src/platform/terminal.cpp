@@ -128,6 +128,13 @@ constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGA
 
 void at_exit() { restore_now(); }
 
+// A poll timeout in milliseconds, rounded up; -1 (no timeout) for an
+// infinite wait or one too long to count in an int.
+int poll_ms(double seconds) {
+  if (!(seconds * 1000 < 2e9)) return -1;
+  return static_cast<int>(std::ceil(seconds * 1000));
+}
+
 double monotonic() {
   timespec ts;
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -412,13 +419,19 @@ struct TerminalHost::Impl {
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      if (n == 0 && !hung_up) {
-        // End of input: the terminal is gone (a hangup without SIGHUP).
-        hung_up = true;
-        ::raise(SIGHUP);
-      }
+      // End of input (or a terminal that answers reads with an error): it is
+      // gone.
+      if (n == 0 || (n < 0 && errno == EIO)) hang_up();
       return;
     }
+  }
+
+  // The terminal is gone (a hangup without SIGHUP, or before it): the
+  // program gets its hang-up once, which ends it unless it ignores it.
+  void hang_up() {
+    if (hung_up) return;
+    hung_up = true;
+    ::raise(SIGHUP);
   }
 
   void take() {
@@ -430,10 +443,11 @@ struct TerminalHost::Impl {
 
   void wait(double seconds) {
     present();
+    // kNoDeadline stays infinite: the wait ends with input only.
     double deadline = monotonic() + std::max(0.0, seconds);
     if (hung_up) {
-      // Nothing will come any more; wait without spinning.
-      ::poll(nullptr, 0, static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000)));
+      // Nothing will come any more; wait without spinning (a signal ends it).
+      ::poll(nullptr, 0, poll_ms(std::max(0.0, seconds)));
       return;
     }
     for (;;) {
@@ -446,10 +460,12 @@ struct TerminalHost::Impl {
         double decide = std::max(0.001, last_byte + decoder.patience(input) - now + 0.001);
         timeout = timeout > 0 ? std::min(timeout, decide) : decide;
       }
+      // The terminal's answers to the questions of the start have a deadline
+      // of their own: past it the keyboard modes go on without them.
+      if (answers_awaited) timeout = std::min(timeout, std::max(0.001, answers_deadline - now + 0.001));
       if (timeout <= 0) return;
       pollfd pfd[2] = {{fd, POLLIN, 0}, {g.wake[0], POLLIN, 0}};
-      int ms = static_cast<int>(std::ceil(timeout * 1000));
-      int r = ::poll(pfd, 2, ms);
+      int r = ::poll(pfd, 2, poll_ms(timeout));
       if (r > 0 && (pfd[1].revents & POLLIN)) {
         char junk[64];
         while (::read(g.wake[0], junk, sizeof junk) > 0) {
@@ -458,7 +474,8 @@ struct TerminalHost::Impl {
       if (r > 0 && (pfd[0].revents & POLLIN)) read_input();
       if (r > 0 && (pfd[0].revents & (POLLHUP | POLLERR)) && !(pfd[0].revents & POLLIN)) {
         // The terminal went away: nothing more will come; do not spin.
-        ::poll(nullptr, 0, static_cast<int>(std::ceil(std::max(0.0, deadline - monotonic()) * 1000)));
+        hang_up();
+        ::poll(nullptr, 0, poll_ms(std::max(0.0, deadline - monotonic())));
         return;
       }
       if (g.resized || g.redraw) present();
