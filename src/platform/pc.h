@@ -223,6 +223,10 @@ class Host {
   virtual void wait_input(double seconds) = 0;
   // Delivers what has arrived already, without waiting or showing the screen.
   virtual void take_input() {}
+  // Lets data on descriptor `fd` end a wait as input does (-1: no
+  // descriptor any more); the host reads nothing from it. False when the
+  // host cannot: its waits then end with input and deadlines only.
+  virtual bool wake_on(int /*fd*/) { return false; }
   virtual double clock() = 0;  // seconds since midnight
   virtual Date date() = 0;
   virtual void beep(int hz, double seconds) = 0;

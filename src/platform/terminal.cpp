@@ -159,6 +159,7 @@ bool env_set(const char* name) {
 
 struct TerminalHost::Impl {
   int fd = -1;
+  int wake_fd = -1;  // another descriptor whose data ends a wait (wake_on)
   bool owns_fd = false;
   bool open = false;
   bool linux_console = false;
@@ -464,14 +465,18 @@ struct TerminalHost::Impl {
       // of their own: past it the keyboard modes go on without them.
       if (answers_awaited) timeout = std::min(timeout, std::max(0.001, answers_deadline - now + 0.001));
       if (timeout <= 0) return;
-      pollfd pfd[2] = {{fd, POLLIN, 0}, {g.wake[0], POLLIN, 0}};
-      int r = ::poll(pfd, 2, poll_ms(timeout));
+      pollfd pfd[3] = {{fd, POLLIN, 0}, {g.wake[0], POLLIN, 0}, {wake_fd, POLLIN, 0}};
+      int r = ::poll(pfd, wake_fd >= 0 ? 3 : 2, poll_ms(timeout));
       if (r > 0 && (pfd[1].revents & POLLIN)) {
         char junk[64];
         while (::read(g.wake[0], junk, sizeof junk) > 0) {
         }
       }
       if (r > 0 && (pfd[0].revents & POLLIN)) read_input();
+      if (r > 0 && (pfd[2].revents & POLLIN)) {
+        drain();
+        return;
+      }
       if (r > 0 && (pfd[0].revents & (POLLHUP | POLLERR)) && !(pfd[0].revents & POLLIN)) {
         // The terminal went away: nothing more will come; do not spin.
         hang_up();
@@ -660,6 +665,11 @@ void TerminalHost::present() {
 
 void TerminalHost::wait_input(double seconds) {
   if (impl_->open) impl_->wait(seconds);
+}
+
+bool TerminalHost::wake_on(int fd) {
+  impl_->wake_fd = fd;
+  return true;
 }
 
 void TerminalHost::take_input() {

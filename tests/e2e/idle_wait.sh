@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # An idle program sleeps: cdf run waiting for a key in a real terminal (tmux)
 # wakes up a handful of times at most while nobody types, through a resize,
-# the "terminal too small" notice and back; keys still work, and a "delay"
-# text still ends the dialog by itself.
+# the "terminal too small" notice and back, and under --watch; keys and saves
+# still work, and a "delay" text still ends the dialog by itself.
 source "$(dirname "$0")/lib.sh"
-sock="cdfkit-idle-$$"
-on_exit() { tmux -L "$sock" kill-server 2>/dev/null || true; }
+# One tmux server a part, so that none starts while another is going away.
+socks=("cdfkit-idle-$$" "cdfkit-idle-watch-$$" "cdfkit-idle-delay-$$")
+sock=${socks[0]}
+on_exit() { for s in "${socks[@]}"; do tmux -L "$s" kill-server 2>/dev/null; done; true; }
 
 command -v tmux >/dev/null || {
   fail "tmux is not installed (scripts/deps installs it)"
@@ -52,9 +54,22 @@ for _ in $(seq $((wait_seconds * 20))); do
   sleep 0.05
 done
 [[ -d /proc/$pid ]] && fail "Escape ends the dialog"
-tm kill-server 2>/dev/null
+
+# --watch: the idle dialog sleeps until a save, which still shows the new
+# version at once.
+sock=${socks[1]}
+cp "$tmp/t.cdf" "$tmp/w.cdf"
+tm -f /dev/null new-session -d -s t -x 80 -y 25 \
+  "exec '$cdf' run --watch '$tmp/w.cdf' FORM >'$tmp/out' 2>&1"
+pid=$(tm list-panes -t t -F '#{pane_pid}')
+wait_for "Married" || fail "the watched dialog is shown" "$(pane)"
+sleep 0.2
+idle "watching the file" "$pid"
+sed 's/Married/Single/' "$tmp/t.cdf" >"$tmp/w.cdf"
+wait_for "Single" || fail "a save while the watched dialog sleeps" "$(pane)"
 
 # A delay holds the dialog without a key and ends it.
+sock=${socks[2]}
 tm -f /dev/null new-session -d -s t -x 80 -y 25 \
   "'$cdf' run '$tmp/t.cdf' PAUSE >'$tmp/out' 2>&1; echo \$? >'$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"
 wait_file "$tmp/rc" || fail "the delay ends the dialog" "$(pane)"
