@@ -287,7 +287,7 @@ struct TerminalHost::Impl {
     o.narrow = caps.utf8 ? nullptr : &caps.narrow;
     o.scroll_region = caps.scroll_region;
     o.bright_background = v.bright_background;
-    // An idle program presents the same screen fifty times a second.
+    // A poll loop presents the same screen on every read: nothing to send.
     if (cells == shown_cells && cur.visible == shown_cursor.visible && cur.row == shown_cursor.row &&
         cur.col == shown_cursor.col && cur.block == shown_cursor.block && o.mono == shown_options.mono &&
         o.bright_background == shown_options.bright_background && out.empty())
