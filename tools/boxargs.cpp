@@ -18,13 +18,12 @@ struct Ignored {
   int values;
 };
 constexpr Ignored kIgnored[] = {
-    {"--clear", 0},         {"--no-shadow", 0},    {"--shadow", 0},      {"--aspect", 1},
-    {"--no-collapse", 0},   {"--collapse", 0},     {"--no-cr-wrap", 0},  {"--trim", 0},
-    {"--no-trim", 0},       {"--keep-window", 0},  {"--no-mouse", 0},    {"--ascii-lines", 0},
-    {"--no-lines", 0},      {"--begin", 2},        {"--sleep", 1},       {"--tab-correct", 0},
-    {"--tab-len", 1},       {"--no-nl-expand", 0}, {"--no-colors", 0},   {"--visit-items", 0},
-    {"--erase-on-exit", 0}, {"--fb", 0},           {"--fullbuttons", 0}, {"--scrolltext", 0},
-    {"--topleft", 0},
+    {"--clear", 0},        {"--no-shadow", 0},   {"--shadow", 0},      {"--aspect", 1},
+    {"--no-collapse", 0},  {"--collapse", 0},    {"--no-cr-wrap", 0},  {"--trim", 0},
+    {"--no-trim", 0},      {"--keep-window", 0}, {"--no-mouse", 0},    {"--ascii-lines", 0},
+    {"--no-lines", 0},     {"--begin", 2},       {"--tab-correct", 0}, {"--tab-len", 1},
+    {"--no-nl-expand", 0}, {"--no-colors", 0},   {"--visit-items", 0}, {"--erase-on-exit", 0},
+    {"--fb", 0},           {"--fullbuttons", 0}, {"--scrolltext", 0},  {"--topleft", 0},
 };
 
 bool starts_option(const std::string& a) { return a.size() > 2 && a[0] == '-' && a[1] == '-'; }
@@ -178,6 +177,16 @@ bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::s
     } else if (a == "--default-item") {
       if (!value(out.default_item)) return false;
       out.has_default_item = true;
+    } else if (a == "--sleep") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || errno != 0 || n < 0 || n > 86400) {
+        error = "--sleep: '" + v + "' is no number of seconds from 0 to 86400";
+        return false;
+      }
+      out.sleep = static_cast<int>(n);
     } else if (a == "--max-input") {
       if (!value(v)) return false;
       char* end = nullptr;

@@ -5,6 +5,7 @@
 // where --stdout and --output-fd say) and the button in the exit code.
 #include <fcntl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -1257,6 +1258,8 @@ void print_help() {
       "  --no-cancel, --defaultno           no Cancel button; No first in --yesno\n"
       "  --default-item TAG                 the entry a list box starts on\n"
       "  --max-input N                      an input box's answer N characters at most\n"
+      "  --sleep N                          go on N seconds after the box (an info\n"
+      "                                     box stays on the screen meanwhile)\n"
       "  --default-button NAME              the button lit first: ok, yes, extra,\n"
       "                                     no, cancel or help\n"
       "  --separate-output                  a --checklist's tags one a line, unquoted\n"
@@ -1414,6 +1417,14 @@ BoxExit ending(const BoxArguments& a, const BoxModule& m, const DialogItems& ite
                                      : BoxExit::kHelp;
 }
 
+// --sleep: the command goes on only after `seconds` (an info box stays on
+// the screen meanwhile). A headless run has no time to let pass.
+void sleep_after(int seconds) {
+  timespec left{seconds, 0};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
 // Runs the box's module, written as `bytes`: how it ended in `exit`, the
 // result to write in `out`. False when it could not run (reported).
 bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out, BoxExit& exit) {
@@ -1476,6 +1487,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     return 0;
   });
   leave_on_terminal(left);
+  if (a.sleep > 0 && !a.interactive.headless) sleep_after(a.sleep);
   setstandardslot(-1);
   reports.report_all();
   if (rc != 0) {

@@ -1,6 +1,9 @@
 #include "tools/watch.h"
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -33,14 +36,50 @@ WatchHost::WatchHost(platform::Host& inner, std::string path)
       headless_(dynamic_cast<platform::HeadlessHost*>(&inner) != nullptr) {
   set_adapter(inner.adapter());
   settle();
+  if (headless_) return;
+  // The directory, not the file: an editor that saves by renaming puts a new
+  // file in its place.
+  const std::size_t slash = path_.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+  notify_fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (notify_fd_ < 0) return;
+  const std::uint32_t events =
+      IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE | IN_DELETE;
+  if (::inotify_add_watch(notify_fd_, dir.c_str(), events) < 0 || !inner_.wake_on(notify_fd_)) {
+    ::close(notify_fd_);
+    notify_fd_ = -1;
+  }
+}
+
+WatchHost::~WatchHost() {
+  if (notify_fd_ < 0) return;
+  inner_.wake_on(-1);
+  ::close(notify_fd_);
+}
+
+bool WatchHost::take_notices() {
+  bool any = false;
+  char buf[4096];
+  while (::read(notify_fd_, buf, sizeof buf) > 0) any = true;
+  return any;
 }
 
 void WatchHost::wait_input(double seconds) {
+  // Notices of what happened before this wait (the program's own
+  // write-backs among them) are taken up by the look at the file below.
+  if (notify_fd_ >= 0) take_notices();
   const FileStamp before = file_stamp(path_);
   if (!(before == stamp_) && !(before == FileStamp{})) stamp_ = before;
   // A headless host's clock is virtual: its waits cost nothing, and cutting
   // them would only make its pauses take more turns.
-  inner_.wait_input(headless_ ? seconds : std::min(seconds, kWatchPoll));
+  inner_.wait_input(headless_ || notify_fd_ >= 0 ? seconds : std::min(seconds, kWatchPoll));
+  if (notify_fd_ >= 0 && take_notices()) {
+    // A save is under way: the file is looked at once the writer has been
+    // quiet for a moment, not half written.
+    pollfd more{notify_fd_, POLLIN, 0};
+    while (::poll(&more, 1, static_cast<int>(kWatchPoll * 1000)) > 0 && take_notices()) {
+    }
+  }
   const FileStamp after = file_stamp(path_);
   if (after == stamp_ || after == FileStamp{}) return;
   stamp_ = after;

@@ -1,9 +1,11 @@
 // `cdf run --watch`: a dialog module run again whenever its file changes.
 // The toolkit's host is wrapped by a `WatchHost`, which looks at the file in
-// every wait for input (a stat of its size, time and inode: nothing spins,
-// and a save is seen within a tenth of a second); a change made by someone
-// else ends the current run with `FileChanged` and the loop starts over on
-// the new file. A version with faults shows its reports in a message box
+// every wait for input (a stat of its size, time and inode); the system's
+// notice of a change in the file's directory ends the wait, so an idle
+// program sleeps until input or a save comes (where there is no such notice,
+// the file is looked at every kWatchPoll). A change made by someone else
+// ends the current run with `FileChanged` and the loop starts over on the
+// new file. A version with faults shows its reports in a message box
 // instead of the dialog.
 #pragma once
 
@@ -28,13 +30,20 @@ FileStamp file_stamp(const std::string& path);
 
 struct FileChanged {};
 
-// The longest the wrapped host waits at a time before the file is looked at
+// Where neither the system nor the wrapped host can tell of a change: the
+// longest the wrapped host waits at a time before the file is looked at
 // again (waits for input end at once on input anyway).
 constexpr double kWatchPoll = 0.05;
 
 class WatchHost : public platform::Host {
  public:
   WatchHost(platform::Host& inner, std::string path);
+  ~WatchHost() override;
+  WatchHost(const WatchHost&) = delete;
+  WatchHost& operator=(const WatchHost&) = delete;
+  // Whether a change of the file ends a wait of the wrapped host (rather
+  // than the waits being cut to kWatchPoll).
+  bool notified() const { return notify_fd_ >= 0; }
   // Takes the file as it is now as the version that runs.
   void settle() { stamp_ = file_stamp(path_); }
 
@@ -54,6 +63,9 @@ class WatchHost : public platform::Host {
   std::string path_;
   FileStamp stamp_;
   bool headless_;
+  int notify_fd_ = -1;  // the directory's change notices
+  // Reads the notices that have come; whether there were any.
+  bool take_notices();
 };
 
 struct WatchRun {

@@ -95,6 +95,10 @@ void HeadlessHost::keep_screen() {
 
 void HeadlessHost::wait_input(double seconds) {
   if (seconds < 0) seconds = 0;
+  // A wait with no deadline passes the moment a poll loop's wait does: the
+  // script's pauses take as many turns as ever, and a program that waits on
+  // without taking its keys is still found out.
+  if (seconds == kNoDeadline) seconds = kIdleWait;
   // Keys come one per wait, only once the program has taken the last one (so
   // that a flush of the keyboard buffer never eats scripted keys); mouse
   // events do not go through the buffer and come whenever the program waits.

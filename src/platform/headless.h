@@ -102,6 +102,8 @@ class HeadlessHost : public Host {
   void set_date(Date d) { date_ = d; }
 
   void present() override {}
+  // Takes the next scripted event, or lets the virtual clock run `seconds`
+  // (kIdleWait for a wait with no deadline).
   void wait_input(double seconds) override;
   double clock() override { return now_; }
   Date date() override { return date_; }

@@ -186,8 +186,10 @@ std::string peek_video(std::size_t offset, std::size_t length) {
 
 bool key_waiting() { return !pc().keys.empty(); }
 
-bool read_key(Key& key) {
-  if (pc().keys.empty()) host().wait_input(kIdleWait);
+bool read_key(Key& key) { return read_key(key, kIdleWait); }
+
+bool read_key(Key& key, double seconds) {
+  if (pc().keys.empty()) host().wait_input(seconds);
   if (pc().keys.empty()) return false;
   key = pc().keys.front();
   pc().keys.pop_front();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,13 +111,20 @@ struct Key {
 
 // Non-waiting read: the next key, or false when none is waiting. When the
 // buffer is empty the host is given a short moment to deliver input, so that
-// the toolkit's poll loops do not spin.
+// a loop that does other work between reads does not spin.
 //
 // The moment is kIdleWait: input ends it at once, so it costs no key
-// latency; it only sets how often an idle program wakes up (50 times a
-// second, a few tenths of a percent of a core).
+// latency. A program that only waits for input does not poll: it waits with
+// kNoDeadline (below) and sleeps until something happens.
 constexpr double kIdleWait = 0.02;
 bool read_key(Key& key);
+// A wait with no deadline: it ends when input comes (a key, a mouse report),
+// however long that takes.
+constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
+// Waiting read: the next key, waiting up to `seconds` (kNoDeadline: for as
+// long as it takes) while the buffer is empty. False when the wait ended
+// without a key: a mouse report came, or the time is up.
+bool read_key(Key& key, double seconds);
 bool key_waiting();
 // Takes in the input that has reached the host already (keys typed ahead),
 // without waiting, so that a flush of the keyboard buffer discards them too.
@@ -210,10 +218,15 @@ class Host {
   // Shows what changed in video memory since the last call.
   virtual void present() = 0;
   // Waits up to `seconds` for input and delivers what arrived with
-  // push_key/mouse_report. Shows the screen first.
+  // push_key/mouse_report. Shows the screen first. `seconds` may be
+  // kNoDeadline: the wait then ends only with input.
   virtual void wait_input(double seconds) = 0;
   // Delivers what has arrived already, without waiting or showing the screen.
   virtual void take_input() {}
+  // Lets data on descriptor `fd` end a wait as input does (-1: no
+  // descriptor any more); the host reads nothing from it. False when the
+  // host cannot: its waits then end with input and deadlines only.
+  virtual bool wake_on(int /*fd*/) { return false; }
   virtual double clock() = 0;  // seconds since midnight
   virtual Date date() = 0;
   virtual void beep(int hz, double seconds) = 0;

@@ -22,6 +22,9 @@ class PseudoTerminal {
   // Types bytes, as a terminal sends them for keys.
   void send(std::string_view bytes);
   void resize(int rows, int cols);
+  // Closes the terminal's side, as a terminal window closed: the program's
+  // side reads no more.
+  void hang_up();
 
  private:
   int master_ = -1, slave_ = -1;

@@ -128,6 +128,13 @@ constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGA
 
 void at_exit() { restore_now(); }
 
+// A poll timeout in milliseconds, rounded up; -1 (no timeout) for an
+// infinite wait or one too long to count in an int.
+int poll_ms(double seconds) {
+  if (!(seconds * 1000 < 2e9)) return -1;
+  return static_cast<int>(std::ceil(seconds * 1000));
+}
+
 double monotonic() {
   timespec ts;
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -152,6 +159,7 @@ bool env_set(const char* name) {
 
 struct TerminalHost::Impl {
   int fd = -1;
+  int wake_fd = -1;  // another descriptor whose data ends a wait (wake_on)
   bool owns_fd = false;
   bool open = false;
   bool linux_console = false;
@@ -282,7 +290,7 @@ struct TerminalHost::Impl {
     o.scroll_region = caps.scroll_region;
     o.reverse_index = caps.reverse_index;
     o.bright_background = v.bright_background;
-    // An idle program presents the same screen fifty times a second.
+    // A poll loop presents the same screen on every read: nothing to send.
     if (cells == shown_cells && cur.visible == shown_cursor.visible && cur.row == shown_cursor.row &&
         cur.col == shown_cursor.col && cur.block == shown_cursor.block && o.mono == shown_options.mono &&
         o.bright_background == shown_options.bright_background && out.empty())
@@ -415,13 +423,19 @@ struct TerminalHost::Impl {
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      if (n == 0 && !hung_up) {
-        // End of input: the terminal is gone (a hangup without SIGHUP).
-        hung_up = true;
-        ::raise(SIGHUP);
-      }
+      // End of input (or a terminal that answers reads with an error): it is
+      // gone.
+      if (n == 0 || (n < 0 && errno == EIO)) hang_up();
       return;
     }
+  }
+
+  // The terminal is gone (a hangup without SIGHUP, or before it): the
+  // program gets its hang-up once, which ends it unless it ignores it.
+  void hang_up() {
+    if (hung_up) return;
+    hung_up = true;
+    ::raise(SIGHUP);
   }
 
   void take() {
@@ -433,10 +447,11 @@ struct TerminalHost::Impl {
 
   void wait(double seconds) {
     present();
+    // kNoDeadline stays infinite: the wait ends with input only.
     double deadline = monotonic() + std::max(0.0, seconds);
     if (hung_up) {
-      // Nothing will come any more; wait without spinning.
-      ::poll(nullptr, 0, static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000)));
+      // Nothing will come any more; wait without spinning (a signal ends it).
+      ::poll(nullptr, 0, poll_ms(std::max(0.0, seconds)));
       return;
     }
     for (;;) {
@@ -449,19 +464,26 @@ struct TerminalHost::Impl {
         double decide = std::max(0.001, last_byte + decoder.patience(input) - now + 0.001);
         timeout = timeout > 0 ? std::min(timeout, decide) : decide;
       }
+      // The terminal's answers to the questions of the start have a deadline
+      // of their own: past it the keyboard modes go on without them.
+      if (answers_awaited) timeout = std::min(timeout, std::max(0.001, answers_deadline - now + 0.001));
       if (timeout <= 0) return;
-      pollfd pfd[2] = {{fd, POLLIN, 0}, {g.wake[0], POLLIN, 0}};
-      int ms = static_cast<int>(std::ceil(timeout * 1000));
-      int r = ::poll(pfd, 2, ms);
+      pollfd pfd[3] = {{fd, POLLIN, 0}, {g.wake[0], POLLIN, 0}, {wake_fd, POLLIN, 0}};
+      int r = ::poll(pfd, wake_fd >= 0 ? 3 : 2, poll_ms(timeout));
       if (r > 0 && (pfd[1].revents & POLLIN)) {
         char junk[64];
         while (::read(g.wake[0], junk, sizeof junk) > 0) {
         }
       }
       if (r > 0 && (pfd[0].revents & POLLIN)) read_input();
+      if (r > 0 && (pfd[2].revents & POLLIN)) {
+        drain();
+        return;
+      }
       if (r > 0 && (pfd[0].revents & (POLLHUP | POLLERR)) && !(pfd[0].revents & POLLIN)) {
         // The terminal went away: nothing more will come; do not spin.
-        ::poll(nullptr, 0, static_cast<int>(std::ceil(std::max(0.0, deadline - monotonic()) * 1000)));
+        hang_up();
+        ::poll(nullptr, 0, poll_ms(std::max(0.0, deadline - monotonic())));
         return;
       }
       if (g.resized || g.redraw) present();
@@ -650,6 +672,11 @@ void TerminalHost::present() {
 
 void TerminalHost::wait_input(double seconds) {
   if (impl_->open) impl_->wait(seconds);
+}
+
+bool TerminalHost::wake_on(int fd) {
+  impl_->wake_fd = fd;
+  return true;
 }
 
 void TerminalHost::take_input() {

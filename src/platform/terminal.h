@@ -39,6 +39,7 @@ class TerminalHost : public Host {
   void present() override;
   void wait_input(double seconds) override;
   void take_input() override;
+  bool wake_on(int fd) override;
   double clock() override;
   Date date() override;
   void beep(int hz, double seconds) override;

@@ -20,13 +20,17 @@ platform::Regs call33(u16 ax, u16 bx = 0, u16 cx = 0, u16 dx = 0) {
 
 bool nodriver() { return S().mousedriver == 0; }
 
-// Polls until the buttons change, normally by coming up (the driver gives
-// the host a moment on every poll while a button is down). A release may
-// never come: then a key ends the wait, kept for the next read, and the
-// buttons count as up until they change.
+// Waits until the buttons change, normally by coming up. The driver gives
+// the host a moment on every poll while a button is down; once a moment has
+// brought nothing, the wait sleeps until input comes (a hand holding a
+// button still sends nothing). A release may never come: then a key ends
+// the wait, kept for the next read, and the buttons count as up until they
+// change.
 void waitrelease(i16& buttons, i16& x, i16& y) {
   const i16 held = buttons;
   while (buttons != 0 && buttons == held) {
+    if (!platform::key_waiting() && platform::pc().mouse.buttons == held)
+      platform::host().wait_input(platform::kNoDeadline);
     if (platform::key_waiting()) {
       S().lostrelease = held;
       return;
@@ -101,7 +105,12 @@ void getevent(i16& key, i16& scan, i16& event) {
         s.presstime = 0;
         break;
       }
-      if (platform::read_key(k)) {
+      // Nothing to do until input comes, unless a press reported in nowait
+      // mode awaits its completion: a terminal reports no held button, so
+      // the buttons are looked at again after a moment (a held button
+      // reports its press again, at the pace of these moments).
+      const bool pressout = s.mouseinuse && s.presstime > 0;
+      if (platform::read_key(k, pressout ? platform::kIdleWait : platform::kNoDeadline)) {
         gotkey = true;
         break;
       }
@@ -192,7 +201,7 @@ void flushkeys() {
 
 void waitkey() {
   platform::Key k;
-  while (!platform::read_key(k)) {
+  while (!platform::read_key(k, platform::kNoDeadline)) {
   }
 }
 

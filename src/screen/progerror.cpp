@@ -36,7 +36,7 @@ void progerror_on_screen(const bstr& message) {
   platform::set_text_attr(0x70);
   platform::print("\r" + message + "\rPress Ctrl-Break to Debug\r");
   // The key is left in the buffer for the next input call.
-  while (!platform::key_waiting()) platform::host().wait_input(0.05);
+  while (!platform::key_waiting()) platform::host().wait_input(platform::kNoDeadline);
   // A terminal has no Break key and raw mode delivers Ctrl+C as a byte: it
   // stands in for Ctrl-Break and stops the program, as the prompt offers.
   if (platform::pc().keys.front().ch == 3) {

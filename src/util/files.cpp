@@ -24,7 +24,7 @@ i16 drivenumber(const bstr& letter) {
   if (c >= 'A' && c <= 'Z') return static_cast<i16>(c - 'A');
   platform::print("Drv letter?\r");
   platform::Key key;
-  while (!platform::read_key(key)) {
+  while (!platform::read_key(key, platform::kNoDeadline)) {
   }
   return 0;
 }

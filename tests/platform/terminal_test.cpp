@@ -576,6 +576,52 @@ TEST_F(Terminal, CtrlCWhileTooSmallEndsTheProgramAndGivesTheTerminalBack) {
   EXPECT_TRUE(has(pty.drain(), "\x1b[?1049l"));
 }
 
+// A wait with no deadline ends with input of every kind, a sequence begun
+// but not finished included (decided once the input has been quiet).
+TEST_F(Terminal, AWaitWithNoDeadlineEndsWithInput) {
+  open(25, 80);
+  answer("\x1b[?62;c");
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint8_t ch;  // the key it gives, or 0 for a mouse report
+  } cases[] = {
+      {"key", "q", 'q'},
+      {"lone Escape", "\x1b", 27},
+      {"mouse report", "\x1b[<35;21;8M", 0},
+  };
+  for (const auto& c : cases) {
+    pty.send(c.bytes);
+    const int col = pc().mouse.x;
+    host.wait_input(kNoDeadline);
+    Key k;
+    if (c.ch != 0) {
+      ASSERT_TRUE(read_key(k, 0)) << c.name;
+      EXPECT_EQ(k.ch, c.ch) << c.name;
+    } else {
+      EXPECT_NE(pc().mouse.x, col) << c.name;
+    }
+  }
+}
+
+// A terminal that goes away while the program waits gives it its hang-up
+// rather than a wait that never ends.
+TEST(TerminalHangUp, AWaitOnATerminalThatClosedEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        PseudoTerminal pty;
+        TerminalHost host;
+        std::string err;
+        if (!pty.open(25, 80) || !host.open_on(pty.slave_fd(), TerminalCaps{}, err)) std::_Exit(3);
+        set_host(&host);
+        host.present();
+        pty.hang_up();
+        host.wait_input(kNoDeadline);
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(SIGHUP), "");
+}
+
 }  // namespace
 }  // namespace cdfkit::platform
 

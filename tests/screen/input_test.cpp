@@ -1,7 +1,13 @@
 #include "screen/input.h"
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "platform/pc.h"
+#include "screen/progerror.h"
 #include "support/screen_fixture.h"
+#include "util/files.h"
 
 namespace cdfkit {
 namespace {
@@ -421,6 +427,92 @@ TEST_F(InputTest, AClickCarriesItsOwnShiftKeys) {
   EXPECT_EQ(shiftstate(ext), kCtrl);
   EXPECT_EQ(next().event, kEventClick);
   EXPECT_EQ(shiftstate(ext), 0);
+}
+
+// The waits the toolkit asks the host for while it has nothing to do.
+class RecordingHost : public platform::HeadlessHost {
+ public:
+  std::vector<double> waits;
+  void wait_input(double seconds) override {
+    waits.push_back(seconds);
+    HeadlessHost::wait_input(seconds);
+  }
+  long unbounded() const { return std::count(waits.begin(), waits.end(), platform::kNoDeadline); }
+};
+
+class IdleWaits : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    platform::set_host(&rec);
+  }
+  RecordingHost rec;
+};
+
+// A program waiting for a key sleeps until input comes: every wait has no
+// deadline, whichever call waits.
+TEST_F(IdleWaits, WaitingForAKeyHasNoDeadline) {
+  const struct {
+    const char* name;
+    bool mouse;
+    std::function<void()> call;
+  } cases[] = {
+      {"getevent", false, [] { next(); }},
+      {"getevent with the mouse", true, [] { next(); }},
+      {"getevent, nowait", true, [] { next(kEventNowait); }},
+      {"waitkey", false, [] { waitkey(); }},
+      {"drive letter", false, [] { drivenumber("1"); }},
+      {"error prompt", false, [] { progerror_on_screen("stop"); }},
+  };
+  for (const auto& c : cases) {
+    if (c.mouse) withmouse();
+    rec.wait(0.2);  // ten moments of a poll loop's waits
+    rec.key('a');
+    rec.waits.clear();
+    c.call();
+    platform::Key k;
+    while (platform::key_waiting()) platform::read_key(k);
+    EXPECT_GE(rec.waits.size(), 10u) << c.name;
+    EXPECT_EQ(rec.unbounded(), static_cast<long>(rec.waits.size())) << c.name;
+  }
+}
+
+// A press reported at once (nowait) awaits its completion with the release:
+// the buttons are looked at after bounded moments, and once the click is
+// complete the wait has no deadline again.
+TEST_F(IdleWaits, APressAwaitingCompletionWaitsBounded) {
+  withmouse();
+  rec.press(9, 30);
+  rec.wait(0.05);
+  rec.release(9, 30);
+  rec.wait(0.3);
+  rec.key('a');
+  EXPECT_EQ(next(kEventNowait).event, kEventPress);
+  rec.waits.clear();
+  i16 event = kEventPress;
+  while (event == kEventPress) event = next(kEventNowait).event;  // held: the press again
+  EXPECT_EQ(event, kEventClick);
+  ASSERT_FALSE(rec.waits.empty());
+  for (double w : rec.waits) EXPECT_LE(w, 0.1);  // none past the press's completion
+  rec.waits.clear();
+  EXPECT_EQ(next(kEventNowait).key, 'a');
+  EXPECT_EQ(rec.unbounded(), static_cast<long>(rec.waits.size()));
+}
+
+// A button held still sends nothing: the wait for its release sleeps between
+// the driver's moments instead of polling moment after moment.
+TEST_F(IdleWaits, AHeldButtonIsWaitedForWithoutPolling) {
+  withmouse();
+  rec.press(9, 30);
+  rec.wait(0.4);
+  rec.release(9, 31);
+  Event e = next();
+  EXPECT_EQ(e.event, kEventClick);
+  EXPECT_EQ(e.scan, 31);  // where it was let go
+  ASSERT_GE(rec.waits.size(), 10u);
+  for (std::size_t i = 1; i < rec.waits.size(); ++i)
+    EXPECT_FALSE(rec.waits[i - 1] != platform::kNoDeadline && rec.waits[i] != platform::kNoDeadline)
+        << "two bounded waits in a row at " << i;
 }
 
 }  // namespace

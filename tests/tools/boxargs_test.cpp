@@ -46,6 +46,9 @@ TEST(BoxArguments, TheLastOfARepeatedOptionCounts) {
   std::string error;
   ASSERT_TRUE(read_box_arguments({"--title", "A", "--yesno", "Q", "0", "0", "--title", "B"}, a, error));
   EXPECT_EQ(a.title, "B");
+  EXPECT_EQ(a.sleep, 0);
+  ASSERT_TRUE(read_box_arguments({"--sleep", "2", "--infobox", "Hi", "0", "0"}, a, error)) << error;
+  EXPECT_EQ(a.sleep, 2);
 }
 
 TEST(BoxArguments, Faults) {
@@ -68,6 +71,10 @@ TEST(BoxArguments, Faults) {
       {{"--msgbox", "Hi", "0", "0", "--title"}, "--title needs a value"},
       {{"--output-fd", "x", "--msgbox", "Hi", "0", "0"},
        "--output-fd 'x': expected a file descriptor number"},
+      {{"--sleep", "soon", "--infobox", "Hi", "0", "0"},
+       "--sleep: 'soon' is no number of seconds from 0 to 86400"},
+      {{"--sleep", "-1", "--infobox", "Hi", "0", "0"},
+       "--sleep: '-1' is no number of seconds from 0 to 86400"},
   };
   for (const Case& c : cases) {
     BoxArguments a;

@@ -5,6 +5,7 @@
 #include "tools/watch.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <functional>
 
@@ -178,7 +179,8 @@ class RecordingHost : public platform::Host {
 };
 
 // A long pause of the program (a delayed text, a notice) must not keep a save
-// from being seen: the real host is never asked to wait longer than the poll.
+// from being seen: a host that cannot be woken by the change is never asked
+// to wait longer than the poll.
 TEST(WatchHostTest, LongWaitsAreCutToThePollAndASaveEndsThem) {
   testing::TempDir dir;
   const std::string f = dir.write("A.CDF", "one");
@@ -200,6 +202,36 @@ TEST(WatchHostTest, LongWaitsAreCutToThePollAndASaveEndsThem) {
   saving.dir = &dir;
   WatchHost w2(saving, f);
   EXPECT_THROW(w2.wait_input(1.0), FileChanged);
+}
+
+// A host that can be woken by a descriptor waits as long as the program asks
+// (with no deadline, the idle program sleeps): the directory's notice of a
+// save is what ends the wait.
+TEST(WatchHostTest, ASaveWakesAWaitWithNoDeadline) {
+  testing::TempDir dir;
+  const std::string f = dir.write("A.CDF", "one");
+  struct Waking : RecordingHost {
+    int fd = -1;
+    bool wake_on(int d) override {
+      fd = d;
+      return true;
+    }
+  } inner;
+  {
+    WatchHost w(inner, f);
+    ASSERT_TRUE(w.notified());
+    ASSERT_GE(inner.fd, 0);
+    w.wait_input(platform::kNoDeadline);
+    ASSERT_EQ(inner.waits.size(), 1u);
+    EXPECT_EQ(inner.waits[0], platform::kNoDeadline);
+    pollfd p{inner.fd, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 0);
+    dir.write("B.CDF", "another file");  // a notice too: the look at the file tells
+    EXPECT_EQ(::poll(&p, 1, 0), 1);
+    EXPECT_NO_THROW(w.wait_input(platform::kNoDeadline));
+    EXPECT_EQ(::poll(&p, 1, 0), 0);  // taken up by the wait
+  }
+  EXPECT_EQ(inner.fd, -1);  // given back with the watch
 }
 
 TEST(FileStampTest, TellsVersionsApart) {
