@@ -24,6 +24,7 @@
 #include "dialog/messages.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/exitundo.h"
 #include "platform/headless.h"
 #include "platform/keyscript.h"
 #include "platform/pc.h"
@@ -892,7 +893,8 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
 // Running
 
 // The module file of a run: written into a private directory of its own,
-// removed with it at the end.
+// removed with it at the end, whichever way the program ends (a signal
+// too).
 class RunFile {
  public:
   explicit RunFile(const bstr& bytes) {
@@ -901,6 +903,7 @@ class RunFile {
     std::string pattern = base + "/cdfbox-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return;
     dir_ = pattern;
+    undo_ = platform::remember_directory(dir_);
     const std::string file = dir_ + "/BOX.CDF";
     std::ofstream out(file, std::ios::binary);
     out << bytes;
@@ -910,6 +913,7 @@ class RunFile {
   ~RunFile() {
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    platform::forget_directory(undo_);
   }
   RunFile(const RunFile&) = delete;
   RunFile& operator=(const RunFile&) = delete;
@@ -917,6 +921,7 @@ class RunFile {
 
  private:
   std::string dir_, path_;
+  int undo_ = -1;
 };
 
 // A gauge's bar at `percent`, `wide` cells: filled and empty blocks with

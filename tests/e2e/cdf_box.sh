@@ -112,6 +112,26 @@ run box --progressbox Building 12 50 --screen < <(seq 1 30)
 run box --progressbox 10 40 --screen <<<$'a\tb'
 [[ $rc == 0 && $out == *"│ a       b "* ]] || fail "progressbox without TEXT" "$rc $out"
 
+# A box ended by a signal leaves no temporary directory behind (SIGINT, which
+# a background job ignores, in the terminal below).
+for sig in TERM HUP; do
+  mkdir -p "$tmp/boxtmp" && rm -f "$tmp/sigfeed" && mkfifo "$tmp/sigfeed"
+  TMPDIR="$tmp/boxtmp" "$cdf" box --gauge Copying 0 0 --headless <"$tmp/sigfeed" >/dev/null 2>&1 &
+  pid=$!
+  exec 7>"$tmp/sigfeed"
+  for _ in $(seq 600); do
+    compgen -G "$tmp/boxtmp/cdfbox-*" >/dev/null && break
+    sleep 0.05
+  done
+  compgen -G "$tmp/boxtmp/cdfbox-*" >/dev/null || fail "SIG$sig: the box's directory is made"
+  kill -s "$sig" "$pid"
+  wait "$pid" 2>/dev/null
+  got=$?
+  exec 7>&-
+  check "SIG$sig: ended by it" $((128 + $(kill -l "$sig"))) "$got"
+  check "SIG$sig: no directory left" "" "$(ls -A "$tmp/boxtmp")"
+done
+
 # The file selection: the chosen file as a host path.
 mkdir -p "$tmp/files" && touch "$tmp/files/alpha.txt" "$tmp/files/beta.txt"
 box "fselect" 0 "$tmp/files/beta.txt" 'Tab Down Enter' --fselect "$tmp/files/" 0 0
@@ -326,6 +346,17 @@ if command -v tmux >/dev/null; then
   term rangebox "(0 to 11)" "BSpace str:7 Enter" 0 "7" --rangebox Volume 0 0 0 11 5
   term passwordform "PIN:" "str:42 Enter" 0 "42" --passwordform PIN 0 0 1 PIN: 1 1 "" 1 6 8 8
   term fselect "BETA.TXT" "Tab Down Enter" 0 "$tmp/files/beta.txt" --fselect "$tmp/files/" 0 0
+  # Interrupted in the terminal: the terminal restored, no directory left.
+  rm -rf "$tmp/boxtmp" "$tmp/rc" "$tmp/pid" && mkdir -p "$tmp/boxtmp"
+  tm kill-session -t t 2>/dev/null || true
+  tm -f /dev/null new-session -d -s t -x 80 -y 25 \
+    "sh -c 'echo \$\$ >\"$tmp/pid\"; TMPDIR=\"$tmp/boxtmp\" exec \"$cdf\" box --msgbox Waiting 0 0'; echo \$? >'$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"
+  wait_for "│ Waiting" || fail "terminal SIGINT: the box is shown" "$(pane)"
+  kill -INT "$(cat "$tmp/pid")"
+  wait_file "$tmp/rc" || fail "terminal SIGINT: the box ends" "$(pane)"
+  check "terminal SIGINT exit" 130 "$(cat "$tmp/rc" 2>/dev/null)"
+  check "terminal SIGINT: no directory left" "" "$(ls -A "$tmp/boxtmp")"
+  check "terminal SIGINT restored" "0 1" "$(tm display-message -p -t t '#{alternate_on} #{cursor_flag}')"
   # The gauge follows what a script writes into it.
   mkfifo "$tmp/feed"
   rm -f "$tmp/rc"
