@@ -188,6 +188,16 @@ bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::s
         return false;
       }
       out.max_input = static_cast<int>(n);
+    } else if (a == "--timeout") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || errno != 0 || n < 0 || n > 86400) {
+        error = "--timeout: '" + v + "' is no number of seconds from 0 to 86400";
+        return false;
+      }
+      out.timeout = static_cast<int>(n);
     } else if (a == "--exit-label") {
       if (!value(out.exit_label)) return false;
     } else if (a == "--default-button") {

@@ -67,6 +67,7 @@ struct BoxArguments {
   bool has_default_item = false;
   std::string default_button;  // --default-button: "ok", "yes", "no", "cancel", ...
   int max_input = 0;           // --max-input: the longest answer of an input box, 0 for any
+  int timeout = 0;             // --timeout: seconds without a key before the box gives up, 0 for never
   int output_fd = 2;
   bool output_given = false;  // --stdout or --output-fd
   std::string separate_widget = "\t";

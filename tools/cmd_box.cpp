@@ -1262,6 +1262,8 @@ void print_help() {
       "  --no-cancel, --defaultno           no Cancel button; No first in --yesno\n"
       "  --default-item TAG                 the entry a list box starts on\n"
       "  --max-input N                      an input box's answer N characters at most\n"
+      "  --timeout N                        no key for N seconds ends the box: exit\n"
+      "                                     255, \"timeout\" on standard error\n"
       "  --default-button NAME              the button lit first: ok, yes, extra,\n"
       "                                     no, cancel or help\n"
       "  --separate-output                  a --checklist's tags one a line, unquoted\n"
@@ -1349,7 +1351,7 @@ bool one_box(BoxArguments& a, bool first, BoxExit& exit, int& code) {
   if (!preamble.empty() && !write_all(a.output_fd, preamble)) return false;
   std::string out;
   if (!show_box(a, m, bytes, out, exit)) return false;
-  if (!first) out = a.separate_widget + out;
+  if (!first && exit != BoxExit::kError) out = a.separate_widget + out;
   if (!out.empty() && !write_all(a.output_fd, out)) {
     std::fprintf(stderr, "cdf box: the result could not be written to descriptor %d: %s\n", a.output_fd,
                  std::strerror(errno));
@@ -1394,7 +1396,7 @@ int run_boxes(const std::vector<std::string>& argv) {
     BoxExit exit = BoxExit::kOk;
     int code = 0;
     if (!one_box(a, first, exit, code)) return code;
-    if (next == BoxNext::kNone || exit == BoxExit::kEscape ||
+    if (next == BoxNext::kNone || exit == BoxExit::kEscape || exit == BoxExit::kError ||
         (next == BoxNext::kChain && exit != BoxExit::kOk))
       return code;
     before = a;
@@ -1449,6 +1451,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     }
     items.redim(0, 0);
     items(0).win.style = kCentredDialog;
+    if (a.timeout > 0) setinputlimit(a.timeout, kKeyEsc, 0);  // ends the box as Escape would
     if ((a.kind == BoxKind::kGauge || a.kind == BoxKind::kProgressbox) && !a.interactive.headless)
       interrupt_with_ctrl_c();
     if (a.kind == BoxKind::kGauge) {
@@ -1480,6 +1483,8 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       key = run_dialog(m, items, values);
     return 0;
   });
+  const bool timed_out = a.timeout > 0 && inputlimitreached();
+  setinputlimit(0, 0, 0);
   leave_on_terminal(left);
   setstandardslot(-1);
   reports.report_all();
@@ -1493,9 +1498,17 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     return false;
   }
 
+  out.clear();
+  if (timed_out) {
+    // No key for --timeout seconds: dialog's error, its word on stderr,
+    // after the screen of a headless run.
+    exit = BoxExit::kError;
+    const bool shown = end_command(0) == 0;
+    std::fputs("\ntimeout\n", stderr);
+    return shown;
+  }
   Button button = Button::kOk;
   exit = ending(a, m, items, key, !chosen.empty(), button);
-  out.clear();
   if (a.kind == BoxKind::kFselect && exit == BoxExit::kOk) {
     // A host path is the host's own bytes: no text to convert.
     const bstr dos = chosen.substr(0, chosen.find('\r'));

@@ -50,7 +50,30 @@ bool findhot(const BArray<u8>& table, long from, long to, i16 scan) {
   return found;
 }
 
+// The limit on a wait for input (setinputlimit).
+struct InputLimit {
+  double seconds = 0;  // 0: none
+  i16 key = 0, scan = 0;
+  double since = 0;  // the clock when the count began
+  bool reached = false;
+};
+InputLimit limit;
+
+// Whether the limit has come; the clock restarts at midnight.
+bool limitcome() {
+  if (limit.seconds <= 0) return false;
+  const double now = platform::timer();
+  if (now < limit.since) limit.since = now;
+  return now - limit.since >= limit.seconds;
+}
+
 }  // namespace
+
+void setinputlimit(double seconds, i16 key, i16 scan) {
+  limit = InputLimit{seconds, key, scan, platform::timer(), false};
+}
+
+bool inputlimitreached() { return limit.reached; }
 
 // ---------------------------------------------------------------------------
 // getevent
@@ -82,6 +105,7 @@ void getevent(i16& key, i16& scan, i16& event) {
   for (;;) {
     bool pressed = false;
     bool gotkey = false;
+    bool timedout = false;
     for (;;) {
       if (completing) {
         completing = false;
@@ -94,6 +118,10 @@ void getevent(i16& key, i16& scan, i16& event) {
       }
       if (platform::read_key(k)) {
         gotkey = true;
+        break;
+      }
+      if (limitcome()) {
+        timedout = true;
         break;
       }
       if (!s.mouseinuse) continue;
@@ -121,6 +149,13 @@ void getevent(i16& key, i16& scan, i16& event) {
     }
 
     if (event != kEventPress) mousehide();
+    limit.since = platform::timer();
+    if (timedout) {
+      limit.reached = true;
+      key = limit.key;
+      scan = limit.scan;
+      return;
+    }
 
     if (gotkey) {
       s.lastraw = k.raw;

@@ -56,6 +56,13 @@ constexpr i16 kEventNowait = 16;  // on entry: report a press at once
 // The next key or mouse event. On entry only bit 16 of `event` counts.
 void getevent(i16& key, i16& scan, i16& event);
 
+// A wait with a deadline: once `seconds` pass with no key or click (counted
+// from this call, then from the last input), getevent hands on `key` and
+// `scan` as if they had been typed, and counts on from there. 0 seconds
+// for no limit. inputlimitreached() tells whether it has come since set.
+void setinputlimit(double seconds, i16 key, i16 scan);
+bool inputlimitreached();
+
 // Keyboard services.
 void flushkeys();
 void waitkey();

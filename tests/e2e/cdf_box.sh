@@ -96,6 +96,24 @@ box "extra button" 3 "Ann" 'Tab Right Enter' --extra-button --inputbox Name 0 0 
 box "help button" 2 "HELP b" 'Down Tab Right Right Enter' --help-button "${menu[@]}"
 box "help button" 2 "" 'Tab Right Right Enter' --help-button --inputbox Name 0 0
 
+# --timeout N: no key for N seconds ends the box as dialog ends it (its error
+# code, "timeout" on standard error, no result); each key starts the count
+# again; a chain ends there.
+timeouts=(
+  "msgbox|wait:3|255|timeout|--msgbox Hi 0 0"
+  "inputbox, keys in time|wait:1.5 str:x wait:1.5 Enter|0|Annx|--inputbox Name 0 0 Ann"
+  "inputbox, a pause too long|str:x wait:2.5 Enter|255|timeout|--inputbox Name 0 0 Ann"
+  "menu|Down wait:4|255|timeout|--menu Pick 0 0 2 a A b B"
+  "chain|Enter wait:3|255|a timeout|--inputbox A 0 0 a --and-widget --timeout 2 --msgbox B 0 0"
+)
+for c in "${timeouts[@]}"; do
+  IFS='|' read -r name keys want_rc want args <<<"$c"
+  read -ra argv <<<"$args"
+  run box --timeout 2 --stdout --keys "$keys" "${argv[@]}"
+  check "--timeout $name: exit" "$want_rc" "$rc"
+  check "--timeout $name: result" "$want" "$(echo $out $err)"
+done
+
 # The gauge: percentages and XXX-framed texts from standard input, exit 0
 # at its end.
 run box --title Copy --gauge 'Copying files' 8 50 --screen <<<$'10\n50\nXXX\n75\nAlmost there\nXXX'
@@ -115,15 +133,15 @@ run box --progressbox 10 40 --screen <<<$'a\tb'
 # A box ended by a signal leaves no temporary directory behind (SIGINT, which
 # a background job ignores, in the terminal below).
 for sig in TERM HUP; do
-  mkdir -p "$tmp/boxtmp" && rm -f "$tmp/sigfeed" && mkfifo "$tmp/sigfeed"
+  rm -rf "$tmp/boxtmp" && mkdir "$tmp/boxtmp" && rm -f "$tmp/sigfeed" && mkfifo "$tmp/sigfeed"
   TMPDIR="$tmp/boxtmp" "$cdf" box --gauge Copying 0 0 --headless <"$tmp/sigfeed" >/dev/null 2>&1 &
   pid=$!
   exec 7>"$tmp/sigfeed"
   for _ in $(seq 600); do
-    compgen -G "$tmp/boxtmp/cdfbox-*" >/dev/null && break
+    compgen -G "$tmp/boxtmp/cdfbox-*/BOX.CDF" >/dev/null && break
     sleep 0.05
   done
-  compgen -G "$tmp/boxtmp/cdfbox-*" >/dev/null || fail "SIG$sig: the box's directory is made"
+  compgen -G "$tmp/boxtmp/cdfbox-*/BOX.CDF" >/dev/null || fail "SIG$sig: the box's directory is made"
   kill -s "$sig" "$pid"
   wait "$pid" 2>/dev/null
   got=$?
