@@ -1036,9 +1036,23 @@ i16 run_checklist(const BoxModule& m, DialogItems& items, StrArray& values) {
 
 // A radio list: the pick list runs with Space among its exit keys and an
 // external item after it, where Space hands back and marks the lit entry
-// (the list is held in line from then on, its marks changed). Enter on the
+// (the list is held in line from then on, its marks changed). A click on an
+// entry hands back as Enter does, and marks it as Space does. Enter on the
 // list ends the box with OK, as in dialog: the marked entry answers.
 bstr entry(const StrArray& values, long k);
+
+// Whether the turn that handed back ended with a click on an entry of list
+// item k: the mouse driver counts the releases since it was last asked
+// (asked before the turn), and tells where the last one was.
+bool clicked_on_entry(DialogItems& items, long k) {
+  i16 status = 0, count = 0, x = 0, y = 0, row = 0, col = 0;
+  mousereleaseinfo(0, status, count, x, y);
+  if (count <= 0) return false;
+  mousecell(x, y, row, col);
+  WindowRec w;
+  itemwindow(items, static_cast<i16>(k), w);
+  return row >= w.row && row < w.row + w.high && col >= w.col && col < w.col + w.wide;
+}
 
 i16 run_radiolist(BoxModule& m, DialogItems& items, StrArray& values) {
   StrArray lines, comments, labels, variables(0, 0);
@@ -1054,11 +1068,14 @@ i16 run_radiolist(BoxModule& m, DialogItems& items, StrArray& values) {
                              : bstr();
     values(list) = current + "\r\n" + joinlist(entries, "\r\n");
   };
+  i16 status = 0, count = 0, x = 0, y = 0;
   for (;;) {
+    mousereleaseinfo(0, status, count, x, y);  // the releases from here on
     dialogloop(items, labels, values, variables, exitkeys, state, kColour);
     if (state.current == 0) return state.key;
     if (items(0).state != kPhaseInteractive) continue;  // still measuring and drawing
     if (state.current != handback) continue;
+    if (state.key == kKeyEnter && clicked_on_entry(items, list)) state.key = ' ';
     if (state.key == ' ') {
       // The lit entry: the values entry's text names it.
       const bstr lit = entry(values, list);

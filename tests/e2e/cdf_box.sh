@@ -75,6 +75,12 @@ box "radiolist moved, not marked" 0 "m" 'Down Enter' "${radio[@]}"
 box "radiolist marked with Space" 0 "s" 'Up Space Enter' "${radio[@]}"
 box "radiolist marked, then moved" 0 "l" 'Down Space Up Enter' "${radio[@]}"
 box "radiolist marked twice" 0 "s" 'Down Space Up Up Space Tab Enter' "${radio[@]}"
+# A click on an entry lights and marks it, as Space does; OK answers.
+box "radiolist: a click marks, Enter answers" 0 "l" 'click:13,38 Enter' "${radio[@]}"
+box "radiolist: a click marks, moving does not" 0 "l" 'click:13,38 Up Enter' "${radio[@]}"
+box "radiolist: the last click counts" 0 "s" 'click:13,38 click:11,38 Tab Enter' "${radio[@]}"
+run box --headless --keys 'click:13,38' --screen "${radio[@]}"
+[[ $out == *'( ) m  Medium'* && $out == *'(*) l  Large'* ]] || fail "radiolist: a click moves the mark" "$out"
 box "radiolist: none on, none marked" 0 "" 'Down Enter' --radiolist Size 0 0 2 s Small off l Large off
 box "radiolist: --default-item lights, does not mark" 0 "m" Enter --default-item l "${radio[@]}"
 box "radiolist: Help names the lit entry" 2 "HELP l" 'Down Tab Right Right Enter' --help-button "${radio[@]}"
