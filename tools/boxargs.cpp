@@ -48,6 +48,7 @@ const std::vector<BoxSpec>& box_specs() {
       {BoxKind::kFselect, "--fselect", "PATH HEIGHT WIDTH", 3, 0, 0},
       {BoxKind::kProgressbox, "--progressbox", "[TEXT] HEIGHT WIDTH", 2, 1, 0},
       {BoxKind::kRangebox, "--rangebox", "TEXT HEIGHT WIDTH MIN MAX DEFAULT", 6, 0, 0},
+      {BoxKind::kPause, "--pause", "TEXT HEIGHT WIDTH SECONDS", 4, 0, 0},
       {BoxKind::kForm, "--form", "TEXT HEIGHT WIDTH FORM-HEIGHT [LABEL Y X ITEM Y X FLEN ILEN]...", 4, 0, 8},
       {BoxKind::kPasswordform, "--passwordform",
        "TEXT HEIGHT WIDTH FORM-HEIGHT [LABEL Y X ITEM Y X FLEN ILEN]...", 4, 0, 8},

@@ -32,6 +32,7 @@ enum class BoxKind {
   kMixedform,
   kProgressbox,
   kRangebox,
+  kPause,
 };
 
 // The box option of each kind ("--msgbox") and its arguments: `fixed`

@@ -204,6 +204,7 @@ struct BoxModule {
   int percent = 0, bar_wide = 0;  // a gauge's
   long area = 0;                  // a progress box's window for the lines it is sent
   long low = 0, high = 0;         // a range box's
+  long seconds = 0;               // a pause's
   int area_rows = 0;
   long start = 0;  // the item a check list starts on, 0 for its first
   // A radio list's entries without their marks, and the one marked (from 1;
@@ -714,6 +715,25 @@ bool build_gauge(const BoxArguments& a, const Size& s, const bstr& text, BoxModu
   return true;
 }
 
+// The text, the bar that counts the seconds down, OK and Cancel.
+bool build_pause(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
+  if (!number(a.args[3], m.seconds) || m.seconds < 0 || m.seconds > 86400) {
+    error = "--pause: the seconds '" + a.args[3] + "' are no number from 0 to 86400";
+    return false;
+  }
+  m.bar_wide = field_width(s, 50);
+  Size bar = s;
+  bar.text = std::min(s.text, m.bar_wide);
+  begin_box(m, a, bar, text, 8);
+  m.size(m.bar_wide, 0);
+  m.field = m.add(kItemResult);
+  m.at(m.boxed(1), 2);
+  m.size(m.bar_wide, 0);
+  m.frame(kStyleBox);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
 // The text, and a window for the lines of standard input.
 bool build_progress(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
                     std::string& /*error*/) {
@@ -878,6 +898,8 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
       return build_progress(a, s, text, m, error);
     case BoxKind::kRangebox:
       return build_range(a, s, text, m, error);
+    case BoxKind::kPause:
+      return build_pause(a, s, text, m, error);
     case BoxKind::kForm:
     case BoxKind::kPasswordform:
     case BoxKind::kMixedform:
@@ -1091,6 +1113,51 @@ i16 run_radiolist(BoxModule& m, DialogItems& items, StrArray& values) {
     } else if (state.key == kKeyEnter) {
       state.key = kKeyCtrlEnter;
     }
+  }
+}
+
+// A pause's bar: filled for the seconds left of `total`, their number in
+// the middle.
+bstr pause_bar(long left, long total, int wide) {
+  const int filled = total > 0 ? static_cast<int>(wide * left / total) : 0;
+  bstr bar =
+      bstr(static_cast<std::size_t>(filled), '\xDB') + bstr(static_cast<std::size_t>(wide - filled), '\xB0');
+  const bstr figure = " " + num(left) + " ";
+  if (bar.size() > figure.size()) bar.replace((bar.size() - figure.size()) / 2, figure.size(), figure);
+  return bar;
+}
+
+// A pause: the dialog runs until a key ends it or the next whole second
+// comes (the input layer's limit, which ends it as Escape); then it is shown
+// again, the bar a second shorter and the same button lit. When the time
+// is up the box ends with OK, whichever button is lit.
+i16 run_pause(const BoxModule& m, DialogItems& items, StrArray& values) {
+  const DialogItems fresh = items;
+  const double start = platform::timer();
+  long lit = -1;
+  for (;;) {
+    double elapsed = platform::timer() - start;
+    if (elapsed < 0) elapsed += 86400;  // past midnight
+    const long left = m.seconds - static_cast<long>(elapsed);
+    if (left <= 0) {
+      if (items.in_range(m.buttons)) items(m.buttons).value = 0;
+      return 0;
+    }
+    items = fresh;
+    StrArray lines, comments, labels, variables(0, 0);
+    DialogState state;
+    if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+    if (lit >= 0) items(m.buttons).value = static_cast<u16>(lit);
+    values(m.field) = pause_bar(left, m.seconds, m.bar_wide);
+    setinputlimit(std::max(1.0 - (elapsed - static_cast<double>(static_cast<long>(elapsed))), 0.01), kKeyEsc,
+                  0);
+    bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
+    do dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+    while (state.current != 0 && items(0).state != kPhaseInteractive);
+    const bool tick = inputlimitreached();
+    setinputlimit(0, 0, 0);
+    if (!tick) return state.key;
+    lit = items(m.buttons).value;
   }
 }
 
@@ -1468,7 +1535,8 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     }
     items.redim(0, 0);
     items(0).win.style = kCentredDialog;
-    if (a.timeout > 0) setinputlimit(a.timeout, kKeyEsc, 0);  // ends the box as Escape would
+    // --timeout ends the box as Escape would (a pause has a time of its own).
+    if (a.timeout > 0 && a.kind != BoxKind::kPause) setinputlimit(a.timeout, kKeyEsc, 0);
     if ((a.kind == BoxKind::kGauge || a.kind == BoxKind::kProgressbox) && !a.interactive.headless)
       interrupt_with_ctrl_c();
     if (a.kind == BoxKind::kGauge) {
@@ -1492,7 +1560,9 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       key = fileselect(at, pattern, chosen, extension, colour);
       return 0;
     }
-    if (a.kind == BoxKind::kChecklist && !m.check_list)
+    if (a.kind == BoxKind::kPause)
+      key = run_pause(m, items, values);
+    else if (a.kind == BoxKind::kChecklist && !m.check_list)
       key = run_checklist(m, items, values);
     else if (a.kind == BoxKind::kRadiolist || m.check_list)
       key = run_radiolist(m, items, values);
@@ -1500,7 +1570,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       key = run_dialog(m, items, values);
     return 0;
   });
-  const bool timed_out = a.timeout > 0 && inputlimitreached();
+  const bool timed_out = a.timeout > 0 && a.kind != BoxKind::kPause && inputlimitreached();
   setinputlimit(0, 0, 0);
   leave_on_terminal(left);
   setstandardslot(-1);

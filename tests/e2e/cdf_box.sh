@@ -120,7 +120,20 @@ for c in "${timeouts[@]}"; do
   check "--timeout $name: result" "$want" "$(echo $out $err)"
 done
 
-# The gauge: percentages and XXX-framed texts from standard input, exit 0
+# --pause: the bar counts the seconds down; OK, or the time running out,
+# answers 0 whichever button is lit; Cancel 1; Escape 255.
+box "pause runs out" 0 "" 'wait:4' --pause Wait 0 0 3
+box "pause OK" 0 "" 'wait:1.5 Enter' --pause Wait 0 0 3
+box "pause Cancel, lit across seconds" 1 "" 'wait:0.5 Right wait:1.5 Enter' --pause Wait 0 0 3
+box "pause runs out on Cancel" 0 "" 'Right wait:4' --pause Wait 0 0 3
+box "pause Escape" 255 "" 'wait:2.2 Esc' --pause Wait 0 0 3
+box "pause: --timeout is not for it" 0 "" 'wait:4' --timeout 1 --pause Wait 0 0 3
+run box --pause Wait 0 0 10 --headless --keys 'wait:3.5' --screen
+[[ $out == *"█ 7 █"* && $out == *"│OK Cancel│"* ]] || fail "pause shows the seconds left" "$out"
+run box --pause Wait 0 0 x --headless
+[[ $rc == 255 && $err == *"--pause: the seconds 'x' are no number"* ]] || fail "pause: bad seconds" "$rc $err"
+
+
 # at its end.
 run box --title Copy --gauge 'Copying files' 8 50 --screen <<<$'10\n50\nXXX\n75\nAlmost there\nXXX'
 check "gauge exit" 0 "$rc"
@@ -312,7 +325,7 @@ boxes=(
   "--passwordbox PIN 0 0" "--menu Pick 0 0 3 a Apple b Banana" "--checklist Pick 0 0 3 a Apple on b Banana off"
   "${radio[*]}" "--textbox $tmp/notes.txt 0 0" "--calendar Day 0 0 1 2 2026" "--timebox At 0 0"
   "--form F 0 0 2 Name: 1 1 Ann 1 7 10 20" "--gauge Copying 0 0 30" "--fselect $tmp 14 50"
-  "--progressbox Building 12 50" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
+  "--progressbox Building 12 50" "--pause P 0 0 5" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
 )
 for b in "${boxes[@]}"; do
   read -ra argv <<<"$b"
@@ -366,6 +379,8 @@ if command -v tmux >/dev/null; then
   term textbox "indented" "Tab Enter" 0 "" --textbox "$tmp/notes.txt" 0 0
   term calendar "12/24/2026" "+ Enter" 0 "25/12/2026" --calendar When 0 0 24 12 2026
   term timebox "09:05:00" "Enter" 0 "09:05:00" --timebox At 0 0 9 5 0
+  term pause "│OK Cancel│" "" 0 "" --pause Wait 0 0 1  # runs out by itself
+  term "pause Cancel" "│OK Cancel│" "Right Enter" 1 "" --pause Wait 0 0 60
   term form "Town:" "Tab str:Oslo Enter" 0 $'Ann\nOslo' "${form[@]}"
   term rangebox "(0 to 11)" "BSpace str:7 Enter" 0 "7" --rangebox Volume 0 0 0 11 5
   term passwordform "PIN:" "str:42 Enter" 0 "42" --passwordform PIN 0 0 1 PIN: 1 1 "" 1 6 8 8
