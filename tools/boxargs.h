@@ -33,6 +33,9 @@ enum class BoxKind {
   kProgressbox,
   kRangebox,
   kPause,
+  kProgrambox,
+  kPrgbox,
+  kTailbox,
 };
 
 // The box option of each kind ("--msgbox") and its arguments: `fixed`

@@ -4,16 +4,19 @@
 // answer comes back as dialog gives it: the result on standard error (or
 // where --stdout and --output-fd say) and the button in the exit code.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 
@@ -82,8 +85,10 @@ bstr box_text(const std::string& s) {
 bool check_texts(const BoxArguments& a, std::string& error) {
   std::vector<std::string> texts = {a.title,     a.backtitle, a.ok_label,    a.cancel_label,
                                     a.yes_label, a.no_label,  a.extra_label, a.help_label};
-  const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect;
-  texts.insert(texts.end(), a.args.begin() + (path ? 1 : 0), a.args.end());
+  const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect || a.kind == BoxKind::kTailbox;
+  for (std::size_t i = path ? 1 : 0; i < a.args.size(); ++i)
+    if (a.kind != BoxKind::kPrgbox || i + 3 != a.args.size())  // a command is the host's own
+      texts.push_back(a.args[i]);
   bstr out;
   for (const std::string& t : texts)
     if (!argument_text(t, out, error)) return false;
@@ -205,6 +210,8 @@ struct BoxModule {
   long area = 0;                  // a progress box's window for the lines it is sent
   long low = 0, high = 0;         // a range box's
   long seconds = 0;               // a pause's
+  std::string command;            // a --prgbox's, for the shell
+  std::string tail;               // the file a tail box follows
   int area_rows = 0;
   long start = 0;  // the item a check list starts on, 0 for its first
   // A radio list's entries without their marks, and the one marked (from 1;
@@ -737,9 +744,11 @@ bool build_pause(const BoxArguments& a, const Size& s, const bstr& text, BoxModu
 // The text, and a window for the lines of standard input.
 bool build_progress(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
                     std::string& /*error*/) {
-  begin_box(m, a, s, text, 5);
-  m.area_rows = s.high > 0 ? std::max(s.high - m.row - 1, 3) : 15;
-  m.area_rows = std::min(m.area_rows, kMaxHigh - m.row - 1);
+  const bool ok = a.kind == BoxKind::kProgrambox || a.kind == BoxKind::kPrgbox;
+  const int buttons = ok ? 4 : 0;  // a blank row and the framed button
+  begin_box(m, a, s, text, 5 + buttons);
+  m.area_rows = s.high > 0 ? std::max(s.high - m.row - (ok ? buttons : 1), 3) : 15;
+  m.area_rows = std::min(m.area_rows, kMaxHigh - m.row - 1 - buttons);
   m.text_wide = s.wide > 0 ? std::max(s.wide - 2, 10) : kMaxWide - 4;
   m.area = m.add(kItemText);
   for (int i = 0; i < m.area_rows; ++i) m.text(" ");
@@ -747,6 +756,34 @@ bool build_progress(const BoxArguments& a, const Size& s, const bstr& text, BoxM
   m.size(m.text_wide, m.area_rows);
   m.frame(kStylePlain);
   m.add(kItemExternal);  // where the program shows the lines
+  m.row += m.area_rows + (m.row > 1 ? 1 : 0);
+  // A program box waits for OK once its input has ended (the button does
+  // not run until then).
+  if (ok) add_buttons(m, ok_buttons(a, false), 0);
+  return true;
+}
+
+// The end of a file, followed as it grows, above EXIT.
+bool build_tailbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
+                   std::string& error) {
+  m.tail = a.args[0];
+  std::ifstream in(m.tail, std::ios::binary);
+  if (!in || std::filesystem::is_directory(m.tail)) {
+    error = "--tailbox: cannot read '" + m.tail + "'";
+    return false;
+  }
+  begin_box(m, a, s, bstr(), 0);
+  m.area_rows = s.high > 0 ? std::max(s.high - 4, 3) : 15;
+  m.text_wide = s.wide > 0 ? std::max(s.wide - 2, 10) : kMaxWide - 4;
+  m.area = m.add(kItemText);
+  for (int i = 0; i < m.area_rows; ++i) m.text(" ");
+  m.at(1, 2);
+  m.size(m.text_wide, m.area_rows);
+  m.frame(kStylePlain);
+  m.row = 1 + m.area_rows;
+  BoxArguments exit_only = a;
+  exit_only.ok_label = a.exit_label;
+  add_buttons(m, ok_buttons(exit_only, false), 0);
   return true;
 }
 
@@ -865,11 +902,18 @@ bool build_module(const BoxArguments& a, BoxModule& m, std::string& error) {
 bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
   // A progress box's TEXT may be left out.
   BoxArguments a = given;
-  if (a.kind == BoxKind::kProgressbox && a.args.size() == 2) a.args.insert(a.args.begin(), std::string());
+  if ((a.kind == BoxKind::kProgressbox || a.kind == BoxKind::kProgrambox) && a.args.size() == 2)
+    a.args.insert(a.args.begin(), std::string());
+  if (a.kind == BoxKind::kPrgbox) {
+    if (a.args.size() == 3) a.args.insert(a.args.begin(), std::string());
+    m.command = a.args[1];
+    a.args.erase(a.args.begin() + 1);
+  }
   const auto& v = a.args;
   Size s;
   if (!box_size(v[1], v[2], s, error)) return false;
-  const bstr text = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect ? bstr() : box_text(v[0]);
+  const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect || a.kind == BoxKind::kTailbox;
+  const bstr text = path ? bstr() : box_text(v[0]);
   switch (a.kind) {
     case BoxKind::kMsgbox:
       return build_msgbox(a, s, text, m, error);
@@ -895,7 +939,11 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
     case BoxKind::kFselect:
       return build_fselect(a, s, text, m, error);
     case BoxKind::kProgressbox:
+    case BoxKind::kProgrambox:
+    case BoxKind::kPrgbox:
       return build_progress(a, s, text, m, error);
+    case BoxKind::kTailbox:
+      return build_tailbox(a, s, text, m, error);
     case BoxKind::kRangebox:
       return build_range(a, s, text, m, error);
     case BoxKind::kPause:
@@ -1127,38 +1175,87 @@ bstr pause_bar(long left, long total, int wide) {
   return bar;
 }
 
-// A pause: the dialog runs until a key ends it or the next whole second
-// comes (the input layer's limit, which ends it as Escape); then it is shown
-// again, the bar a second shorter and the same button lit. When the time
-// is up the box ends with OK, whichever button is lit.
-i16 run_pause(const BoxModule& m, DialogItems& items, StrArray& values) {
+// What a box that changes by itself does at a tick: the seconds to the next
+// one, or that it is over (and answers OK).
+struct Tick {
+  double wait = 1;
+  bool over = false;
+};
+
+// A box that changes by itself while it waits for a key: the dialog runs
+// until a key ends it or the time to the next tick passes (the input
+// layer's limit, which ends it as Escape would); then `update` brings its
+// labels and values up to date and it is shown again, the same button lit.
+// The screen goes to the terminal as it changed, not drawn anew.
+i16 run_ticking(const BoxModule& m, DialogItems& items, StrArray& values,
+                const std::function<Tick(StrArray& labels)>& update) {
   const DialogItems fresh = items;
-  const double start = platform::timer();
   long lit = -1;
   for (;;) {
-    double elapsed = platform::timer() - start;
-    if (elapsed < 0) elapsed += 86400;  // past midnight
-    const long left = m.seconds - static_cast<long>(elapsed);
-    if (left <= 0) {
-      if (items.in_range(m.buttons)) items(m.buttons).value = 0;
-      return 0;
-    }
     items = fresh;
     StrArray lines, comments, labels, variables(0, 0);
     DialogState state;
     if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
-    if (lit >= 0) items(m.buttons).value = static_cast<u16>(lit);
-    values(m.field) = pause_bar(left, m.seconds, m.bar_wide);
-    setinputlimit(std::max(1.0 - (elapsed - static_cast<double>(static_cast<long>(elapsed))), 0.01), kKeyEsc,
-                  0);
+    if (lit >= 0 && m.buttons != 0) items(m.buttons).value = static_cast<u16>(lit);
+    const Tick t = update(labels);
+    if (t.over) {
+      if (m.buttons != 0) items(m.buttons).value = 0;  // OK
+      return 0;
+    }
+    setinputlimit(std::max(t.wait, 0.01), kKeyEsc, 0);
     bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
     do dialogloop(items, labels, values, variables, exitkeys, state, kColour);
     while (state.current != 0 && items(0).state != kPhaseInteractive);
     const bool tick = inputlimitreached();
     setinputlimit(0, 0, 0);
     if (!tick) return state.key;
-    lit = items(m.buttons).value;
+    if (m.buttons != 0) lit = items(m.buttons).value;
   }
+}
+
+// Seconds since `start` by the clock, which restarts at midnight.
+double since(double start) {
+  const double t = platform::timer() - start;
+  return t < 0 ? t + 86400 : t;
+}
+
+// A pause: shown again at each whole second, the bar a second shorter; when
+// the time is up the box ends with OK, whichever button is lit.
+i16 run_pause(const BoxModule& m, DialogItems& items, StrArray& values) {
+  const double start = platform::timer();
+  return run_ticking(m, items, values, [&](StrArray&) {
+    const double elapsed = since(start);
+    const long left = m.seconds - static_cast<long>(elapsed);
+    values(m.field) = pause_bar(std::max(left, 0L), m.seconds, m.bar_wide);
+    return Tick{1.0 - (elapsed - std::floor(elapsed)), left <= 0};
+  });
+}
+
+std::vector<bstr> file_tail(const std::string& path, int rows, int wide);
+
+// A tail box: the file's last lines, read again four times a second while
+// no key comes (a file that stays as it is costs a look at its size).
+i16 run_tail(const BoxModule& m, DialogItems& items, StrArray& values) {
+  std::vector<bstr> shown;
+  std::error_code ec;
+  std::uintmax_t size = static_cast<std::uintmax_t>(-1);
+  std::filesystem::file_time_type stamp{};
+  return run_ticking(m, items, values, [&](StrArray& labels) {
+    const std::uintmax_t now = std::filesystem::file_size(m.tail, ec);
+    const auto changed = std::filesystem::last_write_time(m.tail, ec);
+    if (now != size || changed != stamp) {
+      shown = file_tail(m.tail, m.area_rows, m.text_wide);
+      size = now;
+      stamp = changed;
+    }
+    bstr label;
+    for (int i = 0; i < m.area_rows; ++i)
+      label +=
+          (i < static_cast<int>(shown.size()) ? label_text(shown[static_cast<std::size_t>(i)]) : bstr()) +
+          "\r";
+    labels(m.area) = label;
+    return Tick{0.25, false};
+  });
 }
 
 // A box that answers with its buttons and fields: run as a program runs a
@@ -1189,25 +1286,124 @@ void run_info(DialogItems& items, StrArray& values) {
   platform::host().present();
 }
 
-// A progress box: the last lines of standard input in its window, as they
-// come, until the input ends.
-void run_progress(BoxModule& m, DialogItems& items, StrArray& values) {
+// A line of text that came from a file or a command, as a line of a box
+// `wide` cells wide shows it: code page 437, tabs expanded, no control byte
+// (label_text turns those into blanks when it is shown).
+bstr shown_line(const std::string& line, int wide) {
+  return expanded(box_text(line)).substr(0, static_cast<std::size_t>(wide));
+}
+
+// A progress box: the last lines of its input in its window, as they come,
+// until the input ends. A program box then waits for OK: its buttons do not
+// run before.
+i16 run_progress(BoxModule& m, DialogItems& items, StrArray& values,
+                 const std::function<bool(std::string&)>& next_line) {
   StrArray lines, comments, labels, variables(0, 0);
   DialogState state;
-  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+  auto hold = [&](bool held) {
+    for (long k = m.buttons; m.buttons != 0 && k <= m.count && items.in_range(k); ++k)
+      items(k).state =
+          static_cast<u16>(held ? items(k).state | kStateNeverRun : items(k).state & ~kStateNeverRun);
+  };
+  hold(true);
   bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
   std::vector<bstr> shown;
   std::string line;
+  bool reading = true;
   for (;;) {
     dialogloop(items, labels, values, variables, exitkeys, state, kColour);
-    if (state.current == 0) return;
-    if (items(0).state != 0) continue;  // still measuring and drawing
+    if (state.current == 0) return state.key;
+    if (items(0).state != 0 || !reading) continue;  // still measuring and drawing, or the input is over
     platform::host().present();
-    if (!std::getline(std::cin, line)) return;
-    shown.push_back(expanded(box_text(line)).substr(0, static_cast<std::size_t>(m.text_wide)));
+    if (!next_line(line)) {
+      if (m.buttons == 0) return 0;
+      reading = false;
+      hold(false);
+      continue;
+    }
+    shown.push_back(shown_line(line, m.text_wide));
     if (static_cast<int>(shown.size()) > m.area_rows) shown.erase(shown.begin());
     show_lines(items, labels, m.area, shown, m.area_rows);
   }
+}
+
+// A --prgbox's command, run by the shell with its output (standard output
+// and standard error both) read line by line; its input is /dev/null, so
+// that it takes no keys meant for the box.
+class CommandOutput {
+ public:
+  explicit CommandOutput(const std::string& command) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int null = ::open("/dev/null", O_RDONLY);
+      if (null >= 0) ::dup2(null, 0);
+      ::dup2(fds[1], 1);
+      ::dup2(fds[1], 2);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    if (pid_ < 0) {
+      ::close(fds[0]);
+      return;
+    }
+    in_ = ::fdopen(fds[0], "r");
+  }
+  ~CommandOutput() {
+    if (in_ != nullptr) std::fclose(in_);
+    if (pid_ > 0) {
+      int status = 0;
+      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  CommandOutput(const CommandOutput&) = delete;
+  CommandOutput& operator=(const CommandOutput&) = delete;
+  bool started() const { return in_ != nullptr; }
+  // The next line of the output, without its line end; false at its end.
+  bool next(std::string& line) {
+    line.clear();
+    if (in_ == nullptr) return false;
+    int ch = 0;
+    while ((ch = std::getc(in_)) != EOF && ch != '\n') line += static_cast<char>(ch);
+    return ch != EOF || !line.empty();
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* in_ = nullptr;
+};
+
+// The last `rows` lines of `path` cut to `wide`, read from its end: a file
+// of any size costs what the rows need.
+std::vector<bstr> file_tail(const std::string& path, int rows, int wide) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  const std::streamoff want = std::min<std::streamoff>(size, static_cast<std::streamoff>(rows + 1) * 1024);
+  in.seekg(size - want);
+  std::string text(static_cast<std::size_t>(want), '\0');
+  in.read(text.data(), want);
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  if (want < size) from = text.find('\n') == std::string::npos ? 0 : text.find('\n') + 1;  // a line cut short
+  while (from < text.size()) {
+    const std::size_t end = text.find('\n', from);
+    parts.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  std::vector<bstr> out;
+  const std::size_t first = parts.size() > static_cast<std::size_t>(rows) ? parts.size() - rows : 0;
+  for (std::size_t i = first; i < parts.size(); ++i) out.push_back(shown_line(parts[i], wide));
+  return out;
 }
 
 // An info box stays on the terminal once the program has given it back, as
@@ -1543,8 +1739,13 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       run_gauge(a, m, items, values);
       return 0;
     }
-    if (a.kind == BoxKind::kProgressbox) {
-      run_progress(m, items, values);
+    if (a.kind == BoxKind::kProgressbox || a.kind == BoxKind::kProgrambox) {
+      key = run_progress(m, items, values, [](std::string& line) { return !!std::getline(std::cin, line); });
+      return 0;
+    }
+    if (a.kind == BoxKind::kPrgbox) {
+      CommandOutput command(m.command);
+      key = run_progress(m, items, values, [&](std::string& line) { return command.next(line); });
       return 0;
     }
     if (a.kind == BoxKind::kInfobox) {
@@ -1562,6 +1763,8 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     }
     if (a.kind == BoxKind::kPause)
       key = run_pause(m, items, values);
+    else if (a.kind == BoxKind::kTailbox)
+      key = run_tail(m, items, values);
     else if (a.kind == BoxKind::kChecklist && !m.check_list)
       key = run_checklist(m, items, values);
     else if (a.kind == BoxKind::kRadiolist || m.check_list)

@@ -169,7 +169,41 @@ for sig in TERM HUP; do
   check "SIG$sig: no directory left" "" "$(ls -A "$tmp/boxtmp")"
 done
 
-# The file selection: the chosen file as a host path.
+# The program box: the last lines of standard input, then OK; --prgbox runs
+# its command through the shell (standard error too, no keys for it).
+seq 1 30 >"$tmp/thirty"
+run box --programbox Output 12 40 --keys Right --screen <"$tmp/thirty"
+[[ $out == *"│ 30 "* && $out == *"│ 27 "* && $out != *"│ 26 "* && $out == *"│OK│"* ]] ||
+  fail "programbox shows the last lines and OK" "$out"
+run box --prgbox Listing 'printf "a\tb\n\033[31mred\n"; echo oops >&2; read x && echo read' 12 40 --keys Right --screen
+[[ $out == *"│ a       b "* && $out == *"│  [31mred "* && $out == *"│ oops "* && $out != *"read"* ]] ||
+  fail "prgbox shows the command's output, no control byte" "$out"
+cases=(
+  "programbox OK|0|Enter|--programbox 10 40"
+  "programbox Escape|255|Esc|--programbox Out 10 40"
+  "prgbox OK|0|Enter|--prgbox seq\ 1\ 3 10 40"
+  "prgbox with TEXT, Escape|255|Esc|--prgbox Out seq\ 1\ 3 10 40"
+  "tailbox EXIT|0|Enter|--tailbox $tmp/thirty 10 40"
+  "tailbox Escape|255|Esc|--tailbox $tmp/thirty 10 40"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r name want keys args <<<"$c"
+  eval "set -- $args"
+  "$cdf" box "$@" --keys "$keys" --stdout <"$tmp/thirty" >"$tmp/out" 2>"$tmp/err"
+  check "$name: exit" "$want" "$?"
+  check "$name: nothing written" "" "$(cat "$tmp/out" "$tmp/err")"
+done
+
+# The tail box: the file's last lines (the box's rows of them), control
+# bytes shown as blanks.
+{ seq 1 100; printf 'last \033]0;title\007 line\n'; } >"$tmp/log"
+run box --tailbox "$tmp/log" 10 40 --keys 'wait:1' --screen
+[[ $out == *"│ last  ]0;title  line"* && $out == *"│ 98 "* && $out != *"│ 97 "* && $out == *"│EXIT│"* ]] ||
+  fail "tailbox shows the file's end" "$out"
+run box --tailbox "$tmp/none" 10 40 --headless
+[[ $rc == 255 && $err == *"--tailbox: cannot read"* ]] || fail "tailbox of a missing file" "$rc $err"
+
+
 mkdir -p "$tmp/files" && touch "$tmp/files/alpha.txt" "$tmp/files/beta.txt"
 box "fselect" 0 "$tmp/files/beta.txt" 'Tab Down Enter' --fselect "$tmp/files/" 0 0
 box "fselect Escape" 255 "" Esc --fselect "$tmp/files/" 14 50
@@ -325,7 +359,8 @@ boxes=(
   "--passwordbox PIN 0 0" "--menu Pick 0 0 3 a Apple b Banana" "--checklist Pick 0 0 3 a Apple on b Banana off"
   "${radio[*]}" "--textbox $tmp/notes.txt 0 0" "--calendar Day 0 0 1 2 2026" "--timebox At 0 0"
   "--form F 0 0 2 Name: 1 1 Ann 1 7 10 20" "--gauge Copying 0 0 30" "--fselect $tmp 14 50"
-  "--progressbox Building 12 50" "--pause P 0 0 5" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
+  "--progressbox Building 12 50" "--pause P 0 0 5" "--programbox P 10 40" "--prgbox P ls 10 40"
+  "--tailbox $tmp/notes.txt 10 40" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
 )
 for b in "${boxes[@]}"; do
   read -ra argv <<<"$b"
@@ -396,6 +431,18 @@ if command -v tmux >/dev/null; then
   check "terminal SIGINT exit" 130 "$(cat "$tmp/rc" 2>/dev/null)"
   check "terminal SIGINT: no directory left" "" "$(ls -A "$tmp/boxtmp")"
   check "terminal SIGINT restored" "0 1" "$(tm display-message -p -t t '#{alternate_on} #{cursor_flag}')"
+  # The tail box follows its file as it grows.
+  seq 1 5 >"$tmp/grows"
+  rm -f "$tmp/rc"
+  tm kill-session -t t 2>/dev/null || true
+  tm -f /dev/null new-session -d -s t -x 80 -y 25 \
+    "'$cdf' box --tailbox '$tmp/grows' 10 40; echo \$? >'$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"
+  wait_for "│ 5 " || fail "terminal tailbox shows the file" "$(pane)"
+  echo "a new line" >>"$tmp/grows"
+  wait_for "│ a new line" || fail "terminal tailbox follows the file" "$(pane)"
+  tm send-keys -t t Enter
+  wait_file "$tmp/rc" || fail "terminal tailbox ends" "$(pane)"
+  check "terminal tailbox exit" 0 "$(cat "$tmp/rc" 2>/dev/null)"
   # The gauge follows what a script writes into it.
   mkfifo "$tmp/feed"
   rm -f "$tmp/rc"
