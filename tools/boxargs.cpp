@@ -52,6 +52,8 @@ const std::vector<BoxSpec>& box_specs() {
       {BoxKind::kProgrambox, "--programbox", "[TEXT] HEIGHT WIDTH", 2, 1, 0},
       {BoxKind::kPrgbox, "--prgbox", "[TEXT] COMMAND HEIGHT WIDTH", 3, 1, 0},
       {BoxKind::kTailbox, "--tailbox", "FILE HEIGHT WIDTH", 3, 0, 0},
+      {BoxKind::kBuildlist, "--buildlist", "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...", 4, 0, 3},
+      {BoxKind::kTreeview, "--treeview", "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS DEPTH]...", 4, 0, 4},
       {BoxKind::kForm, "--form", "TEXT HEIGHT WIDTH FORM-HEIGHT [LABEL Y X ITEM Y X FLEN ILEN]...", 4, 0, 8},
       {BoxKind::kPasswordform, "--passwordform",
        "TEXT HEIGHT WIDTH FORM-HEIGHT [LABEL Y X ITEM Y X FLEN ILEN]...", 4, 0, 8},

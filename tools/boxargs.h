@@ -36,6 +36,8 @@ enum class BoxKind {
   kProgrambox,
   kPrgbox,
   kTailbox,
+  kTreeview,
+  kBuildlist,
 };
 
 // The box option of each kind ("--msgbox") and its arguments: `fixed`

@@ -489,8 +489,11 @@ void radio_marks(BoxModule& m) {
 // A menu or radio list: the entries in a pick list of a list module.
 bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
   const auto& v = a.args;
-  const bool radio = a.kind == BoxKind::kRadiolist || m.check_list;
-  const std::size_t group = radio ? 3 : 2;
+  // A tree view is a radio list of its items alone, each indented by its
+  // depth.
+  const bool tree = a.kind == BoxKind::kTreeview;
+  const bool radio = a.kind == BoxKind::kRadiolist || m.check_list || tree;
+  const std::size_t group = tree ? 4 : radio ? 3 : 2;
   long list_high = 0;
   if (!number(v[3], list_high)) {
     error = std::string(a.spec->option) + ": the list height '" + v[3] + "' is no number";
@@ -498,9 +501,16 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
   }
   std::vector<std::string> items;
   int preset = 0;
+  std::vector<long> depths;
   for (std::size_t i = 4; i + group <= v.size() + 0; i += group) {
     m.tags.push_back(v[i]);
     items.push_back(v[i + 1]);
+    long depth = 0;
+    if (tree && (!number(v[i + 3], depth) || depth < 0 || depth > 30)) {
+      error = "--treeview: the depth '" + v[i + 3] + "' of '" + v[i] + "' is no number from 0 to 30";
+      return false;
+    }
+    depths.push_back(depth);
     const bool chosen = radio ? is_on(v[i + 2]) : a.has_default_item && v[i] == a.default_item;
     if (m.check_list) m.on.push_back(chosen);
     if (chosen && (preset == 0 || radio)) preset = static_cast<int>(m.tags.size());
@@ -520,7 +530,10 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
   const int rows_left = std::max(kMaxHigh - m.row - 5, 3);
   int high = list_high > 0 ? static_cast<int>(std::min<long>(list_high, rows_left))
                            : std::min(static_cast<int>(m.tags.size()), rows_left);
-  for (const bstr& e : list_entries(m.tags, items)) {
+  std::vector<bstr> entries = list_entries(m.tags, items);
+  if (tree)
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = space(2 * depths[i]) + box_text(items[i]);
+  for (const bstr& e : entries) {
     m.list.push_back(list_text(e));
     if (radio) m.radio_entries.push_back(m.list.back());
   }
@@ -926,9 +939,15 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
       return build_inputbox(a, s, text, m, error);
     case BoxKind::kMenu:
     case BoxKind::kRadiolist:
+    case BoxKind::kTreeview:
       return build_listbox(a, s, text, m, error);
     case BoxKind::kChecklist:
       return build_checklist(a, s, text, m, error);
+    case BoxKind::kBuildlist:
+      // The entries chosen and the others in one list, "[X]" before the
+      // chosen, Space choosing and leaving them.
+      m.check_list = true;
+      return build_listbox(a, s, text, m, error);
     case BoxKind::kTextbox:
       return build_textbox(a, s, text, m, error);
     case BoxKind::kCalendar:
@@ -1476,9 +1495,10 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
       return std::to_string(std::clamp(n, m.low, m.high));
     }
     case BoxKind::kMenu:
-    case BoxKind::kRadiolist: {
+    case BoxKind::kRadiolist:
+    case BoxKind::kTreeview: {
       // A radio list answers OK with its marked entry (none: nothing).
-      if (a.kind == BoxKind::kRadiolist && button != Button::kHelp)
+      if (a.kind != BoxKind::kMenu && button != Button::kHelp)
         return m.marked >= 1 && m.marked <= static_cast<long>(m.tags.size())
                    ? m.tags[static_cast<std::size_t>(m.marked - 1)]
                    : std::string();
@@ -1495,7 +1515,8 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
       const std::string tag = m.tags[static_cast<std::size_t>(chosen - 1)];
       return button == Button::kHelp ? "HELP " + tag : tag;
     }
-    case BoxKind::kChecklist: {
+    case BoxKind::kChecklist:
+    case BoxKind::kBuildlist: {
       std::string out;
       const std::size_t n = m.check_list ? m.on.size() : m.fields.size();
       for (std::size_t i = 0; i < n; ++i) {
@@ -1767,7 +1788,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       key = run_tail(m, items, values);
     else if (a.kind == BoxKind::kChecklist && !m.check_list)
       key = run_checklist(m, items, values);
-    else if (a.kind == BoxKind::kRadiolist || m.check_list)
+    else if (a.kind == BoxKind::kRadiolist || a.kind == BoxKind::kTreeview || m.check_list)
       key = run_radiolist(m, items, values);
     else
       key = run_dialog(m, items, values);
@@ -1805,7 +1826,8 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     std::string host;
     out = platform::host_path(dos, host) ? host : printed_text(dos);
   } else if (exit == BoxExit::kOk || exit == BoxExit::kExtra ||
-             (exit == BoxExit::kHelp && (a.kind == BoxKind::kMenu || a.kind == BoxKind::kRadiolist)))
+             (exit == BoxExit::kHelp &&
+              (a.kind == BoxKind::kMenu || a.kind == BoxKind::kRadiolist || a.kind == BoxKind::kTreeview)))
     out = result(a, m, items, values, button);
   // The screen of a headless run goes out first; then the result.
   return end_command(0) == 0;

@@ -81,6 +81,19 @@ box "radiolist: a click marks, moving does not" 0 "l" 'click:13,38 Up Enter' "${
 box "radiolist: the last click counts" 0 "s" 'click:13,38 click:11,38 Tab Enter' "${radio[@]}"
 run box --headless --keys 'click:13,38' --screen "${radio[@]}"
 [[ $out == *'( ) m  Medium'* && $out == *'(*) l  Large'* ]] || fail "radiolist: a click moves the mark" "$out"
+# A tree view is a radio list of its items, indented by depth, its tags not
+# shown; a build list is a list of all its entries, "[X]" before the chosen.
+tree=(--treeview Where 0 0 5 root / on 0 etc etc off 1 usr usr off 1 bin bin off 2)
+box "treeview as given" 0 "root" Enter "${tree[@]}"
+box "treeview marked" 0 "bin" 'End Space Enter' "${tree[@]}"
+box "treeview Cancel" 1 "" 'Down Space Tab Right Enter' "${tree[@]}"
+run box --headless --keys Right --screen "${tree[@]}"
+[[ $out == *"│(*) /      │"* && $out == *"│( )     bin│"* ]] || fail "treeview indents by depth" "$out"
+build=(--buildlist Pick 0 0 5 a Apple on b Banana off c 'Cherry pie' on 'd d' Date off)
+box "buildlist as given" 0 "a c" Enter "${build[@]}"
+box "buildlist changed" 0 'b c "d d"' 'Space Down Space End Space Enter' "${build[@]}"
+box "buildlist --separate-output" 0 $'a\nc\n' Enter --separate-output "${build[@]}"
+box "buildlist Cancel" 1 "" 'Tab Right Enter' "${build[@]}"
 box "radiolist: none on, none marked" 0 "" 'Down Enter' --radiolist Size 0 0 2 s Small off l Large off
 box "radiolist: --default-item lights, does not mark" 0 "m" Enter --default-item l "${radio[@]}"
 box "radiolist: Help names the lit entry" 2 "HELP l" 'Down Tab Right Right Enter' --help-button "${radio[@]}"
@@ -293,12 +306,13 @@ for c in "${cases[@]}"; do
   env "$env" "$cdf" box --yesno Sure? 0 0 --keys "$keys" >/dev/null 2>&1
   check "$env with $keys" "$want" "$?"
 done
-env DIALOG_ERROR=7 "$cdf" box --treeview x 0 0 >/dev/null 2>&1
+env DIALOG_ERROR=7 "$cdf" box --mixedgauge x 0 0 >/dev/null 2>&1
 check "DIALOG_ERROR" 7 "$?"
 
 # Errors: dialog's error code at once, the option named.
 errors=(
-  "not supported: --treeview|--treeview Tree 0 0 0"
+  "not supported: --mixedgauge|--mixedgauge Tree 0 0 0"
+  "--treeview: the depth 'x' of 'a' is no number|--treeview T 0 0 2 a A on x"
   "not supported: --bogus|--msgbox Hi 0 0 --bogus"
   "--msgbox expects TEXT HEIGHT WIDTH (2 arguments given)|--msgbox Hi 0"
   "--menu expects|--menu Pick 0 0 3 a"
@@ -360,7 +374,7 @@ boxes=(
   "${radio[*]}" "--textbox $tmp/notes.txt 0 0" "--calendar Day 0 0 1 2 2026" "--timebox At 0 0"
   "--form F 0 0 2 Name: 1 1 Ann 1 7 10 20" "--gauge Copying 0 0 30" "--fselect $tmp 14 50"
   "--progressbox Building 12 50" "--pause P 0 0 5" "--programbox P 10 40" "--prgbox P ls 10 40"
-  "--tailbox $tmp/notes.txt 10 40" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
+  "--tailbox $tmp/notes.txt 10 40" "${tree[*]}" "--buildlist P 0 0 3 a A on b B off" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
 )
 for b in "${boxes[@]}"; do
   read -ra argv <<<"$b"

@@ -54,7 +54,7 @@ TEST(BoxArguments, Faults) {
     std::string message;
   };
   const Case cases[] = {
-      {{"--treeview", "T", "0", "0", "0"}, "not supported: --treeview"},
+      {{"--mixedgauge", "T", "0", "0", "0"}, "not supported: --mixedgauge"},
       {{"--msgbox", "Hi", "0", "0", "--frobnicate"}, "not supported: --frobnicate"},
       {{"--msgbox", "Hi", "0"}, "--msgbox expects TEXT HEIGHT WIDTH (2 arguments given)"},
       {{"--timeout", "-1", "--msgbox", "Hi", "0", "0"},
