@@ -46,6 +46,7 @@ const std::vector<BoxSpec>& box_specs() {
       {BoxKind::kTimebox, "--timebox", "TEXT HEIGHT WIDTH [HOUR MINUTE SECOND]", 3, 3, 0},
       {BoxKind::kGauge, "--gauge", "TEXT HEIGHT WIDTH [PERCENT]", 3, 1, 0},
       {BoxKind::kFselect, "--fselect", "PATH HEIGHT WIDTH", 3, 0, 0},
+      {BoxKind::kDselect, "--dselect", "PATH HEIGHT WIDTH", 3, 0, 0},
       {BoxKind::kProgressbox, "--progressbox", "[TEXT] HEIGHT WIDTH", 2, 1, 0},
       {BoxKind::kRangebox, "--rangebox", "TEXT HEIGHT WIDTH MIN MAX DEFAULT", 6, 0, 0},
       {BoxKind::kPause, "--pause", "TEXT HEIGHT WIDTH SECONDS", 4, 0, 0},

@@ -38,6 +38,7 @@ enum class BoxKind {
   kTailbox,
   kTreeview,
   kBuildlist,
+  kDselect,
 };
 
 // The box option of each kind ("--msgbox") and its arguments: `fixed`

@@ -85,7 +85,8 @@ bstr box_text(const std::string& s) {
 bool check_texts(const BoxArguments& a, std::string& error) {
   std::vector<std::string> texts = {a.title,     a.backtitle, a.ok_label,    a.cancel_label,
                                     a.yes_label, a.no_label,  a.extra_label, a.help_label};
-  const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect || a.kind == BoxKind::kTailbox;
+  const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect ||
+                    a.kind == BoxKind::kTailbox || a.kind == BoxKind::kDselect;
   for (std::size_t i = path ? 1 : 0; i < a.args.size(); ++i)
     if (a.kind != BoxKind::kPrgbox || i + 3 != a.args.size())  // a command is the host's own
       texts.push_back(a.args[i]);
@@ -212,6 +213,7 @@ struct BoxModule {
   long seconds = 0;               // a pause's
   std::string command;            // a --prgbox's, for the shell
   std::string tail;               // the file a tail box follows
+  std::string dir;                // the directory a directory selection is in
   int area_rows = 0;
   long start = 0;  // the item a check list starts on, 0 for its first
   // A radio list's entries without their marks, and the one marked (from 1;
@@ -827,6 +829,38 @@ bool build_fselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
   return true;
 }
 
+// The directory shown, its subdirectories in a list that takes Enter into
+// the one lit, OK and Cancel. The list's entries come at run time.
+bool build_dselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
+                   std::string& /*error*/) {
+  // The directory named, or the nearest one above it that is there (a
+  // name at the end is taken as a file's, as dialog takes it).
+  std::error_code ec;
+  std::filesystem::path p =
+      std::filesystem::absolute(a.args[0].empty() ? "." : a.args[0], ec).lexically_normal();
+  while (!std::filesystem::is_directory(p, ec) && p.has_parent_path() && p.parent_path() != p)
+    p = p.parent_path();
+  m.dir = p.string();
+  if (m.dir.size() > 1 && m.dir.back() == '/') m.dir.pop_back();
+  const int wide = s.wide > 0 ? std::max(s.wide - 2, 20) : 60;
+  const int high = s.high > 0 ? std::max(s.high - 7, 3) : 12;
+  m.text(a.title.empty() ? bstr("Select a directory") : box_text(a.title));
+  m.area = m.add(kItemText);
+  m.text(" ");
+  m.at(1, 2);
+  m.size(wide - 2, 1);
+  m.frame(kStylePlain);
+  m.row = 2;
+  m.field = m.add(kItemPicklist);  // no label: the entries are its values entry
+  m.at(m.boxed(high), 2);
+  m.size(wide - 4, high);
+  m.frame(static_cast<i16>(kStyleBox | kStyleVarrow));
+  m.add(kItemExternal);  // Enter on the list hands back here
+  m.add(kItemExit);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
 // The fields where the arguments place them, each with its label.
 bool build_form(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
   const auto& v = a.args;
@@ -925,7 +959,8 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
   const auto& v = a.args;
   Size s;
   if (!box_size(v[1], v[2], s, error)) return false;
-  const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect || a.kind == BoxKind::kTailbox;
+  const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect ||
+                    a.kind == BoxKind::kTailbox || a.kind == BoxKind::kDselect;
   const bstr text = path ? bstr() : box_text(v[0]);
   switch (a.kind) {
     case BoxKind::kMsgbox:
@@ -957,6 +992,8 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
       return build_gauge(a, s, text, m, error);
     case BoxKind::kFselect:
       return build_fselect(a, s, text, m, error);
+    case BoxKind::kDselect:
+      return build_dselect(a, s, text, m, error);
     case BoxKind::kProgressbox:
     case BoxKind::kProgrambox:
     case BoxKind::kPrgbox:
@@ -1275,6 +1312,64 @@ i16 run_tail(const BoxModule& m, DialogItems& items, StrArray& values) {
     labels(m.area) = label;
     return Tick{0.25, false};
   });
+}
+
+// The subdirectories of `dir` by name, ".." first (but at the root).
+std::vector<std::string> subdirectories(const std::string& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec) && out.size() < 10000) out.push_back(it->path().filename().string());
+  std::sort(out.begin(), out.end());
+  if (dir != "/") out.insert(out.begin(), "..");
+  if (out.empty()) out.emplace_back(".");
+  return out;
+}
+
+// A directory selection: Enter on an entry of the list hands back, the
+// selection goes into that directory (or up), and the list and the line
+// above it show it; OK answers with the directory shown.
+i16 run_dselect(BoxModule& m, DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+  const long list = m.field, handback = m.field + 1;
+  std::vector<std::string> names;
+  std::vector<bstr> shown;
+  auto fill = [&](bool drawn) {
+    names = subdirectories(m.dir);
+    shown.clear();
+    bstr inline_list;
+    for (const std::string& n : names) {
+      shown.push_back(list_text(box_text(n)));
+      inline_list += "\r\n" + shown.back();
+    }
+    values(list) = shown.front() + inline_list;
+    const std::vector<bstr> path = {box_text(m.dir)};
+    if (drawn)
+      show_lines(items, labels, m.area, path, 1);
+    else
+      labels(m.area) = label_text(path[0]) + "\r";
+  };
+  fill(false);
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
+  for (;;) {
+    dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+    if (state.current == 0) return state.key;
+    if (items(0).state != kPhaseInteractive || state.current != handback || state.key != kKeyEnter) continue;
+    const bstr lit = entry(values, list);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] != lit) continue;
+      std::error_code ec;
+      const std::filesystem::path to = names[i] == ".." ? std::filesystem::path(m.dir).parent_path()
+                                                        : std::filesystem::path(m.dir) / names[i];
+      const std::filesystem::directory_iterator probe(to, ec);  // one that cannot be read is not gone into
+      if (names[i] != "." && !ec) m.dir = to.lexically_normal().string();
+      break;
+    }
+    fill(true);
+    state.key = kScanUp;  // back onto the list
+  }
 }
 
 // A box that answers with its buttons and fields: run as a program runs a
@@ -1784,6 +1879,8 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     }
     if (a.kind == BoxKind::kPause)
       key = run_pause(m, items, values);
+    else if (a.kind == BoxKind::kDselect)
+      key = run_dselect(m, items, values);
     else if (a.kind == BoxKind::kTailbox)
       key = run_tail(m, items, values);
     else if (a.kind == BoxKind::kChecklist && !m.check_list)
@@ -1820,7 +1917,9 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
   }
   Button button = Button::kOk;
   exit = ending(a, m, items, key, !chosen.empty(), button);
-  if (a.kind == BoxKind::kFselect && exit == BoxExit::kOk) {
+  if (a.kind == BoxKind::kDselect && exit == BoxExit::kOk) {
+    out = m.dir;  // the host's own bytes
+  } else if (a.kind == BoxKind::kFselect && exit == BoxExit::kOk) {
     // A host path is the host's own bytes: no text to convert.
     const bstr dos = chosen.substr(0, chosen.find('\r'));
     std::string host;

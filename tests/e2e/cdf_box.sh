@@ -221,6 +221,23 @@ mkdir -p "$tmp/files" && touch "$tmp/files/alpha.txt" "$tmp/files/beta.txt"
 box "fselect" 0 "$tmp/files/beta.txt" 'Tab Down Enter' --fselect "$tmp/files/" 0 0
 box "fselect Escape" 255 "" Esc --fselect "$tmp/files/" 14 50
 
+# The directory selection: Enter goes into the lit directory (or up), OK
+# answers with the one shown; a path that is not there starts at the
+# nearest directory above it.
+mkdir -p "$tmp/dirs/alpha/inner" "$tmp/dirs/beta" "$tmp/dirs/"$'bad\033[2Jname' && touch "$tmp/dirs/file.txt"
+box "dselect as given" 0 "$tmp/dirs" 'Tab Enter' --dselect "$tmp/dirs/" 0 0
+box "dselect into one" 0 "$tmp/dirs/alpha" 'Down Enter Tab Enter' --dselect "$tmp/dirs" 0 0
+box "dselect two down" 0 "$tmp/dirs/alpha/inner" 'Down Enter Down Enter Tab Enter' --dselect "$tmp/dirs" 0 0
+box "dselect down and up" 0 "$tmp/dirs" 'Down Enter Enter Tab Enter' --dselect "$tmp/dirs" 0 0
+box "dselect from a missing path" 0 "$tmp/dirs/beta" 'Tab Enter' --dselect "$tmp/dirs/beta/no/such" 0 0
+box "dselect Cancel" 1 "" 'Tab Right Enter' --dselect "$tmp/dirs" 0 0
+box "dselect Escape" 255 "" 'Esc' --dselect "$tmp/dirs" 0 0
+run box --dselect "$tmp/dirs" 0 0 --headless --keys 'Down Enter' --screen
+[[ $out == *"│ $tmp/dirs/alpha "* && $out == *"││inner "* && $out != *"file.txt"* ]] ||
+  fail "dselect shows the directory and its subdirectories" "$out"
+run box --dselect "$tmp/dirs" 0 0 --headless --keys 'Right' --screen
+[[ $out == *"││bad [2Jname "* ]] || fail "dselect: no control byte of a name shown" "$out"
+
 # UTF-8 in and out where the shell speaks it: texts, tags and what is
 # typed; a character the code page lacks is an error that names it.
 export CDFKIT_UTF8=1
@@ -374,7 +391,8 @@ boxes=(
   "${radio[*]}" "--textbox $tmp/notes.txt 0 0" "--calendar Day 0 0 1 2 2026" "--timebox At 0 0"
   "--form F 0 0 2 Name: 1 1 Ann 1 7 10 20" "--gauge Copying 0 0 30" "--fselect $tmp 14 50"
   "--progressbox Building 12 50" "--pause P 0 0 5" "--programbox P 10 40" "--prgbox P ls 10 40"
-  "--tailbox $tmp/notes.txt 10 40" "${tree[*]}" "--buildlist P 0 0 3 a A on b B off" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
+  "--tailbox $tmp/notes.txt 10 40" "${tree[*]}" "--buildlist P 0 0 3 a A on b B off"
+  "--dselect $tmp 10 50" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
 )
 for b in "${boxes[@]}"; do
   read -ra argv <<<"$b"
@@ -434,6 +452,7 @@ if command -v tmux >/dev/null; then
   term rangebox "(0 to 11)" "BSpace str:7 Enter" 0 "7" --rangebox Volume 0 0 0 11 5
   term passwordform "PIN:" "str:42 Enter" 0 "42" --passwordform PIN 0 0 1 PIN: 1 1 "" 1 6 8 8
   term fselect "BETA.TXT" "Tab Down Enter" 0 "$tmp/files/beta.txt" --fselect "$tmp/files/" 0 0
+  term dselect "alpha" "Down Enter Tab Enter" 0 "$tmp/dirs/alpha" --dselect "$tmp/dirs" 0 0
   # Interrupted in the terminal: the terminal restored, no directory left.
   rm -rf "$tmp/boxtmp" "$tmp/rc" "$tmp/pid" && mkdir -p "$tmp/boxtmp"
   tm kill-session -t t 2>/dev/null || true
