@@ -47,6 +47,7 @@ const std::vector<BoxSpec>& box_specs() {
       {BoxKind::kGauge, "--gauge", "TEXT HEIGHT WIDTH [PERCENT]", 3, 1, 0},
       {BoxKind::kFselect, "--fselect", "PATH HEIGHT WIDTH", 3, 0, 0},
       {BoxKind::kDselect, "--dselect", "PATH HEIGHT WIDTH", 3, 0, 0},
+      {BoxKind::kEditbox, "--editbox", "FILE HEIGHT WIDTH", 3, 0, 0},
       {BoxKind::kProgressbox, "--progressbox", "[TEXT] HEIGHT WIDTH", 2, 1, 0},
       {BoxKind::kRangebox, "--rangebox", "TEXT HEIGHT WIDTH MIN MAX DEFAULT", 6, 0, 0},
       {BoxKind::kPause, "--pause", "TEXT HEIGHT WIDTH SECONDS", 4, 0, 0},

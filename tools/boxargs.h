@@ -39,6 +39,7 @@ enum class BoxKind {
   kTreeview,
   kBuildlist,
   kDselect,
+  kEditbox,
 };
 
 // The box option of each kind ("--msgbox") and its arguments: `fixed`

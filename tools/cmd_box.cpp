@@ -214,6 +214,9 @@ struct BoxModule {
   std::string command;            // a --prgbox's, for the shell
   std::string tail;               // the file a tail box follows
   std::string dir;                // the directory a directory selection is in
+  // An edit box's lines, the first one shown, and the field the run starts on.
+  std::vector<bstr> edited;
+  long top = 0, focus = 0;
   int area_rows = 0;
   long start = 0;  // the item a check list starts on, 0 for its first
   // A radio list's entries without their marks, and the one marked (from 1;
@@ -829,6 +832,52 @@ bool build_fselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
   return true;
 }
 
+// The lines of a file as an edit box holds them: code page 437, tabs
+// expanded, control bytes blanks; false when it cannot be read.
+bool edit_lines(const std::string& path, std::vector<bstr>& out) {
+  std::ifstream in(path, std::ios::binary);
+  std::string content;
+  if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  if (!in || in.bad() || std::filesystem::is_directory(path, ec)) return false;
+  out.clear();
+  std::size_t from = 0;
+  while (from < content.size()) {
+    std::size_t end = content.find('\n', from);
+    if (end == std::string::npos) end = content.size();
+    out.push_back(value_text(expanded(box_text(content.substr(from, end - from)))));
+    from = end + 1;
+  }
+  return true;
+}
+
+// A field a line of the file, with the external items between them where
+// the run takes over (Up before the first and Down after the last scroll,
+// Enter makes a new line, Ctrl+Y takes one away), then OK and Cancel.
+bool build_editbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
+                   std::string& error) {
+  if (!edit_lines(a.args[0], m.edited)) {
+    error = "--editbox: cannot read '" + a.args[0] + "'";
+    return false;
+  }
+  begin_box(m, a, s, bstr(), 0);
+  const int rows = s.high > 0 ? std::clamp(s.high - 4, 1, kMaxHigh - 4)
+                              : std::clamp(static_cast<int>(m.edited.size()) + 1, 5, kMaxHigh - 4);
+  const int wide = s.wide > 0 ? std::max(s.wide - 2, 10) : kMaxWide - 2;
+  m.add(kItemExternal);
+  for (int r = 1; r <= rows; ++r) {
+    m.fields.push_back(m.add(kItemEdit));
+    m.at(r, 1);
+    m.size(wide, 0);
+    m.frame(kStylePlain);
+    m.item().opts |= kEditScroll;
+    m.add(kItemExternal);
+  }
+  m.row = rows;
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
 // The directory shown, its subdirectories in a list that takes Enter into
 // the one lit, OK and Cancel. The list's entries come at run time.
 bool build_dselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
@@ -994,6 +1043,8 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
       return build_fselect(a, s, text, m, error);
     case BoxKind::kDselect:
       return build_dselect(a, s, text, m, error);
+    case BoxKind::kEditbox:
+      return build_editbox(a, s, text, m, error);
     case BoxKind::kProgressbox:
     case BoxKind::kProgrambox:
     case BoxKind::kPrgbox:
@@ -1372,6 +1423,108 @@ i16 run_dselect(BoxModule& m, DialogItems& items, StrArray& values) {
   }
 }
 
+// The fields' texts back into an edit box's lines (a text typed below the
+// last line makes the lines up to it).
+void keep_edits(BoxModule& m, const StrArray& values) {
+  for (std::size_t r = 0; r < m.fields.size(); ++r) {
+    const std::size_t at = static_cast<std::size_t>(m.top) + r;
+    const bstr text = entry(values, m.fields[r]);
+    if (at >= m.edited.size() && text.empty()) continue;
+    if (at >= m.edited.size()) m.edited.resize(at + 1);
+    m.edited[at] = text;
+  }
+}
+
+// What a key that left an edit box's field `r` (from 0) does to the lines:
+// the field to go on in and, through m.top, the line at the top. False when
+// the key only moves on from the field as it does in every dialog.
+bool edit_key(BoxModule& m, long r, i16 key) {
+  const long rows = static_cast<long>(m.fields.size());
+  const long line = m.top + r, lines = static_cast<long>(m.edited.size());
+  switch (key) {
+    case kKeyEnter:  // a new line below this one
+      m.edited.insert(m.edited.begin() + std::min(line + 1, lines), bstr());
+      ++r;
+      break;
+    case ctrlscan('Y'):  // this line taken away
+      if (line < lines) m.edited.erase(m.edited.begin() + line);
+      break;
+    case kScanDown:
+      if (r < rows - 1) return false;
+      ++m.top;
+      break;
+    case kScanUp:
+      if (r > 0) return false;
+      m.top = std::max(m.top - 1, 0L);
+      break;
+    case kScanPgDn:
+      m.top += rows;
+      break;
+    case kScanPgUp:
+      m.top = std::max(m.top - rows, 0L);
+      break;
+    default:
+      return false;
+  }
+  if (r >= rows) ++m.top, r = rows - 1;
+  m.top = std::min(m.top, std::max(0L, static_cast<long>(m.edited.size()) - rows + 1));
+  m.focus = std::clamp(r, 0L, rows - 1);
+  return true;
+}
+
+// An edit box: its fields show the lines from m.top on. A key that changes
+// the lines or scrolls (edit_key) ends the dialog's run; it is shown again
+// with the fields filled anew and the same field lit. Tab goes on to the
+// buttons from any field.
+i16 run_editbox(BoxModule& m, DialogItems& items, StrArray& values) {
+  const DialogItems fresh = items;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab,   kScanShiftTab, kKeyEnter,
+                       kScanUp, kScanDown,     kScanPgUp, kScanPgDn,     static_cast<char>(ctrlscan('Y'))};
+  const long last = m.fields.back() + 1;  // the external item after the last field
+  for (;;) {
+    items = fresh;
+    StrArray lines, comments, labels, variables(0, 0);
+    DialogState state;
+    if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+    for (std::size_t r = 0; r < m.fields.size(); ++r) {
+      const std::size_t at = static_cast<std::size_t>(m.top) + r;
+      values(m.fields[r]) = at < m.edited.size() ? m.edited[at] : bstr();
+    }
+    bool started = false, again = false;
+    while (!again) {
+      dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+      if (state.current == 0) {
+        keep_edits(m, values);
+        return state.key;
+      }
+      if (items(0).state != kPhaseInteractive || items(state.current).type != kItemExternal) continue;
+      if (!started) {
+        // Into the field lit before.
+        started = true;
+        state.current = static_cast<u8>(m.fields[static_cast<std::size_t>(m.focus)] - 1);
+        state.key = kScanDown;
+        continue;
+      }
+      // The field left: the one before this external item, or after it
+      // for the keys that go back.
+      const bool back = state.key == kScanUp || state.key == kScanShiftTab || state.key == kScanPgUp;
+      const long left = state.current + (back ? 1 : -1);
+      const auto it = std::find(m.fields.begin(), m.fields.end(), left);
+      if (it == m.fields.end()) continue;  // to or from the buttons
+      const long r = it - m.fields.begin();
+      if (state.key == kKeyTab) {
+        state.current = static_cast<u8>(last);  // on to the buttons
+        continue;
+      }
+      keep_edits(m, values);
+      if (edit_key(m, r, state.key))
+        again = true;
+      else
+        m.focus = std::clamp(r + (back ? -1 : 1), 0L, static_cast<long>(m.fields.size()) - 1);
+    }
+  }
+}
+
 // A box that answers with its buttons and fields: run as a program runs a
 // dialog, its fields starting with their texts as given.
 i16 run_dialog(const BoxModule& m, DialogItems& items, StrArray& values) {
@@ -1621,6 +1774,11 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
         else
           out += (out.empty() ? "" : " ") + quoted_tag(m.tags[i], a.quoting);
       }
+      return out;
+    }
+    case BoxKind::kEditbox: {
+      std::string out;
+      for (const bstr& line : m.edited) out += printed_text(line) + "\n";
       return out;
     }
     case BoxKind::kForm:
@@ -1881,6 +2039,8 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       key = run_pause(m, items, values);
     else if (a.kind == BoxKind::kDselect)
       key = run_dselect(m, items, values);
+    else if (a.kind == BoxKind::kEditbox)
+      key = run_editbox(m, items, values);
     else if (a.kind == BoxKind::kTailbox)
       key = run_tail(m, items, values);
     else if (a.kind == BoxKind::kChecklist && !m.check_list)

@@ -221,6 +221,32 @@ mkdir -p "$tmp/files" && touch "$tmp/files/alpha.txt" "$tmp/files/beta.txt"
 box "fselect" 0 "$tmp/files/beta.txt" 'Tab Down Enter' --fselect "$tmp/files/" 0 0
 box "fselect Escape" 255 "" Esc --fselect "$tmp/files/" 14 50
 
+# The edit box: a field a line; Enter makes a new line below, Ctrl+Y takes
+# one away, Up and Down past the fields scroll; OK answers with the lines
+# (the file itself stays as it was); control bytes are blanks.
+printf 'first line\nsecond\tx\nthird\n' >"$tmp/edit.txt"
+seq 1 30 >"$tmp/edit30"
+edit=(--editbox "$tmp/edit.txt" 10 40)
+box "editbox as given" 0 $'first line\nsecond  x\nthird\n' 'Tab Enter' "${edit[@]}"
+box "editbox typed" 0 $'first line!\nsecond  x\nthird\n' 'End str:! Tab Enter' "${edit[@]}"
+box "editbox a line added at the end" 0 $'first line\nsecond  x\nthird\nfourth\n' 'Down Down Down str:fourth Tab Enter' "${edit[@]}"
+box "editbox Enter makes a line" 0 $'first line\nnew\nsecond  x\nthird\n' 'Enter str:new Tab Enter' "${edit[@]}"
+box "editbox Ctrl+Y takes one away" 0 $'first line\nthird\n' 'Down C-y Tab Enter' "${edit[@]}"
+box "editbox Cancel" 1 "" 'str:x Tab Right Enter' "${edit[@]}"
+box "editbox Escape" 255 "" 'str:x Esc' "${edit[@]}"
+box "editbox scrolls down" 0 "$(seq 1 5; echo 6x; seq 7 30)"$'\n' 'Down Down Down Down Down str:x Tab Enter' --editbox "$tmp/edit30" 10 40
+box "editbox pages and scrolls back" 0 "$(echo 1z; seq 2 4; echo 5y; seq 6 30)"$'\n' 'PgDn str:y Up Up Up Up Up str:z Tab Enter' --editbox "$tmp/edit30" 10 40
+check "editbox leaves its file" $'first line\nsecond\tx\nthird' "$(<"$tmp/edit.txt")"
+run box --editbox "$tmp/edit30" 10 40 --headless --keys 'PgDn Down' --screen
+[[ $out == *"│5 "*"│8 "* && $out != *"│4 "* && $out != *"│9 "* ]] || fail "editbox shows the lines from the top one" "$out"
+printf 'bell\a and \033[2J\n' >"$tmp/ctl.txt"
+run box --editbox "$tmp/ctl.txt" 0 0 --headless --keys Right --screen
+[[ $out == *"│bell  and  [2J "* ]] || fail "editbox: control bytes are blanks" "$out"
+run box --editbox "$tmp/none" 10 40 --headless
+[[ $rc == 255 && $err == *"--editbox: cannot read"* ]] || fail "editbox of a missing file" "$rc $err"
+run box --editbox "$tmp/edit.txt" 0 0 --keys 'str:A Tab Enter'
+check "editbox answers on standard error" $'0 first lineA\nsecond  x\nthird' "$rc $err"
+
 # The directory selection: Enter goes into the lit directory (or up), OK
 # answers with the one shown; a path that is not there starts at the
 # nearest directory above it.
@@ -392,7 +418,7 @@ boxes=(
   "--form F 0 0 2 Name: 1 1 Ann 1 7 10 20" "--gauge Copying 0 0 30" "--fselect $tmp 14 50"
   "--progressbox Building 12 50" "--pause P 0 0 5" "--programbox P 10 40" "--prgbox P ls 10 40"
   "--tailbox $tmp/notes.txt 10 40" "${tree[*]}" "--buildlist P 0 0 3 a A on b B off"
-  "--dselect $tmp 10 50" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
+  "--dselect $tmp 10 50" "--editbox $tmp/notes.txt 10 50" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
 )
 for b in "${boxes[@]}"; do
   read -ra argv <<<"$b"
@@ -453,6 +479,7 @@ if command -v tmux >/dev/null; then
   term passwordform "PIN:" "str:42 Enter" 0 "42" --passwordform PIN 0 0 1 PIN: 1 1 "" 1 6 8 8
   term fselect "BETA.TXT" "Tab Down Enter" 0 "$tmp/files/beta.txt" --fselect "$tmp/files/" 0 0
   term dselect "alpha" "Down Enter Tab Enter" 0 "$tmp/dirs/alpha" --dselect "$tmp/dirs" 0 0
+  term editbox "second" "str:A Down Enter str:B Tab Enter" 0 $'first lineA\nsecond  x\nB\nthird' "${edit[@]}"
   # Interrupted in the terminal: the terminal restored, no directory left.
   rm -rf "$tmp/boxtmp" "$tmp/rc" "$tmp/pid" && mkdir -p "$tmp/boxtmp"
   tm kill-session -t t 2>/dev/null || true
