@@ -39,6 +39,7 @@ const std::vector<BoxSpec>& box_specs() {
       {BoxKind::kInputbox, "--inputbox", "TEXT HEIGHT WIDTH [INIT]", 3, 1, 0},
       {BoxKind::kPasswordbox, "--passwordbox", "TEXT HEIGHT WIDTH [INIT]", 3, 1, 0},
       {BoxKind::kMenu, "--menu", "TEXT HEIGHT WIDTH MENU-HEIGHT [TAG ITEM]...", 4, 0, 2},
+      {BoxKind::kInputmenu, "--inputmenu", "TEXT HEIGHT WIDTH MENU-HEIGHT [TAG ITEM]...", 4, 0, 2},
       {BoxKind::kChecklist, "--checklist", "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...", 4, 0, 3},
       {BoxKind::kRadiolist, "--radiolist", "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...", 4, 0, 3},
       {BoxKind::kTextbox, "--textbox", "FILE HEIGHT WIDTH", 3, 0, 0},

@@ -40,6 +40,7 @@ enum class BoxKind {
   kBuildlist,
   kDselect,
   kEditbox,
+  kInputmenu,
 };
 
 // The box option of each kind ("--msgbox") and its arguments: `fixed`

@@ -1025,6 +1025,13 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
     case BoxKind::kRadiolist:
     case BoxKind::kTreeview:
       return build_listbox(a, s, text, m, error);
+    case BoxKind::kInputmenu: {
+      // A menu with a Rename button, which is its Extra one.
+      BoxArguments menu = a;
+      menu.extra_button = true;
+      if (menu.extra_label == BoxArguments().extra_label) menu.extra_label = "Rename";
+      return build_listbox(menu, s, text, m, error);
+    }
     case BoxKind::kChecklist:
       return build_checklist(a, s, text, m, error);
     case BoxKind::kBuildlist:
@@ -1743,10 +1750,11 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
       return std::to_string(std::clamp(n, m.low, m.high));
     }
     case BoxKind::kMenu:
+    case BoxKind::kInputmenu:
     case BoxKind::kRadiolist:
     case BoxKind::kTreeview: {
       // A radio list answers OK with its marked entry (none: nothing).
-      if (a.kind != BoxKind::kMenu && button != Button::kHelp)
+      if (a.kind != BoxKind::kMenu && a.kind != BoxKind::kInputmenu && button != Button::kHelp)
         return m.marked >= 1 && m.marked <= static_cast<long>(m.tags.size())
                    ? m.tags[static_cast<std::size_t>(m.marked - 1)]
                    : std::string();
@@ -1862,6 +1870,52 @@ std::vector<std::string> with_dialogopts(const std::vector<std::string>& args) {
   return all;
 }
 
+bool build_module(const BoxArguments& a, BoxModule& m, std::string& error);
+
+// Rename in an input menu: the entry lit (its tag in `out`) is renamed in an
+// input box that starts with its text; OK there answers "RENAMED TAG TEXT"
+// with the Extra code, as dialog does. Leaving that box goes back to the
+// menu, on the same entry. False when a box could not be shown.
+bool rename_entry(BoxArguments& a, std::string& out, BoxExit& exit) {
+  for (;;) {
+    const std::string tag = out;
+    std::string item;
+    for (std::size_t i = 4; i + 1 < a.args.size(); i += 2)
+      if (a.args[i] == tag) item = a.args[i + 1];
+    BoxArguments r = a;
+    r.kind = BoxKind::kInputbox;
+    r.spec = &*std::find_if(box_specs().begin(), box_specs().end(),
+                            [](const BoxSpec& s) { return s.kind == BoxKind::kInputbox; });
+    r.args = {"Rename " + tag, "0", "0", item};
+    r.extra_button = r.help_button = false;
+    r.default_button.clear();
+    BoxModule m;
+    bstr bytes;
+    std::string error, text;
+    if (!build_module(r, m, error) || !module_file(m, bytes)) {
+      box_error(error.empty() ? "the rename box cannot be made" : error);
+      return false;
+    }
+    if (!show_box(r, m, bytes, text, exit)) return false;
+    if (exit == BoxExit::kOk) {
+      out = "RENAMED " + tag + " " + text;
+      exit = BoxExit::kExtra;
+      return true;
+    }
+    if (exit == BoxExit::kError) return true;
+    // Back to the menu, on that entry.
+    a.default_item = tag;
+    a.has_default_item = true;
+    BoxModule menu;
+    if (!build_module(a, menu, error) || !module_file(menu, bytes)) {
+      box_error(error);
+      return false;
+    }
+    if (!show_box(a, menu, bytes, out, exit)) return false;
+    if (exit != BoxExit::kExtra) return true;
+  }
+}
+
 // One box of the call, `a` read already: made, shown and answered. False
 // when it could not be shown (reported; `code` the exit code then).
 bool one_box(BoxArguments& a, bool first, BoxExit& exit, int& code) {
@@ -1905,6 +1959,7 @@ bool one_box(BoxArguments& a, bool first, BoxExit& exit, int& code) {
   if (!preamble.empty() && !write_all(a.output_fd, preamble)) return false;
   std::string out;
   if (!show_box(a, m, bytes, out, exit)) return false;
+  if (a.kind == BoxKind::kInputmenu && exit == BoxExit::kExtra && !rename_entry(a, out, exit)) return false;
   if (!first && exit != BoxExit::kError) out = a.separate_widget + out;
   if (!out.empty() && !write_all(a.output_fd, out)) {
     std::fprintf(stderr, "cdf box: the result could not be written to descriptor %d: %s\n", a.output_fd,
@@ -2085,8 +2140,8 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     std::string host;
     out = platform::host_path(dos, host) ? host : printed_text(dos);
   } else if (exit == BoxExit::kOk || exit == BoxExit::kExtra ||
-             (exit == BoxExit::kHelp &&
-              (a.kind == BoxKind::kMenu || a.kind == BoxKind::kRadiolist || a.kind == BoxKind::kTreeview)))
+             (exit == BoxExit::kHelp && (a.kind == BoxKind::kMenu || a.kind == BoxKind::kInputmenu ||
+                                         a.kind == BoxKind::kRadiolist || a.kind == BoxKind::kTreeview)))
     out = result(a, m, items, values, button);
   // The screen of a headless run goes out first; then the result.
   return end_command(0) == 0;

@@ -221,6 +221,19 @@ mkdir -p "$tmp/files" && touch "$tmp/files/alpha.txt" "$tmp/files/beta.txt"
 box "fselect" 0 "$tmp/files/beta.txt" 'Tab Down Enter' --fselect "$tmp/files/" 0 0
 box "fselect Escape" 255 "" Esc --fselect "$tmp/files/" 14 50
 
+# The input menu: a menu with a Rename button; renaming answers "RENAMED
+# TAG TEXT" with the Extra code, leaving the rename box goes back to the
+# menu on the same entry.
+imenu=(--inputmenu Names 0 0 3 1 Ann 2 Bob 3 'Cy Young')
+box "inputmenu OK" 0 "2" 'Down Enter' "${imenu[@]}"
+box "inputmenu renamed" 3 "RENAMED 2 Bobby" 'Down Tab Right Enter str:by Enter' "${imenu[@]}"
+box "inputmenu renamed, blanks kept" 3 "RENAMED 3 Cy Young Jr" 'End Tab Right Enter Space str:Jr Enter' "${imenu[@]}"
+box "inputmenu rename left, then OK" 0 "2" 'Down Tab Right Enter Esc Enter' "${imenu[@]}"
+box "inputmenu rename cancelled, then another" 0 "3" 'Down Tab Right Enter Tab Right Enter Down Enter' "${imenu[@]}"
+box "inputmenu Cancel" 1 "" 'Tab Right Right Enter' "${imenu[@]}"
+run box --headless --keys Right --screen "${imenu[@]}"
+[[ $out == *"OK Rename Cancel"* ]] || fail "inputmenu has its Rename button" "$out"
+
 # The edit box: a field a line; Enter makes a new line below, Ctrl+Y takes
 # one away, Up and Down past the fields scroll; OK answers with the lines
 # (the file itself stays as it was); control bytes are blanks.
@@ -418,7 +431,8 @@ boxes=(
   "--form F 0 0 2 Name: 1 1 Ann 1 7 10 20" "--gauge Copying 0 0 30" "--fselect $tmp 14 50"
   "--progressbox Building 12 50" "--pause P 0 0 5" "--programbox P 10 40" "--prgbox P ls 10 40"
   "--tailbox $tmp/notes.txt 10 40" "${tree[*]}" "--buildlist P 0 0 3 a A on b B off"
-  "--dselect $tmp 10 50" "--editbox $tmp/notes.txt 10 50" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
+  "--dselect $tmp 10 50" "--editbox $tmp/notes.txt 10 50"
+  "--inputmenu N 0 0 2 a A b B" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
 )
 for b in "${boxes[@]}"; do
   read -ra argv <<<"$b"
