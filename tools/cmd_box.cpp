@@ -1296,15 +1296,25 @@ struct Tick {
   bool over = false;
 };
 
+// Seconds since `start` by the clock, which restarts at midnight.
+double since(double start) {
+  const double t = platform::timer() - start;
+  return t < 0 ? t + 86400 : t;
+}
+
 // A box that changes by itself while it waits for a key: the dialog runs
 // until a key ends it or the time to the next tick passes (the input
 // layer's limit, which ends it as Escape would); then `update` brings its
 // labels and values up to date and it is shown again, the same button lit.
-// The screen goes to the terminal as it changed, not drawn anew.
+// The screen goes to the terminal as it changed, not drawn anew. With
+// `timeout`, that many seconds without a key end it as Escape, and
+// `timed_out` says so.
 i16 run_ticking(const BoxModule& m, DialogItems& items, StrArray& values,
-                const std::function<Tick(StrArray& labels)>& update) {
+                const std::function<Tick(StrArray& labels)>& update, double timeout = 0,
+                bool* timed_out = nullptr) {
   const DialogItems fresh = items;
   long lit = -1;
+  double idle = 0;  // seconds without a key, as the ticks tell
   for (;;) {
     items = fresh;
     StrArray lines, comments, labels, variables(0, 0);
@@ -1316,21 +1326,23 @@ i16 run_ticking(const BoxModule& m, DialogItems& items, StrArray& values,
       if (m.buttons != 0) items(m.buttons).value = 0;  // OK
       return 0;
     }
-    setinputlimit(std::max(t.wait, 0.01), kKeyEsc, 0);
+    const double wait = std::max(t.wait, 0.01), armed = platform::timer();
+    setinputlimit(wait, kKeyEsc, 0);
     bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
     do dialogloop(items, labels, values, variables, exitkeys, state, kColour);
     while (state.current != 0 && items(0).state != kPhaseInteractive);
     const bool tick = inputlimitreached();
     setinputlimit(0, 0, 0);
     if (!tick) return state.key;
+    // A key that did not end the run counts the limit afresh: the tick came
+    // later than asked for.
+    idle = since(armed) > wait + 0.05 ? wait : idle + wait;
+    if (timeout > 0 && idle >= timeout - 0.001) {
+      if (timed_out != nullptr) *timed_out = true;
+      return kKeyEsc;
+    }
     if (m.buttons != 0) lit = items(m.buttons).value;
   }
-}
-
-// Seconds since `start` by the clock, which restarts at midnight.
-double since(double start) {
-  const double t = platform::timer() - start;
-  return t < 0 ? t + 86400 : t;
 }
 
 // A pause: shown again at each whole second, the bar a second shorter; when
@@ -1349,27 +1361,30 @@ std::vector<bstr> file_tail(const std::string& path, int rows, int wide);
 
 // A tail box: the file's last lines, read again four times a second while
 // no key comes (a file that stays as it is costs a look at its size).
-i16 run_tail(const BoxModule& m, DialogItems& items, StrArray& values) {
+i16 run_tail(const BoxModule& m, DialogItems& items, StrArray& values, double timeout, bool& timed_out) {
   std::vector<bstr> shown;
   std::error_code ec;
   std::uintmax_t size = static_cast<std::uintmax_t>(-1);
   std::filesystem::file_time_type stamp{};
-  return run_ticking(m, items, values, [&](StrArray& labels) {
-    const std::uintmax_t now = std::filesystem::file_size(m.tail, ec);
-    const auto changed = std::filesystem::last_write_time(m.tail, ec);
-    if (now != size || changed != stamp) {
-      shown = file_tail(m.tail, m.area_rows, m.text_wide);
-      size = now;
-      stamp = changed;
-    }
-    bstr label;
-    for (int i = 0; i < m.area_rows; ++i)
-      label +=
-          (i < static_cast<int>(shown.size()) ? label_text(shown[static_cast<std::size_t>(i)]) : bstr()) +
-          "\r";
-    labels(m.area) = label;
-    return Tick{0.25, false};
-  });
+  return run_ticking(
+      m, items, values,
+      [&](StrArray& labels) {
+        const std::uintmax_t now = std::filesystem::file_size(m.tail, ec);
+        const auto changed = std::filesystem::last_write_time(m.tail, ec);
+        if (now != size || changed != stamp) {
+          shown = file_tail(m.tail, m.area_rows, m.text_wide);
+          size = now;
+          stamp = changed;
+        }
+        bstr label;
+        for (int i = 0; i < m.area_rows; ++i)
+          label +=
+              (i < static_cast<int>(shown.size()) ? label_text(shown[static_cast<std::size_t>(i)]) : bstr()) +
+              "\r";
+        labels(m.area) = label;
+        return Tick{0.25, false};
+      },
+      timeout, &timed_out);
 }
 
 // The subdirectories of `dir` by name, ".." first (but at the root).
@@ -2050,6 +2065,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
   i16 key = 0;
   bstr chosen;                    // the file of a file selection
   std::vector<std::string> left;  // an info box's screen, to stay on the terminal
+  bool tail_timed_out = false;    // a tail box's own count of --timeout
   a.interactive.program = "cdf box";
   const int rc = run_interactive(a.interactive, [&] {
     start_screen(file.path(), kDesktop);
@@ -2060,8 +2076,10 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     }
     items.redim(0, 0);
     items(0).win.style = kCentredDialog;
-    // --timeout ends the box as Escape would (a pause has a time of its own).
-    if (a.timeout > 0 && a.kind != BoxKind::kPause) setinputlimit(a.timeout, kKeyEsc, 0);
+    // --timeout ends the box as Escape would (a pause has a time of its own,
+    // a tail box counts it between its ticks).
+    if (a.timeout > 0 && a.kind != BoxKind::kPause && a.kind != BoxKind::kTailbox)
+      setinputlimit(a.timeout, kKeyEsc, 0);
     if ((a.kind == BoxKind::kGauge || a.kind == BoxKind::kProgressbox) && !a.interactive.headless)
       interrupt_with_ctrl_c();
     if (a.kind == BoxKind::kGauge) {
@@ -2097,7 +2115,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     else if (a.kind == BoxKind::kEditbox)
       key = run_editbox(m, items, values);
     else if (a.kind == BoxKind::kTailbox)
-      key = run_tail(m, items, values);
+      key = run_tail(m, items, values, a.timeout, tail_timed_out);
     else if (a.kind == BoxKind::kChecklist && !m.check_list)
       key = run_checklist(m, items, values);
     else if (a.kind == BoxKind::kRadiolist || a.kind == BoxKind::kTreeview || m.check_list)
@@ -2106,7 +2124,8 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       key = run_dialog(m, items, values);
     return 0;
   });
-  const bool timed_out = a.timeout > 0 && a.kind != BoxKind::kPause && inputlimitreached();
+  const bool timed_out =
+      tail_timed_out || (a.timeout > 0 && a.kind != BoxKind::kPause && inputlimitreached());
   setinputlimit(0, 0, 0);
   leave_on_terminal(left);
   setstandardslot(-1);

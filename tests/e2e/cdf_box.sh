@@ -124,6 +124,9 @@ timeouts=(
   "inputbox, a pause too long|str:x wait:2.5 Enter|255|timeout|--inputbox Name 0 0 Ann"
   "menu|Down wait:4|255|timeout|--menu Pick 0 0 2 a A b B"
   "chain|Enter wait:3|255|a timeout|--inputbox A 0 0 a --and-widget --timeout 2 --msgbox B 0 0"
+  "tailbox|wait:3|255|timeout|--tailbox $tmp/notes.txt 10 40"
+  "tailbox, keys in time|wait:1.5 Right wait:1.5 Enter|0||--tailbox $tmp/notes.txt 10 40"
+  "editbox|str:a wait:2.5 Tab Enter|255|timeout|--editbox $tmp/notes.txt 10 40"
 )
 for c in "${timeouts[@]}"; do
   IFS='|' read -r name keys want_rc want args <<<"$c"
