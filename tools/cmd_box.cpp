@@ -2080,8 +2080,9 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     // a tail box counts it between its ticks).
     if (a.timeout > 0 && a.kind != BoxKind::kPause && a.kind != BoxKind::kTailbox)
       setinputlimit(a.timeout, kKeyEsc, 0);
-    if ((a.kind == BoxKind::kGauge || a.kind == BoxKind::kProgressbox) && !a.interactive.headless)
-      interrupt_with_ctrl_c();
+    const bool fed = a.kind == BoxKind::kGauge || a.kind == BoxKind::kProgressbox ||
+                     a.kind == BoxKind::kProgrambox || a.kind == BoxKind::kPrgbox;
+    if (fed && !a.interactive.headless) interrupt_with_ctrl_c();
     if (a.kind == BoxKind::kGauge) {
       run_gauge(a, m, items, values);
       return 0;
