@@ -1,5 +1,6 @@
 #include "screen/input.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/pc.h"
@@ -59,15 +60,14 @@ struct InputLimit {
 };
 InputLimit limit;
 
-// Whether the limit has come; the clock restarts at midnight.
-bool limitcome() {
-  if (limit.seconds <= 0) return false;
-  const double now = platform::timer();
-  if (now < limit.since) limit.since = now;
-  return now - limit.since >= limit.seconds;
-}
-
 }  // namespace
+
+double inputlimitleft() {
+  if (limit.seconds <= 0) return -1;
+  const double now = platform::timer();
+  if (now < limit.since) limit.since = now;  // the clock restarts at midnight
+  return std::max(0.0, limit.seconds - (now - limit.since));
+}
 
 void setinputlimit(double seconds, i16 key, i16 scan) {
   limit = InputLimit{seconds, key, scan, platform::timer(), false};
@@ -120,7 +120,7 @@ void getevent(i16& key, i16& scan, i16& event) {
         gotkey = true;
         break;
       }
-      if (limitcome()) {
+      if (inputlimitleft() == 0) {
         timedout = true;
         break;
       }

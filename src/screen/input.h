@@ -62,6 +62,9 @@ void getevent(i16& key, i16& scan, i16& event);
 // for no limit. inputlimitreached() tells whether it has come since set.
 void setinputlimit(double seconds, i16 key, i16 scan);
 bool inputlimitreached();
+// The seconds a wait for input may still take before the limit comes (0:
+// it has come), or -1 for no limit: a wait that blocks waits no longer.
+double inputlimitleft();
 
 // Keyboard services.
 void flushkeys();

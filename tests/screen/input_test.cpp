@@ -436,6 +436,7 @@ TEST_F(InputTest, AnInputLimitHandsOnItsKeyAfterSoLongWithoutInput) {
   host().set_escape_when_done(false);
   host().set_time(1000);
   setinputlimit(2, kKeyEsc, 0);
+  EXPECT_NEAR(inputlimitleft(), 2.0, 1e-6);
   host().wait(1.5);
   host().key('a');
   host().wait(1.5);  // 1.5 s since 'a': not yet
@@ -457,6 +458,7 @@ TEST_F(InputTest, AnInputLimitHandsOnItsKeyAfterSoLongWithoutInput) {
   EXPECT_EQ(next().scan, kScanF12);
   EXPECT_NEAR(platform::timer() - start, 2.0, 0.05);
   setinputlimit(0, kKeyEsc, 0);
+  EXPECT_EQ(inputlimitleft(), -1);
   host().key('d');
   EXPECT_EQ(next().key, 'd');
   EXPECT_FALSE(inputlimitreached());
