@@ -163,3 +163,41 @@ TEST(BoxArguments, AFurtherBoxEndsThisOne) {
 
 }  // namespace
 }  // namespace cdfkit::tools
+
+namespace cdfkit::tools {
+namespace {
+
+// The counts of the boxes whose first argument may be left out, and of the
+// tree view's groups of four.
+TEST(BoxArguments, OptionalLeadingArgumentsAndGroupsOfFour) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{"--prgbox", "ls", "10", "40"}, true},
+      {{"--prgbox", "Files", "ls", "10", "40"}, true},
+      {{"--prgbox", "10", "40"}, false},
+      {{"--programbox", "10", "40"}, true},
+      {{"--programbox", "Out", "10", "40"}, true},
+      {{"--pause", "Wait", "0", "0"}, false},
+      {{"--pause", "Wait", "0", "0", "5"}, true},
+      {{"--treeview", "T", "0", "0", "3", "a", "A", "on", "0"}, true},
+      {{"--treeview", "T", "0", "0", "3", "a", "A", "on"}, false},
+      {{"--inputmenu", "T", "0", "0", "3", "a", "A", "b", "B"}, true},
+      {{"--timeout", "5", "--tailbox", "f", "0", "0"}, true},
+  };
+  for (const Case& c : cases) {
+    BoxArguments a;
+    std::string error;
+    EXPECT_EQ(read_box_arguments(c.args, a, error), c.ok)
+        << c.args[0] << " " << c.args.size() << ": " << error;
+  }
+  BoxArguments a;
+  std::string error;
+  ASSERT_TRUE(read_box_arguments({"--timeout", "7", "--msgbox", "Hi", "0", "0"}, a, error));
+  EXPECT_EQ(a.timeout, 7);
+}
+
+}  // namespace
+}  // namespace cdfkit::tools
