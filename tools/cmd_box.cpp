@@ -1369,9 +1369,12 @@ i16 run_tail(const BoxModule& m, DialogItems& items, StrArray& values, double ti
   return run_ticking(
       m, items, values,
       [&](StrArray& labels) {
+        // A file gone for a moment (a log being rotated) leaves its last
+        // lines shown.
+        std::error_code gone;
         const std::uintmax_t now = std::filesystem::file_size(m.tail, ec);
-        const auto changed = std::filesystem::last_write_time(m.tail, ec);
-        if (now != size || changed != stamp) {
+        const auto changed = std::filesystem::last_write_time(m.tail, gone);
+        if (!ec && !gone && (now != size || changed != stamp)) {
           shown = file_tail(m.tail, m.area_rows, m.text_wide);
           size = now;
           stamp = changed;

@@ -517,6 +517,9 @@ if command -v tmux >/dev/null; then
   wait_for "│ 5 " || fail "terminal tailbox shows the file" "$(pane)"
   echo "a new line" >>"$tmp/grows"
   wait_for "│ a new line" || fail "terminal tailbox follows the file" "$(pane)"
+  rm "$tmp/grows" && echo "rotated" >"$tmp/grows"  # a new file in its place shows from its start
+  wait_for "│ rotated" || fail "terminal tailbox follows a new file" "$(pane)"
+  grep -q "│ a new line" <<<"$(pane)" && fail "terminal tailbox: the old lines go with a new file" "$(pane)"
   tm send-keys -t t Enter
   wait_file "$tmp/rc" || fail "terminal tailbox ends" "$(pane)"
   check "terminal tailbox exit" 0 "$(cat "$tmp/rc" 2>/dev/null)"
