@@ -38,6 +38,7 @@ const std::vector<BoxSpec>& box_specs() {
       {BoxKind::kInputbox, "--inputbox", "TEXT HEIGHT WIDTH [INIT]", 3, 1, 0},
       {BoxKind::kPasswordbox, "--passwordbox", "TEXT HEIGHT WIDTH [INIT]", 3, 1, 0},
       {BoxKind::kMenu, "--menu", "TEXT HEIGHT WIDTH MENU-HEIGHT [TAG ITEM]...", 4, 0, 2},
+      {BoxKind::kInputmenu, "--inputmenu", "TEXT HEIGHT WIDTH MENU-HEIGHT [TAG ITEM]...", 4, 0, 2},
       {BoxKind::kChecklist, "--checklist", "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...", 4, 0, 3},
       {BoxKind::kRadiolist, "--radiolist", "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...", 4, 0, 3},
       {BoxKind::kTextbox, "--textbox", "FILE HEIGHT WIDTH", 3, 0, 0},
@@ -45,8 +46,16 @@ const std::vector<BoxSpec>& box_specs() {
       {BoxKind::kTimebox, "--timebox", "TEXT HEIGHT WIDTH [HOUR MINUTE SECOND]", 3, 3, 0},
       {BoxKind::kGauge, "--gauge", "TEXT HEIGHT WIDTH [PERCENT]", 3, 1, 0},
       {BoxKind::kFselect, "--fselect", "PATH HEIGHT WIDTH", 3, 0, 0},
+      {BoxKind::kDselect, "--dselect", "PATH HEIGHT WIDTH", 3, 0, 0},
+      {BoxKind::kEditbox, "--editbox", "FILE HEIGHT WIDTH", 3, 0, 0},
       {BoxKind::kProgressbox, "--progressbox", "[TEXT] HEIGHT WIDTH", 2, 1, 0},
       {BoxKind::kRangebox, "--rangebox", "TEXT HEIGHT WIDTH MIN MAX DEFAULT", 6, 0, 0},
+      {BoxKind::kPause, "--pause", "TEXT HEIGHT WIDTH SECONDS", 4, 0, 0},
+      {BoxKind::kProgrambox, "--programbox", "[TEXT] HEIGHT WIDTH", 2, 1, 0},
+      {BoxKind::kPrgbox, "--prgbox", "[TEXT] COMMAND HEIGHT WIDTH", 3, 1, 0},
+      {BoxKind::kTailbox, "--tailbox", "FILE HEIGHT WIDTH", 3, 0, 0},
+      {BoxKind::kBuildlist, "--buildlist", "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...", 4, 0, 3},
+      {BoxKind::kTreeview, "--treeview", "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS DEPTH]...", 4, 0, 4},
       {BoxKind::kForm, "--form", "TEXT HEIGHT WIDTH FORM-HEIGHT [LABEL Y X ITEM Y X FLEN ILEN]...", 4, 0, 8},
       {BoxKind::kPasswordform, "--passwordform",
        "TEXT HEIGHT WIDTH FORM-HEIGHT [LABEL Y X ITEM Y X FLEN ILEN]...", 4, 0, 8},
@@ -197,6 +206,16 @@ bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::s
         return false;
       }
       out.max_input = static_cast<int>(n);
+    } else if (a == "--timeout") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || errno != 0 || n < 0 || n > 86400) {
+        error = "--timeout: '" + v + "' is no number of seconds from 0 to 86400";
+        return false;
+      }
+      out.timeout = static_cast<int>(n);
     } else if (a == "--exit-label") {
       if (!value(out.exit_label)) return false;
     } else if (a == "--default-button") {

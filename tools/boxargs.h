@@ -32,6 +32,15 @@ enum class BoxKind {
   kMixedform,
   kProgressbox,
   kRangebox,
+  kPause,
+  kProgrambox,
+  kPrgbox,
+  kTailbox,
+  kTreeview,
+  kBuildlist,
+  kDselect,
+  kEditbox,
+  kInputmenu,
 };
 
 // The box option of each kind ("--msgbox") and its arguments: `fixed`
@@ -68,6 +77,7 @@ struct BoxArguments {
   std::string default_button;  // --default-button: "ok", "yes", "no", "cancel", ...
   int max_input = 0;           // --max-input: the longest answer of an input box, 0 for any
   int sleep = 0;               // --sleep: seconds the box stays on the screen once done
+  int timeout = 0;             // --timeout: seconds without a key before the box gives up, 0 for never
   int output_fd = 2;
   bool output_given = false;  // --stdout or --output-fd
   std::string separate_widget = "\t";

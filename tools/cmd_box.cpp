@@ -4,17 +4,20 @@
 // answer comes back as dialog gives it: the result on standard error (or
 // where --stdout and --output-fd say) and the button in the exit code.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 
@@ -25,6 +28,7 @@
 #include "dialog/messages.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/exitundo.h"
 #include "platform/headless.h"
 #include "platform/keyscript.h"
 #include "platform/pc.h"
@@ -82,8 +86,11 @@ bstr box_text(const std::string& s) {
 bool check_texts(const BoxArguments& a, std::string& error) {
   std::vector<std::string> texts = {a.title,     a.backtitle, a.ok_label,    a.cancel_label,
                                     a.yes_label, a.no_label,  a.extra_label, a.help_label};
-  const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect;
-  texts.insert(texts.end(), a.args.begin() + (path ? 1 : 0), a.args.end());
+  const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect ||
+                    a.kind == BoxKind::kTailbox || a.kind == BoxKind::kDselect;
+  for (std::size_t i = path ? 1 : 0; i < a.args.size(); ++i)
+    if (a.kind != BoxKind::kPrgbox || i + 3 != a.args.size())  // a command is the host's own
+      texts.push_back(a.args[i]);
   bstr out;
   for (const std::string& t : texts)
     if (!argument_text(t, out, error)) return false;
@@ -204,6 +211,13 @@ struct BoxModule {
   int percent = 0, bar_wide = 0;  // a gauge's
   long area = 0;                  // a progress box's window for the lines it is sent
   long low = 0, high = 0;         // a range box's
+  long seconds = 0;               // a pause's
+  std::string command;            // a --prgbox's, for the shell
+  std::string tail;               // the file a tail box follows
+  std::string dir;                // the directory a directory selection is in
+  // An edit box's lines, the first one shown, and the field the run starts on.
+  std::vector<bstr> edited;
+  long top = 0, focus = 0;
   int area_rows = 0;
   long start = 0;  // the item a check list starts on, 0 for its first
   // A radio list's entries without their marks, and the one marked (from 1;
@@ -481,8 +495,11 @@ void radio_marks(BoxModule& m) {
 // A menu or radio list: the entries in a pick list of a list module.
 bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
   const auto& v = a.args;
-  const bool radio = a.kind == BoxKind::kRadiolist || m.check_list;
-  const std::size_t group = radio ? 3 : 2;
+  // A tree view is a radio list of its items alone, each indented by its
+  // depth.
+  const bool tree = a.kind == BoxKind::kTreeview;
+  const bool radio = a.kind == BoxKind::kRadiolist || m.check_list || tree;
+  const std::size_t group = tree ? 4 : radio ? 3 : 2;
   long list_high = 0;
   if (!number(v[3], list_high)) {
     error = std::string(a.spec->option) + ": the list height '" + v[3] + "' is no number";
@@ -490,9 +507,16 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
   }
   std::vector<std::string> items;
   int preset = 0;
+  std::vector<long> depths;
   for (std::size_t i = 4; i + group <= v.size() + 0; i += group) {
     m.tags.push_back(v[i]);
     items.push_back(v[i + 1]);
+    long depth = 0;
+    if (tree && (!number(v[i + 3], depth) || depth < 0 || depth > 30)) {
+      error = "--treeview: the depth '" + v[i + 3] + "' of '" + v[i] + "' is no number from 0 to 30";
+      return false;
+    }
+    depths.push_back(depth);
     const bool chosen = radio ? is_on(v[i + 2]) : a.has_default_item && v[i] == a.default_item;
     if (m.check_list) m.on.push_back(chosen);
     if (chosen && (preset == 0 || radio)) preset = static_cast<int>(m.tags.size());
@@ -512,7 +536,10 @@ bool build_listbox(const BoxArguments& a, const Size& s, const bstr& text, BoxMo
   const int rows_left = std::max(kMaxHigh - m.row - 5, 3);
   int high = list_high > 0 ? static_cast<int>(std::min<long>(list_high, rows_left))
                            : std::min(static_cast<int>(m.tags.size()), rows_left);
-  for (const bstr& e : list_entries(m.tags, items)) {
+  std::vector<bstr> entries = list_entries(m.tags, items);
+  if (tree)
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = space(2 * depths[i]) + box_text(items[i]);
+  for (const bstr& e : entries) {
     m.list.push_back(list_text(e));
     if (radio) m.radio_entries.push_back(m.list.back());
   }
@@ -714,12 +741,33 @@ bool build_gauge(const BoxArguments& a, const Size& s, const bstr& text, BoxModu
   return true;
 }
 
+// The text, the bar that counts the seconds down, OK and Cancel.
+bool build_pause(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m, std::string& error) {
+  if (!number(a.args[3], m.seconds) || m.seconds < 0 || m.seconds > 86400) {
+    error = "--pause: the seconds '" + a.args[3] + "' are no number from 0 to 86400";
+    return false;
+  }
+  m.bar_wide = field_width(s, 50);
+  Size bar = s;
+  bar.text = std::min(s.text, m.bar_wide);
+  begin_box(m, a, bar, text, 8);
+  m.size(m.bar_wide, 0);
+  m.field = m.add(kItemResult);
+  m.at(m.boxed(1), 2);
+  m.size(m.bar_wide, 0);
+  m.frame(kStyleBox);
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
 // The text, and a window for the lines of standard input.
 bool build_progress(const BoxArguments& a, const Size& s, const bstr& text, BoxModule& m,
                     std::string& /*error*/) {
-  begin_box(m, a, s, text, 5);
-  m.area_rows = s.high > 0 ? std::max(s.high - m.row - 1, 3) : 15;
-  m.area_rows = std::min(m.area_rows, kMaxHigh - m.row - 1);
+  const bool ok = a.kind == BoxKind::kProgrambox || a.kind == BoxKind::kPrgbox;
+  const int buttons = ok ? 4 : 0;  // a blank row and the framed button
+  begin_box(m, a, s, text, 5 + buttons);
+  m.area_rows = s.high > 0 ? std::max(s.high - m.row - (ok ? buttons : 1), 3) : 15;
+  m.area_rows = std::min(m.area_rows, kMaxHigh - m.row - 1 - buttons);
   m.text_wide = s.wide > 0 ? std::max(s.wide - 2, 10) : kMaxWide - 4;
   m.area = m.add(kItemText);
   for (int i = 0; i < m.area_rows; ++i) m.text(" ");
@@ -727,6 +775,34 @@ bool build_progress(const BoxArguments& a, const Size& s, const bstr& text, BoxM
   m.size(m.text_wide, m.area_rows);
   m.frame(kStylePlain);
   m.add(kItemExternal);  // where the program shows the lines
+  m.row += m.area_rows + (m.row > 1 ? 1 : 0);
+  // A program box waits for OK once its input has ended (the button does
+  // not run until then).
+  if (ok) add_buttons(m, ok_buttons(a, false), 0);
+  return true;
+}
+
+// The end of a file, followed as it grows, above EXIT.
+bool build_tailbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
+                   std::string& error) {
+  m.tail = a.args[0];
+  std::ifstream in(m.tail, std::ios::binary);
+  if (!in || std::filesystem::is_directory(m.tail)) {
+    error = "--tailbox: cannot read '" + m.tail + "'";
+    return false;
+  }
+  begin_box(m, a, s, bstr(), 0);
+  m.area_rows = s.high > 0 ? std::max(s.high - 4, 3) : 15;
+  m.text_wide = s.wide > 0 ? std::max(s.wide - 2, 10) : kMaxWide - 4;
+  m.area = m.add(kItemText);
+  for (int i = 0; i < m.area_rows; ++i) m.text(" ");
+  m.at(1, 2);
+  m.size(m.text_wide, m.area_rows);
+  m.frame(kStylePlain);
+  m.row = 1 + m.area_rows;
+  BoxArguments exit_only = a;
+  exit_only.ok_label = a.exit_label;
+  add_buttons(m, ok_buttons(exit_only, false), 0);
   return true;
 }
 
@@ -754,6 +830,84 @@ bool build_fselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
   m.size(wide - 6, high - 7);
   m.frame(kStyleBox);
   m.add(kItemExit);
+  return true;
+}
+
+// The lines of a file as an edit box holds them: code page 437, tabs
+// expanded, control bytes blanks; false when it cannot be read.
+bool edit_lines(const std::string& path, std::vector<bstr>& out) {
+  std::ifstream in(path, std::ios::binary);
+  std::string content;
+  if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  if (!in || in.bad() || std::filesystem::is_directory(path, ec)) return false;
+  out.clear();
+  std::size_t from = 0;
+  while (from < content.size()) {
+    std::size_t end = content.find('\n', from);
+    if (end == std::string::npos) end = content.size();
+    out.push_back(value_text(expanded(box_text(content.substr(from, end - from)))));
+    from = end + 1;
+  }
+  return true;
+}
+
+// A field a line of the file, with the external items between them where
+// the run takes over (Up before the first and Down after the last scroll,
+// Enter makes a new line, Ctrl+Y takes one away), then OK and Cancel.
+bool build_editbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
+                   std::string& error) {
+  if (!edit_lines(a.args[0], m.edited)) {
+    error = "--editbox: cannot read '" + a.args[0] + "'";
+    return false;
+  }
+  begin_box(m, a, s, bstr(), 0);
+  const int rows = s.high > 0 ? std::clamp(s.high - 4, 1, kMaxHigh - 4)
+                              : std::clamp(static_cast<int>(m.edited.size()) + 1, 5, kMaxHigh - 4);
+  const int wide = s.wide > 0 ? std::max(s.wide - 2, 10) : kMaxWide - 2;
+  m.add(kItemExternal);
+  for (int r = 1; r <= rows; ++r) {
+    m.fields.push_back(m.add(kItemEdit));
+    m.at(r, 1);
+    m.size(wide, 0);
+    m.frame(kStylePlain);
+    m.item().opts |= kEditScroll;
+    m.add(kItemExternal);
+  }
+  m.row = rows;
+  add_buttons(m, ok_buttons(a, true), 0);
+  return true;
+}
+
+// The directory shown, its subdirectories in a list that takes Enter into
+// the one lit, OK and Cancel. The list's entries come at run time.
+bool build_dselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
+                   std::string& /*error*/) {
+  // The directory named, or the nearest one above it that is there (a
+  // name at the end is taken as a file's, as dialog takes it).
+  std::error_code ec;
+  std::filesystem::path p =
+      std::filesystem::absolute(a.args[0].empty() ? "." : a.args[0], ec).lexically_normal();
+  while (!std::filesystem::is_directory(p, ec) && p.has_parent_path() && p.parent_path() != p)
+    p = p.parent_path();
+  m.dir = p.string();
+  if (m.dir.size() > 1 && m.dir.back() == '/') m.dir.pop_back();
+  const int wide = s.wide > 0 ? std::max(s.wide - 2, 20) : 60;
+  const int high = s.high > 0 ? std::max(s.high - 7, 3) : 12;
+  m.text(a.title.empty() ? bstr("Select a directory") : box_text(a.title));
+  m.area = m.add(kItemText);
+  m.text(" ");
+  m.at(1, 2);
+  m.size(wide - 2, 1);
+  m.frame(kStylePlain);
+  m.row = 2;
+  m.field = m.add(kItemPicklist);  // no label: the entries are its values entry
+  m.at(m.boxed(high), 2);
+  m.size(wide - 4, high);
+  m.frame(static_cast<i16>(kStyleBox | kStyleVarrow));
+  m.add(kItemExternal);  // Enter on the list hands back here
+  m.add(kItemExit);
+  add_buttons(m, ok_buttons(a, true), 0);
   return true;
 }
 
@@ -845,11 +999,19 @@ bool build_module(const BoxArguments& a, BoxModule& m, std::string& error) {
 bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
   // A progress box's TEXT may be left out.
   BoxArguments a = given;
-  if (a.kind == BoxKind::kProgressbox && a.args.size() == 2) a.args.insert(a.args.begin(), std::string());
+  if ((a.kind == BoxKind::kProgressbox || a.kind == BoxKind::kProgrambox) && a.args.size() == 2)
+    a.args.insert(a.args.begin(), std::string());
+  if (a.kind == BoxKind::kPrgbox) {
+    if (a.args.size() == 3) a.args.insert(a.args.begin(), std::string());
+    m.command = a.args[1];
+    a.args.erase(a.args.begin() + 1);
+  }
   const auto& v = a.args;
   Size s;
   if (!box_size(v[1], v[2], s, error)) return false;
-  const bstr text = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect ? bstr() : box_text(v[0]);
+  const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect ||
+                    a.kind == BoxKind::kTailbox || a.kind == BoxKind::kDselect;
+  const bstr text = path ? bstr() : box_text(v[0]);
   switch (a.kind) {
     case BoxKind::kMsgbox:
       return build_msgbox(a, s, text, m, error);
@@ -862,9 +1024,22 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
       return build_inputbox(a, s, text, m, error);
     case BoxKind::kMenu:
     case BoxKind::kRadiolist:
+    case BoxKind::kTreeview:
       return build_listbox(a, s, text, m, error);
+    case BoxKind::kInputmenu: {
+      // A menu with a Rename button, which is its Extra one.
+      BoxArguments menu = a;
+      menu.extra_button = true;
+      if (menu.extra_label == BoxArguments().extra_label) menu.extra_label = "Rename";
+      return build_listbox(menu, s, text, m, error);
+    }
     case BoxKind::kChecklist:
       return build_checklist(a, s, text, m, error);
+    case BoxKind::kBuildlist:
+      // The entries chosen and the others in one list, "[X]" before the
+      // chosen, Space choosing and leaving them.
+      m.check_list = true;
+      return build_listbox(a, s, text, m, error);
     case BoxKind::kTextbox:
       return build_textbox(a, s, text, m, error);
     case BoxKind::kCalendar:
@@ -874,10 +1049,20 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
       return build_gauge(a, s, text, m, error);
     case BoxKind::kFselect:
       return build_fselect(a, s, text, m, error);
+    case BoxKind::kDselect:
+      return build_dselect(a, s, text, m, error);
+    case BoxKind::kEditbox:
+      return build_editbox(a, s, text, m, error);
     case BoxKind::kProgressbox:
+    case BoxKind::kProgrambox:
+    case BoxKind::kPrgbox:
       return build_progress(a, s, text, m, error);
+    case BoxKind::kTailbox:
+      return build_tailbox(a, s, text, m, error);
     case BoxKind::kRangebox:
       return build_range(a, s, text, m, error);
+    case BoxKind::kPause:
+      return build_pause(a, s, text, m, error);
     case BoxKind::kForm:
     case BoxKind::kPasswordform:
     case BoxKind::kMixedform:
@@ -893,7 +1078,8 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
 // Running
 
 // The module file of a run: written into a private directory of its own,
-// removed with it at the end.
+// removed with it at the end, whichever way the program ends (a signal
+// too).
 class RunFile {
  public:
   explicit RunFile(const bstr& bytes) {
@@ -902,6 +1088,7 @@ class RunFile {
     std::string pattern = base + "/cdfbox-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return;
     dir_ = pattern;
+    undo_ = platform::remember_directory(dir_);
     const std::string file = dir_ + "/BOX.CDF";
     std::ofstream out(file, std::ios::binary);
     out << bytes;
@@ -911,6 +1098,7 @@ class RunFile {
   ~RunFile() {
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    platform::forget_directory(undo_);
   }
   RunFile(const RunFile&) = delete;
   RunFile& operator=(const RunFile&) = delete;
@@ -918,6 +1106,7 @@ class RunFile {
 
  private:
   std::string dir_, path_;
+  int undo_ = -1;
 };
 
 // A gauge's bar at `percent`, `wide` cells: filled and empty blocks with
@@ -1032,9 +1221,23 @@ i16 run_checklist(const BoxModule& m, DialogItems& items, StrArray& values) {
 
 // A radio list: the pick list runs with Space among its exit keys and an
 // external item after it, where Space hands back and marks the lit entry
-// (the list is held in line from then on, its marks changed). Enter on the
+// (the list is held in line from then on, its marks changed). A click on an
+// entry hands back as Enter does, and marks it as Space does. Enter on the
 // list ends the box with OK, as in dialog: the marked entry answers.
 bstr entry(const StrArray& values, long k);
+
+// Whether the turn that handed back ended with a click on an entry of list
+// item k: the mouse driver counts the releases since it was last asked
+// (asked before the turn), and tells where the last one was.
+bool clicked_on_entry(DialogItems& items, long k) {
+  i16 status = 0, count = 0, x = 0, y = 0, row = 0, col = 0;
+  mousereleaseinfo(0, status, count, x, y);
+  if (count <= 0) return false;
+  mousecell(x, y, row, col);
+  WindowRec w;
+  itemwindow(items, static_cast<i16>(k), w);
+  return row >= w.row && row < w.row + w.high && col >= w.col && col < w.col + w.wide;
+}
 
 i16 run_radiolist(BoxModule& m, DialogItems& items, StrArray& values) {
   StrArray lines, comments, labels, variables(0, 0);
@@ -1050,11 +1253,14 @@ i16 run_radiolist(BoxModule& m, DialogItems& items, StrArray& values) {
                              : bstr();
     values(list) = current + "\r\n" + joinlist(entries, "\r\n");
   };
+  i16 status = 0, count = 0, x = 0, y = 0;
   for (;;) {
+    mousereleaseinfo(0, status, count, x, y);  // the releases from here on
     dialogloop(items, labels, values, variables, exitkeys, state, kColour);
     if (state.current == 0) return state.key;
     if (items(0).state != kPhaseInteractive) continue;  // still measuring and drawing
     if (state.current != handback) continue;
+    if (state.key == kKeyEnter && clicked_on_entry(items, list)) state.key = ' ';
     if (state.key == ' ') {
       // The lit entry: the values entry's text names it.
       const bstr lit = entry(values, list);
@@ -1069,6 +1275,278 @@ i16 run_radiolist(BoxModule& m, DialogItems& items, StrArray& values) {
       state.key = kScanUp;  // back onto the list
     } else if (state.key == kKeyEnter) {
       state.key = kKeyCtrlEnter;
+    }
+  }
+}
+
+// A pause's bar: filled for the seconds left of `total`, their number in
+// the middle.
+bstr pause_bar(long left, long total, int wide) {
+  const int filled = total > 0 ? static_cast<int>(wide * left / total) : 0;
+  bstr bar =
+      bstr(static_cast<std::size_t>(filled), '\xDB') + bstr(static_cast<std::size_t>(wide - filled), '\xB0');
+  const bstr figure = " " + num(left) + " ";
+  if (bar.size() > figure.size()) bar.replace((bar.size() - figure.size()) / 2, figure.size(), figure);
+  return bar;
+}
+
+// What a box that changes by itself does at a tick: the seconds to the next
+// one, or that it is over (and answers OK).
+struct Tick {
+  double wait = 1;
+  bool over = false;
+};
+
+// Seconds since `start` by the clock, which restarts at midnight.
+double since(double start) {
+  const double t = platform::timer() - start;
+  return t < 0 ? t + 86400 : t;
+}
+
+// A box that changes by itself while it waits for a key: the dialog runs
+// until a key ends it or the time to the next tick passes (the input
+// layer's limit, which ends it as Escape would); then `update` brings its
+// labels and values up to date and it is shown again, the same button lit.
+// The screen goes to the terminal as it changed, not drawn anew. With
+// `timeout`, that many seconds without a key end it as Escape, and
+// `timed_out` says so.
+i16 run_ticking(const BoxModule& m, DialogItems& items, StrArray& values,
+                const std::function<Tick(StrArray& labels)>& update, double timeout = 0,
+                bool* timed_out = nullptr) {
+  const DialogItems fresh = items;
+  long lit = -1;
+  double idle = 0;  // seconds without a key, as the ticks tell
+  for (;;) {
+    items = fresh;
+    StrArray lines, comments, labels, variables(0, 0);
+    DialogState state;
+    if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+    if (lit >= 0 && m.buttons != 0) items(m.buttons).value = static_cast<u16>(lit);
+    const Tick t = update(labels);
+    if (t.over) {
+      if (m.buttons != 0) items(m.buttons).value = 0;  // OK
+      return 0;
+    }
+    const double wait = std::max(t.wait, 0.01), armed = platform::timer();
+    setinputlimit(wait, kKeyEsc, 0);
+    bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
+    do dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+    while (state.current != 0 && items(0).state != kPhaseInteractive);
+    const bool tick = inputlimitreached();
+    setinputlimit(0, 0, 0);
+    if (!tick) return state.key;
+    // A key that did not end the run counts the limit afresh: the tick came
+    // later than asked for.
+    idle = since(armed) > wait + 0.05 ? wait : idle + wait;
+    if (timeout > 0 && idle >= timeout - 0.001) {
+      if (timed_out != nullptr) *timed_out = true;
+      return kKeyEsc;
+    }
+    if (m.buttons != 0) lit = items(m.buttons).value;
+  }
+}
+
+// A pause: shown again at each whole second, the bar a second shorter; when
+// the time is up the box ends with OK, whichever button is lit.
+i16 run_pause(const BoxModule& m, DialogItems& items, StrArray& values) {
+  const double start = platform::timer();
+  return run_ticking(m, items, values, [&](StrArray&) {
+    const double elapsed = since(start);
+    const long left = m.seconds - static_cast<long>(elapsed);
+    values(m.field) = pause_bar(std::max(left, 0L), m.seconds, m.bar_wide);
+    return Tick{1.0 - (elapsed - std::floor(elapsed)), left <= 0};
+  });
+}
+
+std::vector<bstr> file_tail(const std::string& path, int rows, int wide);
+
+// A tail box: the file's last lines, read again four times a second while
+// no key comes (a file that stays as it is costs a look at its size).
+i16 run_tail(const BoxModule& m, DialogItems& items, StrArray& values, double timeout, bool& timed_out) {
+  std::vector<bstr> shown;
+  std::error_code ec;
+  std::uintmax_t size = static_cast<std::uintmax_t>(-1);
+  std::filesystem::file_time_type stamp{};
+  return run_ticking(
+      m, items, values,
+      [&](StrArray& labels) {
+        // A file gone for a moment (a log being rotated) leaves its last
+        // lines shown.
+        std::error_code gone;
+        const std::uintmax_t now = std::filesystem::file_size(m.tail, ec);
+        const auto changed = std::filesystem::last_write_time(m.tail, gone);
+        if (!ec && !gone && (now != size || changed != stamp)) {
+          shown = file_tail(m.tail, m.area_rows, m.text_wide);
+          size = now;
+          stamp = changed;
+        }
+        bstr label;
+        for (int i = 0; i < m.area_rows; ++i)
+          label +=
+              (i < static_cast<int>(shown.size()) ? label_text(shown[static_cast<std::size_t>(i)]) : bstr()) +
+              "\r";
+        labels(m.area) = label;
+        return Tick{0.25, false};
+      },
+      timeout, &timed_out);
+}
+
+// The subdirectories of `dir` by name, ".." first (but at the root).
+std::vector<std::string> subdirectories(const std::string& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec) && out.size() < 10000) out.push_back(it->path().filename().string());
+  std::sort(out.begin(), out.end());
+  if (dir != "/") out.insert(out.begin(), "..");
+  if (out.empty()) out.emplace_back(".");
+  return out;
+}
+
+// A directory selection: Enter on an entry of the list hands back, the
+// selection goes into that directory (or up), and the list and the line
+// above it show it; OK answers with the directory shown.
+i16 run_dselect(BoxModule& m, DialogItems& items, StrArray& values) {
+  StrArray lines, comments, labels, variables(0, 0);
+  DialogState state;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+  const long list = m.field, handback = m.field + 1;
+  std::vector<std::string> names;
+  std::vector<bstr> shown;
+  auto fill = [&](bool drawn) {
+    names = subdirectories(m.dir);
+    shown.clear();
+    bstr inline_list;
+    for (const std::string& n : names) {
+      shown.push_back(list_text(box_text(n)));
+      inline_list += "\r\n" + shown.back();
+    }
+    values(list) = shown.front() + inline_list;
+    const std::vector<bstr> path = {box_text(m.dir)};
+    if (drawn)
+      show_lines(items, labels, m.area, path, 1);
+    else
+      labels(m.area) = label_text(path[0]) + "\r";
+  };
+  fill(false);
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
+  for (;;) {
+    dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+    if (state.current == 0) return state.key;
+    if (items(0).state != kPhaseInteractive || state.current != handback || state.key != kKeyEnter) continue;
+    const bstr lit = entry(values, list);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] != lit) continue;
+      std::error_code ec;
+      const std::filesystem::path to = names[i] == ".." ? std::filesystem::path(m.dir).parent_path()
+                                                        : std::filesystem::path(m.dir) / names[i];
+      const std::filesystem::directory_iterator probe(to, ec);  // one that cannot be read is not gone into
+      if (names[i] != "." && !ec) m.dir = to.lexically_normal().string();
+      break;
+    }
+    fill(true);
+    state.key = kScanUp;  // back onto the list
+  }
+}
+
+// The fields' texts back into an edit box's lines (a text typed below the
+// last line makes the lines up to it).
+void keep_edits(BoxModule& m, const StrArray& values) {
+  for (std::size_t r = 0; r < m.fields.size(); ++r) {
+    const std::size_t at = static_cast<std::size_t>(m.top) + r;
+    const bstr text = entry(values, m.fields[r]);
+    if (at >= m.edited.size() && text.empty()) continue;
+    if (at >= m.edited.size()) m.edited.resize(at + 1);
+    m.edited[at] = text;
+  }
+}
+
+// What a key that left an edit box's field `r` (from 0) does to the lines:
+// the field to go on in and, through m.top, the line at the top. False when
+// the key only moves on from the field as it does in every dialog.
+bool edit_key(BoxModule& m, long r, i16 key) {
+  const long rows = static_cast<long>(m.fields.size());
+  const long line = m.top + r, lines = static_cast<long>(m.edited.size());
+  switch (key) {
+    case kKeyEnter:  // a new line below this one
+      m.edited.insert(m.edited.begin() + std::min(line + 1, lines), bstr());
+      ++r;
+      break;
+    case ctrlscan('Y'):  // this line taken away
+      if (line < lines) m.edited.erase(m.edited.begin() + line);
+      break;
+    case kScanDown:
+      if (r < rows - 1) return false;
+      ++m.top;
+      break;
+    case kScanUp:
+      if (r > 0) return false;
+      m.top = std::max(m.top - 1, 0L);
+      break;
+    case kScanPgDn:
+      m.top += rows;
+      break;
+    case kScanPgUp:
+      m.top = std::max(m.top - rows, 0L);
+      break;
+    default:
+      return false;
+  }
+  if (r >= rows) ++m.top, r = rows - 1;
+  m.top = std::min(m.top, std::max(0L, static_cast<long>(m.edited.size()) - rows + 1));
+  m.focus = std::clamp(r, 0L, rows - 1);
+  return true;
+}
+
+// An edit box: its fields show the lines from m.top on. A key that changes
+// the lines or scrolls (edit_key) ends the dialog's run; it is shown again
+// with the fields filled anew and the same field lit. Tab goes on to the
+// buttons from any field.
+i16 run_editbox(BoxModule& m, DialogItems& items, StrArray& values) {
+  const DialogItems fresh = items;
+  bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab,   kScanShiftTab, kKeyEnter,
+                       kScanUp, kScanDown,     kScanPgUp, kScanPgDn,     static_cast<char>(ctrlscan('Y'))};
+  const long last = m.fields.back() + 1;  // the external item after the last field
+  for (;;) {
+    items = fresh;
+    StrArray lines, comments, labels, variables(0, 0);
+    DialogState state;
+    if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+    for (std::size_t r = 0; r < m.fields.size(); ++r) {
+      const std::size_t at = static_cast<std::size_t>(m.top) + r;
+      values(m.fields[r]) = at < m.edited.size() ? m.edited[at] : bstr();
+    }
+    bool started = false, again = false;
+    while (!again) {
+      dialogloop(items, labels, values, variables, exitkeys, state, kColour);
+      if (state.current == 0) {
+        keep_edits(m, values);
+        return state.key;
+      }
+      if (items(0).state != kPhaseInteractive || items(state.current).type != kItemExternal) continue;
+      if (!started) {
+        // Into the field lit before.
+        started = true;
+        state.current = static_cast<u8>(m.fields[static_cast<std::size_t>(m.focus)] - 1);
+        state.key = kScanDown;
+        continue;
+      }
+      // The field left: the one before this external item, or after it
+      // for the keys that go back.
+      const bool back = state.key == kScanUp || state.key == kScanShiftTab || state.key == kScanPgUp;
+      const long left = state.current + (back ? 1 : -1);
+      const auto it = std::find(m.fields.begin(), m.fields.end(), left);
+      if (it == m.fields.end()) continue;  // to or from the buttons
+      const long r = it - m.fields.begin();
+      if (state.key == kKeyTab) {
+        state.current = static_cast<u8>(last);  // on to the buttons
+        continue;
+      }
+      keep_edits(m, values);
+      if (edit_key(m, r, state.key))
+        again = true;
+      else
+        m.focus = std::clamp(r + (back ? -1 : 1), 0L, static_cast<long>(m.fields.size()) - 1);
     }
   }
 }
@@ -1101,25 +1579,124 @@ void run_info(DialogItems& items, StrArray& values) {
   platform::host().present();
 }
 
-// A progress box: the last lines of standard input in its window, as they
-// come, until the input ends.
-void run_progress(BoxModule& m, DialogItems& items, StrArray& values) {
+// A line of text that came from a file or a command, as a line of a box
+// `wide` cells wide shows it: code page 437, tabs expanded, no control byte
+// (label_text turns those into blanks when it is shown).
+bstr shown_line(const std::string& line, int wide) {
+  return expanded(box_text(line)).substr(0, static_cast<std::size_t>(wide));
+}
+
+// A progress box: the last lines of its input in its window, as they come,
+// until the input ends. A program box then waits for OK: its buttons do not
+// run before.
+i16 run_progress(BoxModule& m, DialogItems& items, StrArray& values,
+                 const std::function<bool(std::string&)>& next_line) {
   StrArray lines, comments, labels, variables(0, 0);
   DialogState state;
-  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return;
+  if (!loaddialog(items, kDialogName, lines, comments, labels, values, state, kColour)) return 0;
+  auto hold = [&](bool held) {
+    for (long k = m.buttons; m.buttons != 0 && k <= m.count && items.in_range(k); ++k)
+      items(k).state =
+          static_cast<u16>(held ? items(k).state | kStateNeverRun : items(k).state & ~kStateNeverRun);
+  };
+  hold(true);
   bstr exitkeys = bstr{kKeyEsc, kKeyCtrlEnter, kKeyTab, kScanShiftTab, kKeyEnter};
   std::vector<bstr> shown;
   std::string line;
+  bool reading = true;
   for (;;) {
     dialogloop(items, labels, values, variables, exitkeys, state, kColour);
-    if (state.current == 0) return;
-    if (items(0).state != 0) continue;  // still measuring and drawing
+    if (state.current == 0) return state.key;
+    if (items(0).state != 0 || !reading) continue;  // still measuring and drawing, or the input is over
     platform::host().present();
-    if (!std::getline(std::cin, line)) return;
-    shown.push_back(expanded(box_text(line)).substr(0, static_cast<std::size_t>(m.text_wide)));
+    if (!next_line(line)) {
+      if (m.buttons == 0) return 0;
+      reading = false;
+      hold(false);
+      continue;
+    }
+    shown.push_back(shown_line(line, m.text_wide));
     if (static_cast<int>(shown.size()) > m.area_rows) shown.erase(shown.begin());
     show_lines(items, labels, m.area, shown, m.area_rows);
   }
+}
+
+// A --prgbox's command, run by the shell with its output (standard output
+// and standard error both) read line by line; its input is /dev/null, so
+// that it takes no keys meant for the box.
+class CommandOutput {
+ public:
+  explicit CommandOutput(const std::string& command) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int null = ::open("/dev/null", O_RDONLY);
+      if (null >= 0) ::dup2(null, 0);
+      ::dup2(fds[1], 1);
+      ::dup2(fds[1], 2);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    if (pid_ < 0) {
+      ::close(fds[0]);
+      return;
+    }
+    in_ = ::fdopen(fds[0], "r");
+  }
+  ~CommandOutput() {
+    if (in_ != nullptr) std::fclose(in_);
+    if (pid_ > 0) {
+      int status = 0;
+      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  CommandOutput(const CommandOutput&) = delete;
+  CommandOutput& operator=(const CommandOutput&) = delete;
+  bool started() const { return in_ != nullptr; }
+  // The next line of the output, without its line end; false at its end.
+  bool next(std::string& line) {
+    line.clear();
+    if (in_ == nullptr) return false;
+    int ch = 0;
+    while ((ch = std::getc(in_)) != EOF && ch != '\n') line += static_cast<char>(ch);
+    return ch != EOF || !line.empty();
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* in_ = nullptr;
+};
+
+// The last `rows` lines of `path` cut to `wide`, read from its end: a file
+// of any size costs what the rows need.
+std::vector<bstr> file_tail(const std::string& path, int rows, int wide) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  const std::streamoff want = std::min<std::streamoff>(size, static_cast<std::streamoff>(rows + 1) * 1024);
+  in.seekg(size - want);
+  std::string text(static_cast<std::size_t>(want), '\0');
+  in.read(text.data(), want);
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  if (want < size) from = text.find('\n') == std::string::npos ? 0 : text.find('\n') + 1;  // a line cut short
+  while (from < text.size()) {
+    const std::size_t end = text.find('\n', from);
+    parts.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  std::vector<bstr> out;
+  const std::size_t first = parts.size() > static_cast<std::size_t>(rows) ? parts.size() - rows : 0;
+  for (std::size_t i = first; i < parts.size(); ++i) out.push_back(shown_line(parts[i], wide));
+  return out;
 }
 
 // An info box stays on the terminal once the program has given it back, as
@@ -1192,9 +1769,11 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
       return std::to_string(std::clamp(n, m.low, m.high));
     }
     case BoxKind::kMenu:
-    case BoxKind::kRadiolist: {
+    case BoxKind::kInputmenu:
+    case BoxKind::kRadiolist:
+    case BoxKind::kTreeview: {
       // A radio list answers OK with its marked entry (none: nothing).
-      if (a.kind == BoxKind::kRadiolist && button != Button::kHelp)
+      if (a.kind != BoxKind::kMenu && a.kind != BoxKind::kInputmenu && button != Button::kHelp)
         return m.marked >= 1 && m.marked <= static_cast<long>(m.tags.size())
                    ? m.tags[static_cast<std::size_t>(m.marked - 1)]
                    : std::string();
@@ -1211,7 +1790,8 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
       const std::string tag = m.tags[static_cast<std::size_t>(chosen - 1)];
       return button == Button::kHelp ? "HELP " + tag : tag;
     }
-    case BoxKind::kChecklist: {
+    case BoxKind::kChecklist:
+    case BoxKind::kBuildlist: {
       std::string out;
       const std::size_t n = m.check_list ? m.on.size() : m.fields.size();
       for (std::size_t i = 0; i < n; ++i) {
@@ -1221,6 +1801,11 @@ std::string result(const BoxArguments& a, const BoxModule& m, const DialogItems&
         else
           out += (out.empty() ? "" : " ") + quoted_tag(m.tags[i], a.quoting);
       }
+      return out;
+    }
+    case BoxKind::kEditbox: {
+      std::string out;
+      for (const bstr& line : m.edited) out += printed_text(line) + "\n";
       return out;
     }
     case BoxKind::kForm:
@@ -1260,6 +1845,8 @@ void print_help() {
       "  --max-input N                      an input box's answer N characters at most\n"
       "  --sleep N                          go on N seconds after the box (an info\n"
       "                                     box stays on the screen meanwhile)\n"
+      "  --timeout N                        no key for N seconds ends the box: exit\n"
+      "                                     255, \"timeout\" on standard error\n"
       "  --default-button NAME              the button lit first: ok, yes, extra,\n"
       "                                     no, cancel or help\n"
       "  --separate-output                  a --checklist's tags one a line, unquoted\n"
@@ -1302,6 +1889,52 @@ std::vector<std::string> with_dialogopts(const std::vector<std::string>& args) {
   std::vector<std::string> all = opts != nullptr ? split_file_arguments(opts) : std::vector<std::string>();
   all.insert(all.end(), args.begin(), args.end());
   return all;
+}
+
+bool build_module(const BoxArguments& a, BoxModule& m, std::string& error);
+
+// Rename in an input menu: the entry lit (its tag in `out`) is renamed in an
+// input box that starts with its text; OK there answers "RENAMED TAG TEXT"
+// with the Extra code, as dialog does. Leaving that box goes back to the
+// menu, on the same entry. False when a box could not be shown.
+bool rename_entry(BoxArguments& a, std::string& out, BoxExit& exit) {
+  for (;;) {
+    const std::string tag = out;
+    std::string item;
+    for (std::size_t i = 4; i + 1 < a.args.size(); i += 2)
+      if (a.args[i] == tag) item = a.args[i + 1];
+    BoxArguments r = a;
+    r.kind = BoxKind::kInputbox;
+    r.spec = &*std::find_if(box_specs().begin(), box_specs().end(),
+                            [](const BoxSpec& s) { return s.kind == BoxKind::kInputbox; });
+    r.args = {"Rename " + tag, "0", "0", item};
+    r.extra_button = r.help_button = false;
+    r.default_button.clear();
+    BoxModule m;
+    bstr bytes;
+    std::string error, text;
+    if (!build_module(r, m, error) || !module_file(m, bytes)) {
+      box_error(error.empty() ? "the rename box cannot be made" : error);
+      return false;
+    }
+    if (!show_box(r, m, bytes, text, exit)) return false;
+    if (exit == BoxExit::kOk) {
+      out = "RENAMED " + tag + " " + text;
+      exit = BoxExit::kExtra;
+      return true;
+    }
+    if (exit == BoxExit::kError) return true;
+    // Back to the menu, on that entry.
+    a.default_item = tag;
+    a.has_default_item = true;
+    BoxModule menu;
+    if (!build_module(a, menu, error) || !module_file(menu, bytes)) {
+      box_error(error);
+      return false;
+    }
+    if (!show_box(a, menu, bytes, out, exit)) return false;
+    if (exit != BoxExit::kExtra) return true;
+  }
 }
 
 // One box of the call, `a` read already: made, shown and answered. False
@@ -1347,7 +1980,8 @@ bool one_box(BoxArguments& a, bool first, BoxExit& exit, int& code) {
   if (!preamble.empty() && !write_all(a.output_fd, preamble)) return false;
   std::string out;
   if (!show_box(a, m, bytes, out, exit)) return false;
-  if (!first) out = a.separate_widget + out;
+  if (a.kind == BoxKind::kInputmenu && exit == BoxExit::kExtra && !rename_entry(a, out, exit)) return false;
+  if (!first && exit != BoxExit::kError) out = a.separate_widget + out;
   if (!out.empty() && !write_all(a.output_fd, out)) {
     std::fprintf(stderr, "cdf box: the result could not be written to descriptor %d: %s\n", a.output_fd,
                  std::strerror(errno));
@@ -1392,7 +2026,7 @@ int run_boxes(const std::vector<std::string>& argv) {
     BoxExit exit = BoxExit::kOk;
     int code = 0;
     if (!one_box(a, first, exit, code)) return code;
-    if (next == BoxNext::kNone || exit == BoxExit::kEscape ||
+    if (next == BoxNext::kNone || exit == BoxExit::kEscape || exit == BoxExit::kError ||
         (next == BoxNext::kChain && exit != BoxExit::kOk))
       return code;
     before = a;
@@ -1445,6 +2079,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
   i16 key = 0;
   bstr chosen;                    // the file of a file selection
   std::vector<std::string> left;  // an info box's screen, to stay on the terminal
+  bool tail_timed_out = false;    // a tail box's own count of --timeout
   a.interactive.program = "cdf box";
   const int rc = run_interactive(a.interactive, [&] {
     start_screen(file.path(), kDesktop);
@@ -1455,14 +2090,24 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     }
     items.redim(0, 0);
     items(0).win.style = kCentredDialog;
-    if ((a.kind == BoxKind::kGauge || a.kind == BoxKind::kProgressbox) && !a.interactive.headless)
-      interrupt_with_ctrl_c();
+    // --timeout ends the box as Escape would (a pause has a time of its own,
+    // a tail box counts it between its ticks).
+    if (a.timeout > 0 && a.kind != BoxKind::kPause && a.kind != BoxKind::kTailbox)
+      setinputlimit(a.timeout, kKeyEsc, 0);
+    const bool fed = a.kind == BoxKind::kGauge || a.kind == BoxKind::kProgressbox ||
+                     a.kind == BoxKind::kProgrambox || a.kind == BoxKind::kPrgbox;
+    if (fed && !a.interactive.headless) interrupt_with_ctrl_c();
     if (a.kind == BoxKind::kGauge) {
       run_gauge(a, m, items, values);
       return 0;
     }
-    if (a.kind == BoxKind::kProgressbox) {
-      run_progress(m, items, values);
+    if (a.kind == BoxKind::kProgressbox || a.kind == BoxKind::kProgrambox) {
+      key = run_progress(m, items, values, [](std::string& line) { return !!std::getline(std::cin, line); });
+      return 0;
+    }
+    if (a.kind == BoxKind::kPrgbox) {
+      CommandOutput command(m.command);
+      key = run_progress(m, items, values, [&](std::string& line) { return command.next(line); });
       return 0;
     }
     if (a.kind == BoxKind::kInfobox) {
@@ -1478,14 +2123,25 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       key = fileselect(at, pattern, chosen, extension, colour);
       return 0;
     }
-    if (a.kind == BoxKind::kChecklist && !m.check_list)
+    if (a.kind == BoxKind::kPause)
+      key = run_pause(m, items, values);
+    else if (a.kind == BoxKind::kDselect)
+      key = run_dselect(m, items, values);
+    else if (a.kind == BoxKind::kEditbox)
+      key = run_editbox(m, items, values);
+    else if (a.kind == BoxKind::kTailbox)
+      key = run_tail(m, items, values, a.timeout, tail_timed_out);
+    else if (a.kind == BoxKind::kChecklist && !m.check_list)
       key = run_checklist(m, items, values);
-    else if (a.kind == BoxKind::kRadiolist || m.check_list)
+    else if (a.kind == BoxKind::kRadiolist || a.kind == BoxKind::kTreeview || m.check_list)
       key = run_radiolist(m, items, values);
     else
       key = run_dialog(m, items, values);
     return 0;
   });
+  const bool timed_out =
+      tail_timed_out || (a.timeout > 0 && a.kind != BoxKind::kPause && inputlimitreached());
+  setinputlimit(0, 0, 0);
   leave_on_terminal(left);
   if (a.sleep > 0 && !a.interactive.headless) sleep_after(a.sleep);
   setstandardslot(-1);
@@ -1500,16 +2156,27 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
     return false;
   }
 
+  out.clear();
+  if (timed_out) {
+    // No key for --timeout seconds: dialog's error, its word on stderr,
+    // after the screen of a headless run.
+    exit = BoxExit::kError;
+    const bool shown = end_command(0) == 0;
+    std::fputs("\ntimeout\n", stderr);
+    return shown;
+  }
   Button button = Button::kOk;
   exit = ending(a, m, items, key, !chosen.empty(), button);
-  out.clear();
-  if (a.kind == BoxKind::kFselect && exit == BoxExit::kOk) {
+  if (a.kind == BoxKind::kDselect && exit == BoxExit::kOk) {
+    out = m.dir;  // the host's own bytes
+  } else if (a.kind == BoxKind::kFselect && exit == BoxExit::kOk) {
     // A host path is the host's own bytes: no text to convert.
     const bstr dos = chosen.substr(0, chosen.find('\r'));
     std::string host;
     out = platform::host_path(dos, host) ? host : printed_text(dos);
   } else if (exit == BoxExit::kOk || exit == BoxExit::kExtra ||
-             (exit == BoxExit::kHelp && (a.kind == BoxKind::kMenu || a.kind == BoxKind::kRadiolist)))
+             (exit == BoxExit::kHelp && (a.kind == BoxKind::kMenu || a.kind == BoxKind::kInputmenu ||
+                                         a.kind == BoxKind::kRadiolist || a.kind == BoxKind::kTreeview)))
     out = result(a, m, items, values, button);
   // The screen of a headless run goes out first; then the result.
   return end_command(0) == 0;

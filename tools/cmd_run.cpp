@@ -308,6 +308,14 @@ bstr answer_text(const RunResult& r, long k) {
   }
 }
 
+// Item k's values entry as printed: a text or message item has none (what
+// the engine holds there is its own, the part of the label it shows).
+bstr printed_entry(const RunResult& r, long k) {
+  const u8 type = r.items(k).type;
+  if (type == kItemText || type == kItemMessage || !r.values.in_range(k)) return {};
+  return r.values(k);
+}
+
 // Whether item type `type` gives an answer --status can tell.
 bool answers(u8 type) { return type != kItemText && type != kItemMessage && type != kItemExit; }
 
@@ -343,7 +351,7 @@ void print_results(const RunOptions& run, const RunResult& r) {
     std::printf("{\"key\": %d, \"items\": [", r.key);
     for (long k = 1; k <= items.ubound(); ++k) {
       const DialogItem& it = items(k);
-      const bstr entry = r.values.in_range(k) ? r.values(k) : bstr();
+      const bstr entry = printed_entry(r, k);
       std::printf("%s\n  {\"number\": %ld, \"type\": %s, \"value\": %u, \"text\": %s, \"entry\": %s}",
                   k > 1 ? "," : "", k, json_string(type_name(it.type)).c_str(),
                   static_cast<unsigned>(it.value),
@@ -363,7 +371,7 @@ void print_results(const RunOptions& run, const RunResult& r) {
   for (long k = 1; k <= items.ubound(); ++k) {
     const DialogItem& it = items(k);
     std::printf("%ld %d %u %s\n", k, it.type, static_cast<unsigned>(it.value),
-                printed_literal(r.values.in_range(k) ? r.values(k) : bstr()).c_str());
+                printed_literal(printed_entry(r, k)).c_str());
   }
 }
 
@@ -488,7 +496,8 @@ int run_run(const std::vector<std::string>& argv) {
         "                            10 Ctrl+Enter, 0 an exit item, 2 or 3 hot keys)\n"
         "  K TYPE VALUE \"ENTRY\"      one line per item K from 1: its type number (1 text\n"
         "                            ... 10 exit), its value field and its values entry\n"
-        "                            as a C-style string, as cdf compile prints them.\n"
+        "                            as a C-style string, as cdf compile prints them\n"
+        "                            (\"\" for a text or message item, which has none).\n"
         "Results of \"store\" items are written back into FILE. The message boxes and\n"
         "the calculator's \"SYNTAXERR\" come from FILE when it holds them, else from\n"
         "DWXDEMO.CDF beside cdf. Reports of the toolkit (a missing list module, ...)\n"

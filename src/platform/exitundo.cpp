@@ -1,10 +1,15 @@
 #include "platform/exitundo.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,6 +27,7 @@ struct Slot {
 };
 constexpr int kSlots = 8;
 Slot slots[kSlots];
+Slot directories[kSlots];  // `mode` unused
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // The signals whose default disposition was replaced here (none while the
@@ -43,6 +49,8 @@ void on_ending(int sig) {
 bool anything() {
   if (command_group > 0) return true;
   for (const Slot& s : slots)
+    if (s.used) return true;
+  for (const Slot& s : directories)
     if (s.used) return true;
   return false;
 }
@@ -77,13 +85,45 @@ void unguard_signals() {
 
 void at_exit() { undo_at_exit(); }
 
+void register_at_exit() {
+  static const bool registered = std::atexit(at_exit) == 0;
+  (void)registered;
+}
+
+// The files directly in `path`, then the directory itself: only calls a
+// signal handler may make (the entries read with the system call itself,
+// readdir being no such call).
+void remove_directory(const char* path) {
+#if defined(__linux__)
+  const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0) {
+    alignas(8) char buf[4096];
+    for (;;) {
+      const long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
+      if (n <= 0) break;
+      for (long at = 0; at < n;) {
+        // struct linux_dirent64: inode 8, offset 8, record length 2, type 1, name.
+        unsigned short reclen = 0;
+        std::memcpy(&reclen, buf + at + 16, sizeof reclen);
+        const char* name = buf + at + 19;
+        const bool dots = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+        if (!dots) ::unlinkat(fd, name, 0);
+        if (reclen == 0) break;
+        at += reclen;
+      }
+    }
+    ::close(fd);
+  }
+#endif
+  ::rmdir(path);
+}
+
 }  // namespace
 
 int remember_mode(const std::string& host_path) {
   struct stat st {};
   if (host_path.empty() || host_path.size() >= PATH_MAX || ::stat(host_path.c_str(), &st) != 0) return -1;
-  static const bool registered = std::atexit(at_exit) == 0;
-  (void)registered;
+  register_at_exit();
   for (int i = 0; i < kSlots; ++i) {
     Slot& s = slots[i];
     if (s.used) continue;
@@ -99,6 +139,26 @@ int remember_mode(const std::string& host_path) {
 void forget_mode(int slot) {
   if (slot < 0 || slot >= kSlots) return;
   slots[slot].used = 0;
+  if (!anything()) unguard_signals();
+}
+
+int remember_directory(const std::string& host_path) {
+  if (host_path.empty() || host_path.size() >= PATH_MAX) return -1;
+  register_at_exit();
+  for (int i = 0; i < kSlots; ++i) {
+    Slot& s = directories[i];
+    if (s.used) continue;
+    std::memcpy(s.path, host_path.c_str(), host_path.size() + 1);
+    s.used = 1;
+    guard_signals();
+    return i;
+  }
+  return -1;
+}
+
+void forget_directory(int slot) {
+  if (slot < 0 || slot >= kSlots) return;
+  directories[slot].used = 0;
   if (!anything()) unguard_signals();
 }
 
@@ -136,6 +196,11 @@ void pass_on_to_command(int sig) {
 void undo_at_exit() {
   for (Slot& s : slots)
     if (s.used) ::chmod(s.path, s.mode);
+  for (Slot& s : directories)
+    if (s.used) {
+      s.used = 0;
+      remove_directory(s.path);
+    }
 }
 
 }  // namespace cdfkit::platform

@@ -1,5 +1,6 @@
 #include "screen/input.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/pc.h"
@@ -54,7 +55,29 @@ bool findhot(const BArray<u8>& table, long from, long to, i16 scan) {
   return found;
 }
 
+// The limit on a wait for input (setinputlimit).
+struct InputLimit {
+  double seconds = 0;  // 0: none
+  i16 key = 0, scan = 0;
+  double since = 0;  // the clock when the count began
+  bool reached = false;
+};
+InputLimit limit;
+
 }  // namespace
+
+double inputlimitleft() {
+  if (limit.seconds <= 0) return -1;
+  const double now = platform::timer();
+  if (now < limit.since) limit.since = now;  // the clock restarts at midnight
+  return std::max(0.0, limit.seconds - (now - limit.since));
+}
+
+void setinputlimit(double seconds, i16 key, i16 scan) {
+  limit = InputLimit{seconds, key, scan, platform::timer(), false};
+}
+
+bool inputlimitreached() { return limit.reached; }
 
 // ---------------------------------------------------------------------------
 // getevent
@@ -95,6 +118,7 @@ void getevent(i16& key, i16& scan, i16& event) {
   for (;;) {
     bool pressed = false;
     bool gotkey = false;
+    bool timedout = false;
     for (;;) {
       if (completing) {
         completing = false;
@@ -109,9 +133,17 @@ void getevent(i16& key, i16& scan, i16& event) {
       // mode awaits its completion: a terminal reports no held button, so
       // the buttons are looked at again after a moment (a held button
       // reports its press again, at the pace of these moments).
+      // A limit set on the wait (setinputlimit) is a deadline of its own.
       const bool pressout = s.mouseinuse && s.presstime > 0;
-      if (platform::read_key(k, pressout ? platform::kIdleWait : platform::kNoDeadline)) {
+      const double left = inputlimitleft();
+      double wait = pressout ? platform::kIdleWait : platform::kNoDeadline;
+      if (left >= 0 && left < wait) wait = left;
+      if (platform::read_key(k, wait)) {
         gotkey = true;
+        break;
+      }
+      if (inputlimitleft() == 0) {
+        timedout = true;
         break;
       }
       if (!s.mouseinuse) continue;
@@ -139,6 +171,13 @@ void getevent(i16& key, i16& scan, i16& event) {
     }
 
     if (event != kEventPress) mousehide();
+    limit.since = platform::timer();
+    if (timedout) {
+      limit.reached = true;
+      key = limit.key;
+      scan = limit.scan;
+      return;
+    }
 
     if (gotkey) {
       s.lastraw = k.raw;

@@ -61,6 +61,16 @@ void getevent(i16& key, i16& scan, i16& event);
 // Ins or Del is shifted. The menu hot keys are compared with the result.
 void eventcodes(i16& key, i16& scan, i16 shift);
 
+// A wait with a deadline: once `seconds` pass with no key or click (counted
+// from this call, then from the last input), getevent hands on `key` and
+// `scan` as if they had been typed, and counts on from there. 0 seconds
+// for no limit. inputlimitreached() tells whether it has come since set.
+void setinputlimit(double seconds, i16 key, i16 scan);
+bool inputlimitreached();
+// The seconds a wait for input may still take before the limit comes (0:
+// it has come), or -1 for no limit: a wait that blocks waits no longer.
+double inputlimitleft();
+
 // Keyboard services.
 void flushkeys();
 void waitkey();

@@ -75,6 +75,25 @@ box "radiolist moved, not marked" 0 "m" 'Down Enter' "${radio[@]}"
 box "radiolist marked with Space" 0 "s" 'Up Space Enter' "${radio[@]}"
 box "radiolist marked, then moved" 0 "l" 'Down Space Up Enter' "${radio[@]}"
 box "radiolist marked twice" 0 "s" 'Down Space Up Up Space Tab Enter' "${radio[@]}"
+# A click on an entry lights and marks it, as Space does; OK answers.
+box "radiolist: a click marks, Enter answers" 0 "l" 'click:13,38 Enter' "${radio[@]}"
+box "radiolist: a click marks, moving does not" 0 "l" 'click:13,38 Up Enter' "${radio[@]}"
+box "radiolist: the last click counts" 0 "s" 'click:13,38 click:11,38 Tab Enter' "${radio[@]}"
+run box --headless --keys 'click:13,38' --screen "${radio[@]}"
+[[ $out == *'( ) m  Medium'* && $out == *'(*) l  Large'* ]] || fail "radiolist: a click moves the mark" "$out"
+# A tree view is a radio list of its items, indented by depth, its tags not
+# shown; a build list is a list of all its entries, "[X]" before the chosen.
+tree=(--treeview Where 0 0 5 root / on 0 etc etc off 1 usr usr off 1 bin bin off 2)
+box "treeview as given" 0 "root" Enter "${tree[@]}"
+box "treeview marked" 0 "bin" 'End Space Enter' "${tree[@]}"
+box "treeview Cancel" 1 "" 'Down Space Tab Right Enter' "${tree[@]}"
+run box --headless --keys Right --screen "${tree[@]}"
+[[ $out == *"│(*) /      │"* && $out == *"│( )     bin│"* ]] || fail "treeview indents by depth" "$out"
+build=(--buildlist Pick 0 0 5 a Apple on b Banana off c 'Cherry pie' on 'd d' Date off)
+box "buildlist as given" 0 "a c" Enter "${build[@]}"
+box "buildlist changed" 0 'b c "d d"' 'Space Down Space End Space Enter' "${build[@]}"
+box "buildlist --separate-output" 0 $'a\nc\n' Enter --separate-output "${build[@]}"
+box "buildlist Cancel" 1 "" 'Tab Right Enter' "${build[@]}"
 box "radiolist: none on, none marked" 0 "" 'Down Enter' --radiolist Size 0 0 2 s Small off l Large off
 box "radiolist: --default-item lights, does not mark" 0 "m" Enter --default-item l "${radio[@]}"
 box "radiolist: Help names the lit entry" 2 "HELP l" 'Down Tab Right Right Enter' --help-button "${radio[@]}"
@@ -96,7 +115,41 @@ box "extra button" 3 "Ann" 'Tab Right Enter' --extra-button --inputbox Name 0 0 
 box "help button" 2 "HELP b" 'Down Tab Right Right Enter' --help-button "${menu[@]}"
 box "help button" 2 "" 'Tab Right Right Enter' --help-button --inputbox Name 0 0
 
-# The gauge: percentages and XXX-framed texts from standard input, exit 0
+# --timeout N: no key for N seconds ends the box as dialog ends it (its error
+# code, "timeout" on standard error, no result); each key starts the count
+# again; a chain ends there.
+timeouts=(
+  "msgbox|wait:3|255|timeout|--msgbox Hi 0 0"
+  "inputbox, keys in time|wait:1.5 str:x wait:1.5 Enter|0|Annx|--inputbox Name 0 0 Ann"
+  "inputbox, a pause too long|str:x wait:2.5 Enter|255|timeout|--inputbox Name 0 0 Ann"
+  "menu|Down wait:4|255|timeout|--menu Pick 0 0 2 a A b B"
+  "chain|Enter wait:3|255|a timeout|--inputbox A 0 0 a --and-widget --timeout 2 --msgbox B 0 0"
+  "tailbox|wait:3|255|timeout|--tailbox $tmp/notes.txt 10 40"
+  "tailbox, keys in time|wait:1.5 Right wait:1.5 Enter|0||--tailbox $tmp/notes.txt 10 40"
+  "editbox|str:a wait:2.5 Tab Enter|255|timeout|--editbox $tmp/notes.txt 10 40"
+)
+for c in "${timeouts[@]}"; do
+  IFS='|' read -r name keys want_rc want args <<<"$c"
+  read -ra argv <<<"$args"
+  run box --timeout 2 --stdout --keys "$keys" "${argv[@]}"
+  check "--timeout $name: exit" "$want_rc" "$rc"
+  check "--timeout $name: result" "$want" "$(echo $out $err)"
+done
+
+# --pause: the bar counts the seconds down; OK, or the time running out,
+# answers 0 whichever button is lit; Cancel 1; Escape 255.
+box "pause runs out" 0 "" 'wait:4' --pause Wait 0 0 3
+box "pause OK" 0 "" 'wait:1.5 Enter' --pause Wait 0 0 3
+box "pause Cancel, lit across seconds" 1 "" 'wait:0.5 Right wait:1.5 Enter' --pause Wait 0 0 3
+box "pause runs out on Cancel" 0 "" 'Right wait:4' --pause Wait 0 0 3
+box "pause Escape" 255 "" 'wait:2.2 Esc' --pause Wait 0 0 3
+box "pause: --timeout is not for it" 0 "" 'wait:4' --timeout 1 --pause Wait 0 0 3
+run box --pause Wait 0 0 10 --headless --keys 'wait:3.5' --screen
+[[ $out == *"█ 7 █"* && $out == *"│OK Cancel│"* ]] || fail "pause shows the seconds left" "$out"
+run box --pause Wait 0 0 x --headless
+[[ $rc == 255 && $err == *"--pause: the seconds 'x' are no number"* ]] || fail "pause: bad seconds" "$rc $err"
+
+
 # at its end.
 run box --title Copy --gauge 'Copying files' 8 50 --screen <<<$'10\n50\nXXX\n75\nAlmost there\nXXX'
 check "gauge exit" 0 "$rc"
@@ -112,10 +165,120 @@ run box --progressbox Building 12 50 --screen < <(seq 1 30)
 run box --progressbox 10 40 --screen <<<$'a\tb'
 [[ $rc == 0 && $out == *"│ a       b "* ]] || fail "progressbox without TEXT" "$rc $out"
 
-# The file selection: the chosen file as a host path.
+# A box ended by a signal leaves no temporary directory behind (SIGINT, which
+# a background job ignores, in the terminal below).
+for sig in TERM HUP; do
+  rm -rf "$tmp/boxtmp" && mkdir "$tmp/boxtmp" && rm -f "$tmp/sigfeed" && mkfifo "$tmp/sigfeed"
+  TMPDIR="$tmp/boxtmp" "$cdf" box --gauge Copying 0 0 --headless <"$tmp/sigfeed" >/dev/null 2>&1 &
+  pid=$!
+  exec 7>"$tmp/sigfeed"
+  for _ in $(seq 600); do
+    compgen -G "$tmp/boxtmp/cdfbox-*/BOX.CDF" >/dev/null && break
+    sleep 0.05
+  done
+  compgen -G "$tmp/boxtmp/cdfbox-*/BOX.CDF" >/dev/null || fail "SIG$sig: the box's directory is made"
+  kill -s "$sig" "$pid"
+  wait "$pid" 2>/dev/null
+  got=$?
+  exec 7>&-
+  check "SIG$sig: ended by it" $((128 + $(kill -l "$sig"))) "$got"
+  check "SIG$sig: no directory left" "" "$(ls -A "$tmp/boxtmp")"
+done
+
+# The program box: the last lines of standard input, then OK; --prgbox runs
+# its command through the shell (standard error too, no keys for it).
+seq 1 30 >"$tmp/thirty"
+run box --programbox Output 12 40 --keys Right --screen <"$tmp/thirty"
+[[ $out == *"│ 30 "* && $out == *"│ 27 "* && $out != *"│ 26 "* && $out == *"│OK│"* ]] ||
+  fail "programbox shows the last lines and OK" "$out"
+run box --prgbox Listing 'printf "a\tb\n\033[31mred\n"; echo oops >&2; read x && echo read' 12 40 --keys Right --screen
+[[ $out == *"│ a       b "* && $out == *"│  [31mred "* && $out == *"│ oops "* && $out != *"read"* ]] ||
+  fail "prgbox shows the command's output, no control byte" "$out"
+cases=(
+  "programbox OK|0|Enter|--programbox 10 40"
+  "programbox Escape|255|Esc|--programbox Out 10 40"
+  "prgbox OK|0|Enter|--prgbox seq\ 1\ 3 10 40"
+  "prgbox with TEXT, Escape|255|Esc|--prgbox Out seq\ 1\ 3 10 40"
+  "tailbox EXIT|0|Enter|--tailbox $tmp/thirty 10 40"
+  "tailbox Escape|255|Esc|--tailbox $tmp/thirty 10 40"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r name want keys args <<<"$c"
+  eval "set -- $args"
+  "$cdf" box "$@" --keys "$keys" --stdout <"$tmp/thirty" >"$tmp/out" 2>"$tmp/err"
+  check "$name: exit" "$want" "$?"
+  check "$name: nothing written" "" "$(cat "$tmp/out" "$tmp/err")"
+done
+
+# The tail box: the file's last lines (the box's rows of them), control
+# bytes shown as blanks.
+{ seq 1 100; printf 'last \033]0;title\007 line\n'; } >"$tmp/log"
+run box --tailbox "$tmp/log" 10 40 --keys 'wait:1' --screen
+[[ $out == *"│ last  ]0;title  line"* && $out == *"│ 98 "* && $out != *"│ 97 "* && $out == *"│EXIT│"* ]] ||
+  fail "tailbox shows the file's end" "$out"
+run box --tailbox "$tmp/none" 10 40 --headless
+[[ $rc == 255 && $err == *"--tailbox: cannot read"* ]] || fail "tailbox of a missing file" "$rc $err"
+
+
 mkdir -p "$tmp/files" && touch "$tmp/files/alpha.txt" "$tmp/files/beta.txt"
 box "fselect" 0 "$tmp/files/beta.txt" 'Tab Down Enter' --fselect "$tmp/files/" 0 0
 box "fselect Escape" 255 "" Esc --fselect "$tmp/files/" 14 50
+
+# The input menu: a menu with a Rename button; renaming answers "RENAMED
+# TAG TEXT" with the Extra code, leaving the rename box goes back to the
+# menu on the same entry.
+imenu=(--inputmenu Names 0 0 3 1 Ann 2 Bob 3 'Cy Young')
+box "inputmenu OK" 0 "2" 'Down Enter' "${imenu[@]}"
+box "inputmenu renamed" 3 "RENAMED 2 Bobby" 'Down Tab Right Enter str:by Enter' "${imenu[@]}"
+box "inputmenu renamed, blanks kept" 3 "RENAMED 3 Cy Young Jr" 'End Tab Right Enter Space str:Jr Enter' "${imenu[@]}"
+box "inputmenu rename left, then OK" 0 "2" 'Down Tab Right Enter Esc Enter' "${imenu[@]}"
+box "inputmenu rename cancelled, then another" 0 "3" 'Down Tab Right Enter Tab Right Enter Down Enter' "${imenu[@]}"
+box "inputmenu Cancel" 1 "" 'Tab Right Right Enter' "${imenu[@]}"
+run box --headless --keys Right --screen "${imenu[@]}"
+[[ $out == *"OK Rename Cancel"* ]] || fail "inputmenu has its Rename button" "$out"
+
+# The edit box: a field a line; Enter makes a new line below, Ctrl+Y takes
+# one away, Up and Down past the fields scroll; OK answers with the lines
+# (the file itself stays as it was); control bytes are blanks.
+printf 'first line\nsecond\tx\nthird\n' >"$tmp/edit.txt"
+seq 1 30 >"$tmp/edit30"
+edit=(--editbox "$tmp/edit.txt" 10 40)
+box "editbox as given" 0 $'first line\nsecond  x\nthird\n' 'Tab Enter' "${edit[@]}"
+box "editbox typed" 0 $'first line!\nsecond  x\nthird\n' 'End str:! Tab Enter' "${edit[@]}"
+box "editbox a line added at the end" 0 $'first line\nsecond  x\nthird\nfourth\n' 'Down Down Down str:fourth Tab Enter' "${edit[@]}"
+box "editbox Enter makes a line" 0 $'first line\nnew\nsecond  x\nthird\n' 'Enter str:new Tab Enter' "${edit[@]}"
+box "editbox Ctrl+Y takes one away" 0 $'first line\nthird\n' 'Down C-y Tab Enter' "${edit[@]}"
+box "editbox Cancel" 1 "" 'str:x Tab Right Enter' "${edit[@]}"
+box "editbox Escape" 255 "" 'str:x Esc' "${edit[@]}"
+box "editbox scrolls down" 0 "$(seq 1 5; echo 6x; seq 7 30)"$'\n' 'Down Down Down Down Down str:x Tab Enter' --editbox "$tmp/edit30" 10 40
+box "editbox pages and scrolls back" 0 "$(echo 1z; seq 2 4; echo 5y; seq 6 30)"$'\n' 'PgDn str:y Up Up Up Up Up str:z Tab Enter' --editbox "$tmp/edit30" 10 40
+check "editbox leaves its file" $'first line\nsecond\tx\nthird' "$(<"$tmp/edit.txt")"
+run box --editbox "$tmp/edit30" 10 40 --headless --keys 'PgDn Down' --screen
+[[ $out == *"│5 "*"│8 "* && $out != *"│4 "* && $out != *"│9 "* ]] || fail "editbox shows the lines from the top one" "$out"
+printf 'bell\a and \033[2J\n' >"$tmp/ctl.txt"
+run box --editbox "$tmp/ctl.txt" 0 0 --headless --keys Right --screen
+[[ $out == *"│bell  and  [2J "* ]] || fail "editbox: control bytes are blanks" "$out"
+run box --editbox "$tmp/none" 10 40 --headless
+[[ $rc == 255 && $err == *"--editbox: cannot read"* ]] || fail "editbox of a missing file" "$rc $err"
+run box --editbox "$tmp/edit.txt" 0 0 --keys 'str:A Tab Enter'
+check "editbox answers on standard error" $'0 first lineA\nsecond  x\nthird' "$rc $err"
+
+# The directory selection: Enter goes into the lit directory (or up), OK
+# answers with the one shown; a path that is not there starts at the
+# nearest directory above it.
+mkdir -p "$tmp/dirs/alpha/inner" "$tmp/dirs/beta" "$tmp/dirs/"$'bad\033[2Jname' && touch "$tmp/dirs/file.txt"
+box "dselect as given" 0 "$tmp/dirs" 'Tab Enter' --dselect "$tmp/dirs/" 0 0
+box "dselect into one" 0 "$tmp/dirs/alpha" 'Down Enter Tab Enter' --dselect "$tmp/dirs" 0 0
+box "dselect two down" 0 "$tmp/dirs/alpha/inner" 'Down Enter Down Enter Tab Enter' --dselect "$tmp/dirs" 0 0
+box "dselect down and up" 0 "$tmp/dirs" 'Down Enter Enter Tab Enter' --dselect "$tmp/dirs" 0 0
+box "dselect from a missing path" 0 "$tmp/dirs/beta" 'Tab Enter' --dselect "$tmp/dirs/beta/no/such" 0 0
+box "dselect Cancel" 1 "" 'Tab Right Enter' --dselect "$tmp/dirs" 0 0
+box "dselect Escape" 255 "" 'Esc' --dselect "$tmp/dirs" 0 0
+run box --dselect "$tmp/dirs" 0 0 --headless --keys 'Down Enter' --screen
+[[ $out == *"│ $tmp/dirs/alpha "* && $out == *"││inner "* && $out != *"file.txt"* ]] ||
+  fail "dselect shows the directory and its subdirectories" "$out"
+run box --dselect "$tmp/dirs" 0 0 --headless --keys 'Right' --screen
+[[ $out == *"││bad [2Jname "* ]] || fail "dselect: no control byte of a name shown" "$out"
 
 # UTF-8 in and out where the shell speaks it: texts, tags and what is
 # typed; a character the code page lacks is an error that names it.
@@ -202,12 +365,13 @@ for c in "${cases[@]}"; do
   env "$env" "$cdf" box --yesno Sure? 0 0 --keys "$keys" >/dev/null 2>&1
   check "$env with $keys" "$want" "$?"
 done
-env DIALOG_ERROR=7 "$cdf" box --treeview x 0 0 >/dev/null 2>&1
+env DIALOG_ERROR=7 "$cdf" box --mixedgauge x 0 0 >/dev/null 2>&1
 check "DIALOG_ERROR" 7 "$?"
 
 # Errors: dialog's error code at once, the option named.
 errors=(
-  "not supported: --treeview|--treeview Tree 0 0 0"
+  "not supported: --mixedgauge|--mixedgauge Tree 0 0 0"
+  "--treeview: the depth 'x' of 'a' is no number|--treeview T 0 0 2 a A on x"
   "not supported: --bogus|--msgbox Hi 0 0 --bogus"
   "--msgbox expects TEXT HEIGHT WIDTH (2 arguments given)|--msgbox Hi 0"
   "--menu expects|--menu Pick 0 0 3 a"
@@ -268,7 +432,10 @@ boxes=(
   "--passwordbox PIN 0 0" "--menu Pick 0 0 3 a Apple b Banana" "--checklist Pick 0 0 3 a Apple on b Banana off"
   "${radio[*]}" "--textbox $tmp/notes.txt 0 0" "--calendar Day 0 0 1 2 2026" "--timebox At 0 0"
   "--form F 0 0 2 Name: 1 1 Ann 1 7 10 20" "--gauge Copying 0 0 30" "--fselect $tmp 14 50"
-  "--progressbox Building 12 50" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
+  "--progressbox Building 12 50" "--pause P 0 0 5" "--programbox P 10 40" "--prgbox P ls 10 40"
+  "--tailbox $tmp/notes.txt 10 40" "${tree[*]}" "--buildlist P 0 0 3 a A on b B off"
+  "--dselect $tmp 10 50" "--editbox $tmp/notes.txt 10 50"
+  "--inputmenu N 0 0 2 a A b B" "--mixedform F 0 0 1 Pass: 1 1 x 1 7 10 20 1" "--rangebox V 0 0 0 11 5"
 )
 for b in "${boxes[@]}"; do
   read -ra argv <<<"$b"
@@ -322,10 +489,40 @@ if command -v tmux >/dev/null; then
   term textbox "indented" "Tab Enter" 0 "" --textbox "$tmp/notes.txt" 0 0
   term calendar "12/24/2026" "+ Enter" 0 "25/12/2026" --calendar When 0 0 24 12 2026
   term timebox "09:05:00" "Enter" 0 "09:05:00" --timebox At 0 0 9 5 0
+  term pause "│OK Cancel│" "" 0 "" --pause Wait 0 0 1  # runs out by itself
+  term "pause Cancel" "│OK Cancel│" "Right Enter" 1 "" --pause Wait 0 0 60
   term form "Town:" "Tab str:Oslo Enter" 0 $'Ann\nOslo' "${form[@]}"
   term rangebox "(0 to 11)" "BSpace str:7 Enter" 0 "7" --rangebox Volume 0 0 0 11 5
   term passwordform "PIN:" "str:42 Enter" 0 "42" --passwordform PIN 0 0 1 PIN: 1 1 "" 1 6 8 8
   term fselect "BETA.TXT" "Tab Down Enter" 0 "$tmp/files/beta.txt" --fselect "$tmp/files/" 0 0
+  term dselect "alpha" "Down Enter Tab Enter" 0 "$tmp/dirs/alpha" --dselect "$tmp/dirs" 0 0
+  term editbox "second" "str:A Down Enter str:B Tab Enter" 0 $'first lineA\nsecond  x\nB\nthird' "${edit[@]}"
+  # Interrupted in the terminal: the terminal restored, no directory left.
+  rm -rf "$tmp/boxtmp" "$tmp/rc" "$tmp/pid" && mkdir -p "$tmp/boxtmp"
+  tm kill-session -t t 2>/dev/null || true
+  tm -f /dev/null new-session -d -s t -x 80 -y 25 \
+    "sh -c 'echo \$\$ >\"$tmp/pid\"; TMPDIR=\"$tmp/boxtmp\" exec \"$cdf\" box --msgbox Waiting 0 0'; echo \$? >'$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"
+  wait_for "│ Waiting" || fail "terminal SIGINT: the box is shown" "$(pane)"
+  kill -INT "$(cat "$tmp/pid")"
+  wait_file "$tmp/rc" || fail "terminal SIGINT: the box ends" "$(pane)"
+  check "terminal SIGINT exit" 130 "$(cat "$tmp/rc" 2>/dev/null)"
+  check "terminal SIGINT: no directory left" "" "$(ls -A "$tmp/boxtmp")"
+  check "terminal SIGINT restored" "0 1" "$(tm display-message -p -t t '#{alternate_on} #{cursor_flag}')"
+  # The tail box follows its file as it grows.
+  seq 1 5 >"$tmp/grows"
+  rm -f "$tmp/rc"
+  tm kill-session -t t 2>/dev/null || true
+  tm -f /dev/null new-session -d -s t -x 80 -y 25 \
+    "'$cdf' box --tailbox '$tmp/grows' 10 40; echo \$? >'$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"
+  wait_for "│ 5 " || fail "terminal tailbox shows the file" "$(pane)"
+  echo "a new line" >>"$tmp/grows"
+  wait_for "│ a new line" || fail "terminal tailbox follows the file" "$(pane)"
+  rm "$tmp/grows" && echo "rotated" >"$tmp/grows"  # a new file in its place shows from its start
+  wait_for "│ rotated" || fail "terminal tailbox follows a new file" "$(pane)"
+  grep -q "│ a new line" <<<"$(pane)" && fail "terminal tailbox: the old lines go with a new file" "$(pane)"
+  tm send-keys -t t Enter
+  wait_file "$tmp/rc" || fail "terminal tailbox ends" "$(pane)"
+  check "terminal tailbox exit" 0 "$(cat "$tmp/rc" 2>/dev/null)"
   # The gauge follows what a script writes into it.
   mkfifo "$tmp/feed"
   rm -f "$tmp/rc"

@@ -141,7 +141,7 @@ done
 printf '%s\r\n' "${E}${E}PH" "${E}TEXT" '"Hi"' "${E}Exit" "${E}CHECKBOX" '"Ok"' "$E$E" >"$tmp/ph.cdf"
 run run "$tmp/ph.cdf" PH --keys Esc
 check "run without a phantom item" 'key=27
-1 1 0 "\0\0"
+1 1 0 ""
 2 5 0 ""' "${out%$'\n'}"
 run run "$tmp/ph.cdf" PH --value 3=x --keys Esc
 check "--value beyond the items made" "2 cdf run: --value 3: the module has 2 items" "$rc $err"

@@ -20,7 +20,7 @@ run run "$tmp/t.cdf" FORM --var Ann --var 'B\x42' --keys "End str:ny Enter Space
 check "form output" 'key=0
 1 3 0 "Johnny\r"
 2 5 1 ""
-3 1 0 "\0\0"
+3 1 0 ""
 4 10 0 ""
 ' "$out"
 check "form rc" 0 "$rc"

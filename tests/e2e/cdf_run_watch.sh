@@ -17,7 +17,7 @@ version "Version one" >"$tmp/w.cdf"
 run run --watch "$tmp/w.cdf" DLG --keys "str:Al" --screen
 # Headless: the screen as the keys ran out, then the Escapes that follow end
 # the dialog and the watch.
-[[ $out == *"Version one"*"Name Al"* && $out == *$'key=27\n1 1 0 "\\0\\0"\n2 3 0 "\\r"\n3 10 0 ""\n' ]] ||
+[[ $out == *"Version one"*"Name Al"* && $out == *$'key=27\n1 1 0 ""\n2 3 0 "\\r"\n3 10 0 ""\n' ]] ||
   fail "headless watch run" "$out"
 check "headless watch rc" 1 "$rc"
 
@@ -40,7 +40,7 @@ if command -v tmux >/dev/null; then
   wait_file "$tmp/rc"
   check "watch exit" 0 "$(cat "$tmp/rc" 2>/dev/null)"
   check "watch results" 'key=0
-1 1 0 "\0\0"
+1 1 0 ""
 2 3 0 "Bo\r"
 3 10 0 ""' "$(cat "$tmp/out")"
   check "terminal restored" "0 1" "$(tm display-message -p -t t '#{alternate_on} #{cursor_flag}')"

@@ -48,7 +48,7 @@ John
 # --json: the key and every item, texts as --print gives them.
 runp run "$tmp/ask.cdf" ASK --value 2='Zoë "Z"' --value '5=\r####' --no-store --keys "C-Enter" --json
 check "--json" '{"key": 10, "items": [
-  {"number": 1, "type": "text", "value": 0, "text": "", "entry": "\u0000\u0000"},
+  {"number": 1, "type": "text", "value": 0, "text": "", "entry": ""},
   {"number": 2, "type": "edit", "value": 0, "text": "Zoë \"Z\"", "entry": "Zoë \"Z\"\r"},
   {"number": 3, "type": "menu", "value": 1, "text": "Yes", "entry": ""},
   {"number": 4, "type": "checkbox", "value": 0, "text": "no", "entry": ""},

@@ -62,5 +62,49 @@ TEST(ExitUndo, AForgottenModeIsLeftAndTheSignalsAreTheirOwnAgain) {
   EXPECT_EQ(remember_mode(dir.file("MISSING")), -1);
 }
 
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// A private directory of many files (more than one read of its entries
+// holds) is gone after a signal or an exit; one forgotten stays.
+TEST(ExitUndo, ARememberedDirectoryGoesWithItsFilesOnEveryEnding) {
+  testing::TempDir dir;
+  auto fill = [&](const std::string& sub) {
+    const std::string d = dir.file(sub);
+    ::mkdir(d.c_str(), 0700);
+    for (int i = 0; i < 300; ++i) dir.write(sub + "/FILE" + std::to_string(i) + ".CDF", "x");
+    return d;
+  };
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    const std::string d = fill("RUN");
+    EXPECT_EXIT(
+        {
+          remember_directory(d);
+          std::raise(sig);
+        },
+        ::testing::KilledBySignal(sig), "")
+        << sig;
+    EXPECT_FALSE(exists(d)) << sig;
+  }
+  const std::string d = fill("RUN");
+  EXPECT_EXIT(
+      {
+        remember_directory(d);
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_FALSE(exists(d));
+  const std::string kept = fill("KEPT");
+  EXPECT_EXIT(
+      {
+        forget_directory(remember_directory(kept));
+        std::raise(SIGTERM);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_TRUE(exists(kept + "/FILE0.CDF"));
+}
+
 }  // namespace
 }  // namespace cdfkit::platform

@@ -517,3 +517,44 @@ TEST_F(IdleWaits, AHeldButtonIsWaitedForWithoutPolling) {
 
 }  // namespace
 }  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// The wait with a deadline: the limit's key comes once the clock has run
+// past the limit with no input, counted afresh after each key and after the
+// limit itself; none once it is taken away.
+TEST_F(InputTest, AnInputLimitHandsOnItsKeyAfterSoLongWithoutInput) {
+  host().set_escape_when_done(false);
+  host().set_time(1000);
+  setinputlimit(2, kKeyEsc, 0);
+  EXPECT_NEAR(inputlimitleft(), 2.0, 1e-6);
+  host().wait(1.5);
+  host().key('a');
+  host().wait(1.5);  // 1.5 s since 'a': not yet
+  host().key('b');
+  Event e = next();
+  EXPECT_EQ(e.key, 'a');
+  e = next();
+  EXPECT_EQ(e.key, 'b');
+  EXPECT_FALSE(inputlimitreached());
+  const double before = platform::timer();
+  e = next();  // nothing more: the limit
+  EXPECT_EQ(e.key, kKeyEsc);
+  EXPECT_EQ(e.event, kEventKey);
+  EXPECT_TRUE(inputlimitreached());
+  EXPECT_NEAR(platform::timer() - before, 2.0, 0.05);
+  setinputlimit(1, 0, kScanF12);  // a tick, and counted again from it
+  const double start = platform::timer();
+  EXPECT_EQ(next().scan, kScanF12);
+  EXPECT_EQ(next().scan, kScanF12);
+  EXPECT_NEAR(platform::timer() - start, 2.0, 0.05);
+  setinputlimit(0, kKeyEsc, 0);
+  EXPECT_EQ(inputlimitleft(), -1);
+  host().key('d');
+  EXPECT_EQ(next().key, 'd');
+  EXPECT_FALSE(inputlimitreached());
+}
+
+}  // namespace
+}  // namespace cdfkit

@@ -57,9 +57,13 @@ TEST(BoxArguments, Faults) {
     std::string message;
   };
   const Case cases[] = {
-      {{"--treeview", "T", "0", "0", "0"}, "not supported: --treeview"},
+      {{"--mixedgauge", "T", "0", "0", "0"}, "not supported: --mixedgauge"},
       {{"--msgbox", "Hi", "0", "0", "--frobnicate"}, "not supported: --frobnicate"},
       {{"--msgbox", "Hi", "0"}, "--msgbox expects TEXT HEIGHT WIDTH (2 arguments given)"},
+      {{"--timeout", "-1", "--msgbox", "Hi", "0", "0"},
+       "--timeout: '-1' is no number of seconds from 0 to 86400"},
+      {{"--timeout", "2s", "--msgbox", "Hi", "0", "0"},
+       "--timeout: '2s' is no number of seconds from 0 to 86400"},
       {{"--inputbox", "Hi", "0", "0", "a", "b"},
        "--inputbox expects TEXT HEIGHT WIDTH [INIT] (5 arguments given)"},
       {{"--checklist", "Hi", "0", "0", "3", "a", "b"},
@@ -162,6 +166,44 @@ TEST(BoxArguments, AFurtherBoxEndsThisOne) {
   ASSERT_TRUE(read_box_arguments({"--msgbox", "--", "--and-widget", "0", "0"}, a, error, &rest, &next));
   EXPECT_EQ(next, BoxNext::kNone);
   EXPECT_EQ(a.args[0], "--and-widget");
+}
+
+}  // namespace
+}  // namespace cdfkit::tools
+
+namespace cdfkit::tools {
+namespace {
+
+// The counts of the boxes whose first argument may be left out, and of the
+// tree view's groups of four.
+TEST(BoxArguments, OptionalLeadingArgumentsAndGroupsOfFour) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{"--prgbox", "ls", "10", "40"}, true},
+      {{"--prgbox", "Files", "ls", "10", "40"}, true},
+      {{"--prgbox", "10", "40"}, false},
+      {{"--programbox", "10", "40"}, true},
+      {{"--programbox", "Out", "10", "40"}, true},
+      {{"--pause", "Wait", "0", "0"}, false},
+      {{"--pause", "Wait", "0", "0", "5"}, true},
+      {{"--treeview", "T", "0", "0", "3", "a", "A", "on", "0"}, true},
+      {{"--treeview", "T", "0", "0", "3", "a", "A", "on"}, false},
+      {{"--inputmenu", "T", "0", "0", "3", "a", "A", "b", "B"}, true},
+      {{"--timeout", "5", "--tailbox", "f", "0", "0"}, true},
+  };
+  for (const Case& c : cases) {
+    BoxArguments a;
+    std::string error;
+    EXPECT_EQ(read_box_arguments(c.args, a, error), c.ok)
+        << c.args[0] << " " << c.args.size() << ": " << error;
+  }
+  BoxArguments a;
+  std::string error;
+  ASSERT_TRUE(read_box_arguments({"--timeout", "7", "--msgbox", "Hi", "0", "0"}, a, error));
+  EXPECT_EQ(a.timeout, 7);
 }
 
 }  // namespace
