@@ -113,7 +113,6 @@ bool existing_file(const char* command, const std::string& file, std::string& ho
 bool open_existing(const char* command, const std::string& file) {
   std::string host;
   if (!existing_file(command, file, host)) return false;
-  set_progerror_sink([command](const bstr& m) { report(command, m); });
   reset_toolkit();
   CdfTextError error;
   if (!open_definition(file, &error)) {
@@ -216,7 +215,6 @@ void start_screen(const std::string& file, i16 desktop) {
 
 int end_command(int code) {
   reset_toolkit();
-  set_progerror_sink(nullptr);
   if (std::fflush(stdout) != 0) return 2;
   return code;
 }

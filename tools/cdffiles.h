@@ -33,10 +33,11 @@ bool open_definition(const std::string& file, CdfTextError* error = nullptr);
 // form), when the file cannot be read.
 bool definition_bytes(const std::string& host, bstr& bytes, CdfTextError& error);
 
-// Opens an existing file in slot 0, with the toolkit's reports going to stderr
-// as "cdf COMMAND: MESSAGE". Opening would create a missing file, which a
-// command that only reads (or a mistyped name) must never do, so a missing
-// file or one that is no regular file is reported and false returned.
+// Opens an existing file in slot 0 from a toolkit as at program start (the
+// caller's report sink kept: a command holds a scope of reports_on_stderr).
+// Opening would create a missing file, which a command that only reads (or a
+// mistyped name) must never do, so a missing file or one that is no regular
+// file is reported as "cdf COMMAND: FILE: PROBLEM" and false returned.
 bool open_existing(const char* command, const std::string& file);
 
 // open_existing, then the whole file into `text`.
@@ -71,8 +72,9 @@ void start_screen(const std::string& file, i16 desktop);
 // setstandardslot(-1) once the dialog has run.
 void open_standard_file(const std::string& file);
 
-// Closes the definition files, drops the report sink and flushes standard
-// output. Returns `code`, or 2 when the output could not be written.
+// Closes the definition files and flushes standard output (the report sink
+// is the caller's scope's to give back). Returns `code`, or 2 when the
+// output could not be written.
 int end_command(int code);
 
 }  // namespace cdfkit::tools

@@ -55,6 +55,7 @@ int run_colors(const std::vector<std::string>& argv) {
   if (operands.empty() || operands.size() > 2)
     return usage_error("expected a file and an optional list", kUsage);
   const std::string& file = operands[0];
+  const ProgerrorScope told(reports_on_stderr("colors"));
   if (!open_existing("colors", file)) return end_command(2);
 
   bstr list;

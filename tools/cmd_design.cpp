@@ -131,6 +131,7 @@ int run_design(const std::vector<std::string>& argv) {
   const bstr name = args.operands[1];
   if (name.empty() || name.find_first_of(" \r\n\x1b") != bstr::npos)
     return usage_error("'" + name + "' is no module name", kUsage);
+  const ProgerrorScope told(reports_on_stderr("design"));
   if (!open_existing("design", file)) return end_command(2);
   if (!designable(name)) return end_command(2);
 

@@ -573,6 +573,7 @@ int run_run(const std::vector<std::string>& argv) {
   if (run.watch) return run_watching(options, run);
   const std::string& file = run.operands[0];
   const bstr& name = run.operands[1];
+  const ProgerrorScope told(reports_on_stderr("run"));
   if (!open_existing("run", file)) return end_command(failed(2));
   cdfstate().nostore = run.nostore;
 

@@ -78,6 +78,7 @@ int run_select(const std::vector<std::string>& argv) {
 
   const bstr standard = programdir() + "DWXDEMO.CDF";
   const std::string file = cdffile.empty() ? std::string(standard) : cdffile;
+  const ProgerrorScope told(reports_on_stderr("select"));
   if (!open_existing("select", file)) return end_command(2);
   if (!cdffile.empty()) {
     auto& cdf = cdfstate();
