@@ -11,6 +11,7 @@
 #include "cdf/dialogengine.h"
 #include "dialog/messages.h"
 #include "fields/editfield.h"
+#include "fields/fieldstate.h"
 #include "menu/menustate.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
