@@ -1,6 +1,7 @@
 #include "screen/input.h"
 
 #include "platform/pc.h"
+#include "screen/progerror.h"
 #include "support/screen_fixture.h"
 
 namespace cdfkit {
@@ -397,7 +398,7 @@ TEST_F(InputTest, ProgerrorOnTheScreen) {
   EXPECT_FALSE(platform::key_waiting());
 
   bstr got;
-  set_progerror_sink([&](const bstr& m) { got = m; });
+  const ProgerrorScope sink([&](const bstr& m) { got = m; });
   progerror("to the sink");
   EXPECT_EQ(got, "to the sink");
   EXPECT_EQ(host().row_text(6).substr(0, 5), "     ");

@@ -246,7 +246,7 @@ TEST_F(ToolkitInit, MissingFilesAreReportedByTheirNames) {
     reset_toolkit();
     platform::pc().video.adapter = c.adapter;
     reports.clear();
-    set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
+    const ProgerrorScope sink([this](const bstr& m) { reports.push_back(m); });
     Result r = init("APP.CDF");
     const std::string what = std::to_string(c.adapter) + (c.deffile ? " file" : " none");
     if (c.reported.size() == 2) {  // a start and an end: the full path looked for
