@@ -113,7 +113,6 @@ bool existing_file(const char* command, const std::string& file, std::string& ho
 bool open_existing(const char* command, const std::string& file) {
   std::string host;
   if (!existing_file(command, file, host)) return false;
-  set_progerror_sink([command](const bstr& m) { report(command, m); });
   reset_toolkit();
   CdfTextError error;
   if (!open_definition(file, &error)) {
@@ -197,9 +196,13 @@ void load_display_colours(const std::string& file) {
 }
 
 void open_standard_file(const std::string& file) {
+  auto& cdf = cdfstate();
+  if (cdf.cdffile(MAXCDF) != 0) {
+    setstandardslot(MAXCDF);
+    return;
+  }
   std::string other;
   if (!beside_program("DWXDEMO.CDF", file, other)) return;
-  auto& cdf = cdfstate();
   cdf.CDFno = MAXCDF;
   open_definition(other);
   cdf.CDFno = 0;
@@ -216,9 +219,29 @@ void start_screen(const std::string& file, i16 desktop) {
 
 int end_command(int code) {
   reset_toolkit();
-  set_progerror_sink(nullptr);
   if (std::fflush(stdout) != 0) return 2;
   return code;
 }
+
+ScreenRun run_on_screen(const char* command, const InteractiveOptions& options, const std::string& file,
+                        i16 desktop, const std::function<void()>& body) {
+  // Reports wait until the screen has given the terminal back.
+  HeldReports reports(command);
+  open_standard_file(file);
+  const i32 unwritten_before = cdfstate().unwritten;
+  ScreenRun run;
+  run.code = run_interactive(options, [&] {
+    start_screen(file, desktop);
+    body();
+    return 0;
+  });
+  setstandardslot(-1);
+  reports.report_all();
+  run.reported = !reports.empty();
+  run.unwritten = cdfstate().unwritten != unwritten_before;
+  return run;
+}
+
+int end_command(const ScreenRun& run, int code) { return end_command(run.unwritten ? 2 : code); }
 
 }  // namespace cdfkit::tools

@@ -10,9 +10,11 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "startup/interactive.h"
 #include "util/basic.h"
 #include "util/cdftext.h"
 
@@ -33,10 +35,11 @@ bool open_definition(const std::string& file, CdfTextError* error = nullptr);
 // form), when the file cannot be read.
 bool definition_bytes(const std::string& host, bstr& bytes, CdfTextError& error);
 
-// Opens an existing file in slot 0, with the toolkit's reports going to stderr
-// as "cdf COMMAND: MESSAGE". Opening would create a missing file, which a
-// command that only reads (or a mistyped name) must never do, so a missing
-// file or one that is no regular file is reported and false returned.
+// Opens an existing file in slot 0 from a toolkit as at program start (the
+// caller's report sink kept: a command holds a scope of reports_on_stderr).
+// Opening would create a missing file, which a command that only reads (or a
+// mistyped name) must never do, so a missing file or one that is no regular
+// file is reported as "cdf COMMAND: FILE: PROBLEM" and false returned.
 bool open_existing(const char* command, const std::string& file);
 
 // open_existing, then the whole file into `text`.
@@ -67,12 +70,32 @@ void start_screen(const std::string& file, i16 desktop);
 
 // The toolkit's standard modules (message boxes, "SYNTAXERR", "COLORDLG")
 // for a command on `file`: from `file` when it holds them, else from the
-// demonstration's DWXDEMO.CDF beside cdf, opened in the last slot. Undo with
-// setstandardslot(-1) once the dialog has run.
+// demonstration's DWXDEMO.CDF beside cdf, opened in the last slot (once: a
+// second call finds it open). Undo with setstandardslot(-1) once the dialog
+// has run.
 void open_standard_file(const std::string& file);
 
-// Closes the definition files, drops the report sink and flushes standard
-// output. Returns `code`, or 2 when the output could not be written.
+// What a command's run on the screen left.
+struct ScreenRun {
+  int code = 0;            // run_interactive's: 0 when the screen ran
+  bool reported = false;   // the toolkit reported faults (told on stderr)
+  bool unwritten = false;  // a write-back of the run did not land
+};
+
+// The run of an interactive command on `file` (open in slot 0): the standard
+// file opened, the screen started in colour set `desktop` and `body` run on
+// it as `options` ask, the toolkit's reports held meanwhile and told, as
+// "cdf COMMAND: MESSAGE", once the terminal is back, and the standard slot
+// given up.
+ScreenRun run_on_screen(const char* command, const InteractiveOptions& options, const std::string& file,
+                        i16 desktop, const std::function<void()>& body);
+
+// Closes the definition files and flushes standard output (the report sink
+// is the caller's scope's to give back). Returns `code`, or 2 when the
+// output could not be written.
 int end_command(int code);
+// end_command after a run on the screen: 2 when a write-back of the run did
+// not land (what was to be kept was not: no success), else `code`.
+int end_command(const ScreenRun& run, int code);
 
 }  // namespace cdfkit::tools

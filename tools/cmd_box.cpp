@@ -2068,6 +2068,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
                  std::strerror(errno));
     return false;
   }
+  const ProgerrorScope told(reports_on_stderr("box"));
   if (!open_existing("box", file.path())) {
     end_command(0);
     return false;

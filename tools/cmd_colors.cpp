@@ -55,6 +55,7 @@ int run_colors(const std::vector<std::string>& argv) {
   if (operands.empty() || operands.size() > 2)
     return usage_error("expected a file and an optional list", kUsage);
   const std::string& file = operands[0];
+  const ProgerrorScope told(reports_on_stderr("colors"));
   if (!open_existing("colors", file)) return end_command(2);
 
   bstr list;
@@ -82,24 +83,18 @@ int run_colors(const std::vector<std::string>& argv) {
     return end_command(2);
   }
 
-  HeldReports reports("colors");
-  const i32 unwritten_before = cdfstate().unwritten;
   i16 key = 0;
-  int rc = run_interactive(options, [&] {
-    start_screen(file, kDesktop);
+  const ScreenRun run = run_on_screen("colors", options, file, kDesktop, [&] {
     WindowRec w;
     w.style = kStyle;
     i16 colour = kColour;
     key = colordlg(w, list, kCellChar, colour);
-    return 0;
   });
-  setstandardslot(-1);
-  reports.report_all();
-  if (rc != 0) return end_command(rc);
-  if (key == 0 && !reports.empty()) return end_command(2);  // the dialog could not run
+  if (run.code != 0) return end_command(run.code);
+  if (key == 0 && run.reported) return end_command(2);  // the dialog could not run
   std::printf("key=%d\n", key);
   // Colours chosen and not kept: no success.
-  return end_command(cdfstate().unwritten != unwritten_before ? 2 : 0);
+  return end_command(run, 0);
 }
 
 const RegisterCommand colors_cmd({"colors", "change the colours of a colour list with the colour dialog",

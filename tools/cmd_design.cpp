@@ -131,25 +131,17 @@ int run_design(const std::vector<std::string>& argv) {
   const bstr name = args.operands[1];
   if (name.empty() || name.find_first_of(" \r\n\x1b") != bstr::npos)
     return usage_error("'" + name + "' is no module name", kUsage);
+  const ProgerrorScope told(reports_on_stderr("design"));
   if (!open_existing("design", file)) return end_command(2);
   if (!designable(name)) return end_command(2);
 
-  HeldReports reports("design");
-  open_standard_file(file);
-  const i32 unwritten_before = cdfstate().unwritten;
   StrArray lines, comments;
   i16 end = kDesignNoChange;
-  int rc = run_interactive(options, [&] {
-    start_screen(file, kDesignDesktop);
-    end = designdialog(name, kColour, lines, comments);
-    return 0;
-  });
-  setstandardslot(-1);
-  reports.report_all();
-  if (rc != 0) return end_command(rc);
+  const ScreenRun run = run_on_screen("design", options, file, kDesignDesktop,
+                                      [&] { end = designdialog(name, kColour, lines, comments); });
+  if (run.code != 0) return end_command(run.code);
   if (args.has("--print")) print_module(name, lines, comments);
-  if (cdfstate().unwritten != unwritten_before) return end_command(2);
-  return end_command(end == kDesignUnsaved ? 1 : 0);
+  return end_command(run, end == kDesignUnsaved ? 1 : 0);
 }
 
 const RegisterCommand design_cmd({"design", "lay out and edit a dialog module in the dialog designer",

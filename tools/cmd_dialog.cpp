@@ -122,6 +122,7 @@ int run_check(const std::vector<std::string>& argv) {
   if (parsed.has("--menu") && args.size() < 2)
     return usage_error("expected the menu modules to check", kCheckUsage);
   bstr text;
+  const ProgerrorScope told(reports_on_stderr("check"));
   if (!read_existing("check", args[0], text)) return end_command(2);
   const bool json = parsed.has("--json");
   FILE* out = json ? nullptr : stdout;
@@ -182,6 +183,7 @@ int run_compile(const std::vector<std::string>& argv) {
   const std::vector<std::string>& args = a.operands;
   if (args.size() != 2) return usage_error("expected a CDF file and a module name", kCompileUsage);
   bstr text;
+  const ProgerrorScope told(reports_on_stderr("compile"));
   if (!read_existing("compile", args[0], text)) return end_command(2);
   Compiled c = compile_module(args[0], text, args[1], stderr);
   if (!c.found) return end_command(1);

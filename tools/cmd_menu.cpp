@@ -80,6 +80,7 @@ long depth(const StrArray& lines) {
 
 int print_tree(const std::string& file, const bstr& name) {
   bstr text;
+  const ProgerrorScope told(reports_on_stderr("menu"));
   if (!read_existing("menu", file, text)) return end_command(2);
   MenuModule m = build_menu_module(file, text, name, stderr);
   if (!m.found) return end_command(1);
@@ -99,6 +100,7 @@ int print_tree(const std::string& file, const bstr& name) {
 }
 
 int run_module(const std::string& file, const bstr& name, bool once, const InteractiveOptions& options) {
+  const ProgerrorScope told(reports_on_stderr("menu"));
   if (!open_existing("menu", file)) return end_command(2);
   // Reports wait until the menu has given the terminal back.
   HeldReports reports("menu");

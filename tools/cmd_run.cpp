@@ -232,21 +232,14 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
                  name.c_str());
     return end_command(2);
   }
-  HeldReports reports("run");
-  open_standard_file(file);
-  const i32 unwritten_before = cdfstate().unwritten;
   i16 key = 0;
-  int rc = run_interactive(options, [&] {
-    start_screen(file, kDesktop);
+  const ScreenRun run = run_on_screen("run", options, file, kDesktop, [&] {
     WindowRec w;
     w.style = kStyle;
     i16 colour = kColour;
     key = runmultientry(w, name, colour);
-    return 0;
   });
-  setstandardslot(-1);
-  reports.report_all();
-  if (rc != 0) return end_command(rc);
+  if (run.code != 0) return end_command(run.code);
   std::printf("key=%d\n", key);
   StrArray values, comments;
   i32 startpos = 0, endpos = 0;
@@ -255,7 +248,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
     for (long i = 1; i <= values.ubound(); ++i)
       std::printf("%ld %s\n", i, printed_literal(values(i)).c_str());
   }
-  return end_command(cdfstate().unwritten != unwritten_before ? 2 : 0);
+  return end_command(run, 0);
 }
 
 // What a dialog left for the printing: its key, items, labels and values.
@@ -582,6 +575,7 @@ int run_run(const std::vector<std::string>& argv) {
   if (run.watch) return run_watching(options, run);
   const std::string& file = run.operands[0];
   const bstr& name = run.operands[1];
+  const ProgerrorScope told(reports_on_stderr("run"));
   if (!open_existing("run", file)) return end_command(failed(2));
   cdfstate().nostore = run.nostore;
 
@@ -619,28 +613,19 @@ int run_run(const std::vector<std::string>& argv) {
   for (std::size_t i = 0; i < run.variables.size(); ++i)
     variables(static_cast<long>(i) + 1) = run.variables[i];
 
-  // Reports wait until the dialog has given the terminal back.
-  HeldReports reports("run");
-  open_standard_file(file);
-  const i32 unwritten_before = cdfstate().unwritten;
-  int rc = run_interactive(options, [&] {
-    start_screen(file, kDesktop);
+  const ScreenRun screen = run_on_screen("run", options, file, kDesktop, [&] {
     result.items.redim(0, 0);
     result.items(0).win.style = kStyle;
     result.key = run_dialog(result, name, variables, run);
-    return 0;
   });
-  setstandardslot(-1);
-  reports.report_all();
-  const bool unwritten = cdfstate().unwritten != unwritten_before;
-  if (rc != 0) return end_command(failed(rc));
+  if (screen.code != 0) return end_command(failed(screen.code));
   // Not run: the report above names the module.
   if (result.key == 0 && result.items.ubound() >= 1 &&
       overflowitem(result.items, static_cast<i16>(result.items.ubound())) != 0)
     return end_command(failed(2));
   print_results(run, result);
   // Results that were to be stored and are not: no success.
-  if (unwritten) {
+  if (screen.unwritten) {
     const i16 f = cdfstate().cdffile(0);
     if (f > 0 && !platform::file_writable(f))
       std::fprintf(stderr, "cdf run: the answers were not stored; --no-store runs without writing back\n");

@@ -26,7 +26,6 @@ constexpr const char* kUsage =
 constexpr i16 kColour = 7;   // the dialog colour sets
 constexpr i16 kDesktop = 1;  // the screen behind the dialog
 constexpr i16 kStyle = kCentredDialog;
-constexpr i16 kStandardSlot = MAXCDF;
 
 int run_select(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
@@ -78,23 +77,11 @@ int run_select(const std::vector<std::string>& argv) {
 
   const bstr standard = programdir() + "DWXDEMO.CDF";
   const std::string file = cdffile.empty() ? std::string(standard) : cdffile;
+  const ProgerrorScope told(reports_on_stderr("select"));
   if (!open_existing("select", file)) return end_command(2);
-  if (!cdffile.empty()) {
-    auto& cdf = cdfstate();
-    StrArray found;
-    dirlist(found, standard);
-    if (found.ubound() >= 1) {
-      cdf.CDFno = kStandardSlot;
-      cdfopen(standard);
-      cdf.CDFno = 0;
-      if (cdf.cdffile(kStandardSlot) != 0) setstandardslot(kStandardSlot);
-    }
-  }
-  HeldReports reports("select");
   bstr chosen;
   i16 key = 0;
-  int rc = run_interactive(options, [&] {
-    start_screen(file, kDesktop);
+  const ScreenRun run = run_on_screen("select", options, file, kDesktop, [&] {
     WindowRec at;
     at.row = 2;
     at.col = 7;
@@ -102,13 +89,10 @@ int run_select(const std::vector<std::string>& argv) {
     bstr pattern = spec;
     i16 colour = kColour;
     key = fileselect(at, pattern, chosen, extension, colour);
-    return 0;
   });
-  setstandardslot(-1);
-  reports.report_all();
-  if (rc != 0) return end_command(rc);
+  if (run.code != 0) return end_command(run.code);
   if (key == kKeyEsc || chosen.empty()) {
-    if (key == 0 && !reports.empty()) return end_command(2);  // the dialog could not run
+    if (key == 0 && run.reported) return end_command(2);  // the dialog could not run
     return end_command(1);
   }
   const std::size_t cr = chosen.find('\r');

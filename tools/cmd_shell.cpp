@@ -61,6 +61,7 @@ int add(const std::vector<std::string>& args) {
         "DIR and COMMAND no double quote, TEXT no comma, apostrophe or leading full stop\n");
     return 1;
   }
+  const ProgerrorScope told(reports_on_stderr("shell"));
   if (!open_existing("shell", args[0])) return end_command(2);
   bool reported = false;
   const ProgerrorScope sink([&](const bstr& m) {
@@ -83,6 +84,7 @@ int add(const std::vector<std::string>& args) {
 
 int list(const std::vector<std::string>& args) {
   if (args.size() != 1) return usage_error("expected one CDF file", kListUsage);
+  const ProgerrorScope told(reports_on_stderr("shell"));
   if (!open_existing("shell", args[0])) return end_command(2);
   StrArray lines;
   const long n = shelllines(lines);
@@ -139,6 +141,7 @@ int run(std::vector<std::string> rest) {
   if (operands.size() == 2 && (!number(operands[1], only) || only < 1))
     return usage_error("N is a line of the SHELL module, from 1", kRunUsage);
   const std::string& file = operands[0];
+  const ProgerrorScope told(reports_on_stderr("shell"));
   if (!open_existing("shell", file)) return end_command(2);
   StrArray lines;
   const long n = shelllines(lines);

@@ -60,6 +60,7 @@ int run_list(const std::vector<std::string>& argv) {
   const auto& args = a.operands;
   if (args.size() != 1) return usage_error("expected one CDF file", kListUsage);
   bstr text;
+  const ProgerrorScope told(reports_on_stderr("list"));
   if (!read_existing("list", args[0], text)) return end_command(2);
   StrArray names;
   i32 n = 0;
@@ -87,6 +88,7 @@ int run_show(const std::vector<std::string>& args) {
   if (!output_form(a, kShowUsage, utf8, code)) return code;
   const auto& plain = a.operands;
   if (plain.size() != 2) return usage_error("expected a CDF file and a module name", kShowUsage);
+  const ProgerrorScope told(reports_on_stderr("show"));
   if (!open_existing("show", plain[0])) return end_command(2);
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
@@ -123,6 +125,7 @@ int run_getparm(const std::vector<std::string>& argv) {
   if (args.size() != 2) return usage_error("expected a CDF file and a key", kGetUsage);
   bstr key;
   if (!argument_text(args[1], key, error)) return usage_error(error, kGetUsage);
+  const ProgerrorScope told(reports_on_stderr("getparm"));
   if (!open_existing("getparm", args[0])) return end_command(2);
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
@@ -171,6 +174,7 @@ int run_setparm(const std::vector<std::string>& argv) {
   // A line break or ESC would end the line, or the module, early.
   if ((key + value).find_first_of("\r\n\x1b") != std::string::npos)
     return usage_error("key and value must not hold CR, LF or ESC", kSetUsage);
+  const ProgerrorScope told(reports_on_stderr("setparm"));
   if (!open_existing("setparm", args[0])) return end_command(2);
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;

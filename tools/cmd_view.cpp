@@ -44,6 +44,7 @@ int run_view(const std::vector<std::string>& argv) {
   if (args.size() != 2) return usage_error("expected a file and a module name", kUsage);
   const std::string& file = args[0];
   const bstr& name = args[1];
+  const ProgerrorScope told(reports_on_stderr("view"));
   if (!open_existing("view", file)) return end_command(2);
 
   // Reports wait until the viewer has given the terminal back.

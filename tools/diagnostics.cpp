@@ -28,6 +28,10 @@ void report(const char* command, const bstr& message) {
   std::fprintf(stderr, "cdf %s: %s\n", command, shown(message).c_str());
 }
 
+ProgerrorSink reports_on_stderr(const char* command) {
+  return [command](const bstr& message) { report(command, message); };
+}
+
 void report_all(const char* command, const std::vector<bstr>& reports) {
   print_reports(std::string("cdf ") + command, reports);
 }

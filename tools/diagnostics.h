@@ -34,6 +34,10 @@ std::string shown(const bstr& text);
 std::string shown_host(const std::string& text);
 // A report on stderr, "cdf COMMAND: MESSAGE", MESSAGE shown.
 void report(const char* command, const bstr& message);
+// The toolkit's reports told as `report` tells them, for a command that
+// holds a ProgerrorScope over its work:
+//   const ProgerrorScope told(reports_on_stderr("view"));
+ProgerrorSink reports_on_stderr(const char* command);
 // The toolkit's reports of a run, each told once: the toolkit repeats one at
 // every redraw of what it is about (a missing list module, a faulty menu line).
 void report_all(const char* command, const std::vector<bstr>& reports);

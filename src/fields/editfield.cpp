@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "fields/calcfield.h"
+#include "fields/fieldstate.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/screen.h"

@@ -46,17 +46,6 @@ constexpr int kClassCount = 8;
 // What editfield returns when a calculator field's expression failed.
 constexpr i16 kFieldCalcFailed = -1;
 
-struct FieldState {
-  // The placeholder characters of masks, in code order.
-  bstr maskchars = "#DULBA;CG ";
-  // Cursor position (1-based) in the text, kept between calls.
-  i16 fieldcursor = 1;
-  // True after the last calculator evaluation failed.
-  i16 calcerror = FALSE;
-};
-
-FieldState& fieldstate();
-
 // Edits `text` in the one-row field `win` (row, col, wide; high becomes 1)
 // until a key whose code is in `exitkeys` (key codes, or the scan codes of
 // extended keys), a click outside the field (1), a menu hot key (2) or a

@@ -547,7 +547,7 @@ TEST(CompilerReports, SayWhatWhereAndWhichWord) {
   };
   std::vector<CompileReport> reports;
   std::vector<bstr> shown;
-  set_progerror_sink([&shown](const bstr& m) { shown.push_back(m); });
+  const ProgerrorScope sink([&shown](const bstr& m) { shown.push_back(m); });
   DialogItems items;
   StrArray labels, values;
   compilemodule(lines, items, labels, values, [&reports](const CompileReport& r) { reports.push_back(r); });
@@ -566,7 +566,6 @@ TEST(CompilerReports, SayWhatWhereAndWhichWord) {
   items = DialogItems();
   values = StrArray();
   compilemodule(lines, items, labels, values);
-  set_progerror_sink(nullptr);
   ASSERT_EQ(shown.size(), std::size(expected));
   for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], expected[i].text) << i;
 }

@@ -25,9 +25,10 @@ struct Compiled {
 
 Compiled compile(const StrArray& lines) {
   Compiled c;
-  set_progerror_sink([&c](const bstr& m) { c.reports.push_back(m); });
-  compilemodule(lines, c.items, c.labels, c.values);
-  set_progerror_sink(nullptr);
+  {
+    const ProgerrorScope sink([&c](const bstr& m) { c.reports.push_back(m); });
+    compilemodule(lines, c.items, c.labels, c.values);
+  }
   return c;
 }
 

@@ -32,9 +32,11 @@ DialogItems place(const std::vector<bstr>& body) {
   }
   DialogItems items;
   std::vector<bstr> reports;
-  set_progerror_sink([&](const bstr& m) { reports.push_back(m); });
-  const i16 n = compilemodule(lines, items, labels, values);
-  set_progerror_sink(nullptr);
+  i16 n = 0;
+  {
+    const ProgerrorScope sink([&](const bstr& m) { reports.push_back(m); });
+    n = compilemodule(lines, items, labels, values);
+  }
   EXPECT_TRUE(reports.empty()) << reports.front();
   placeitems(items, n);
   return items;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fields/fieldstate.h"
 #include "screen/input.h"
 #include "support/field_fixture.h"
 

@@ -403,7 +403,7 @@ TEST_F(InputTest, ProgerrorOnTheScreen) {
   EXPECT_FALSE(platform::key_waiting());
 
   bstr got;
-  set_progerror_sink([&](const bstr& m) { got = m; });
+  const ProgerrorScope sink([&](const bstr& m) { got = m; });
   progerror("to the sink");
   EXPECT_EQ(got, "to the sink");
   EXPECT_EQ(host().row_text(6).substr(0, 5), "     ");

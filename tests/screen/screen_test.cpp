@@ -128,10 +128,11 @@ TEST_F(ScreenTest, BeepsAndBytes) {
 // reports still reach it, not the screen.
 TEST_F(ScreenColors, ReportsStillCollectedAfterTheScreenIsReset) {
   std::vector<bstr> reports;
-  set_progerror_sink([&reports](const bstr& m) { reports.push_back(m); });
-  reset_toolkit();
-  progerror("Invalid Listname: X");
-  set_progerror_sink(nullptr);
+  {
+    const ProgerrorScope sink([&reports](const bstr& m) { reports.push_back(m); });
+    reset_toolkit();
+    progerror("Invalid Listname: X");
+  }
   EXPECT_EQ(reports, std::vector<bstr>{"Invalid Listname: X"});
   EXPECT_EQ(region(1, 1, 1, 20), std::string(20, ' ') + "\n");
 }

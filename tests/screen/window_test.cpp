@@ -4,6 +4,7 @@
 
 #include "platform/pc.h"
 #include "screen/input.h"
+#include "screen/progerror.h"
 #include "support/screen_fixture.h"
 
 namespace cdfkit {
@@ -376,7 +377,7 @@ TEST_F(WindowTest, WinavoidPlacesBesideTheFixedWindow) {
   EXPECT_EQ(b.col, 42);
 
   bstr report;
-  set_progerror_sink([&](const bstr& m) { report = m; });
+  const ProgerrorScope sink([&](const bstr& m) { report = m; });
   WindowRec bad = rec(0, 10, 20, 10, 2);
   WindowRec c = rec(3, 4, 5, 6);
   winavoid(bad, c);

@@ -11,6 +11,7 @@
 #include "cdf/dialogengine.h"
 #include "dialog/messages.h"
 #include "fields/editfield.h"
+#include "fields/fieldstate.h"
 #include "menu/menustate.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
@@ -245,7 +246,7 @@ TEST_F(ToolkitInit, MissingFilesAreReportedByTheirNames) {
     reset_toolkit();
     platform::pc().video.adapter = c.adapter;
     reports.clear();
-    set_progerror_sink([this](const bstr& m) { reports.push_back(m); });
+    const ProgerrorScope sink([this](const bstr& m) { reports.push_back(m); });
     Result r = init("APP.CDF");
     const std::string what = std::to_string(c.adapter) + (c.deffile ? " file" : " none");
     if (c.reported.size() == 2) {  // a start and an end: the full path looked for

@@ -55,5 +55,30 @@ TEST_F(CheckSink, HeldReportsAreToldOnceAfterTheRun) {
   EXPECT_EQ(reports, (std::vector<bstr>{"after the command"}));
 }
 
+// A command's file is opened and closed under the caller's sink: the
+// command's scope tells the reports on stderr, and once the command has
+// ended the caller's sink takes them again.
+TEST_F(CheckSink, ACommandLeavesTheCallersSink) {
+  testing::TempDir dir;
+  const std::string file = dir.write("T.CDF", kText);
+  // Were the reports left going to the screen, these keys would end the notices.
+  host.key('q');
+  host.key('q');
+  ASSERT_TRUE(open_existing("show", file));
+  progerror("while the file is open");
+  EXPECT_EQ(end_command(0), 0);
+  progerror("after the command");
+  ::testing::internal::CaptureStderr();
+  {
+    const ProgerrorScope told(reports_on_stderr("show"));
+    ASSERT_TRUE(open_existing("show", file));
+    progerror("No list module LIST");
+    EXPECT_EQ(end_command(0), 0);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "cdf show: No list module LIST\n");
+  progerror("after the scope");
+  EXPECT_EQ(reports, (std::vector<bstr>{"while the file is open", "after the command", "after the scope"}));
+}
+
 }  // namespace
 }  // namespace cdfkit::tools
