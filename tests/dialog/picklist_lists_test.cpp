@@ -1,0 +1,131 @@
+// Pick lists on their file: the bytes a learn list leaves in its module over
+// a series of runs, and type-ahead on code page 437 letters.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cdf/cdfstore.h"
+#include "dialog/picklist.h"
+#include "platform/headless.h"
+#include "screen/input.h"
+#include "screen/screen.h"
+#include "support/headless_fixture.h"
+#include "support/tempdir.h"
+
+namespace cdfkit {
+namespace {
+
+const bstr kExit = "\x1b\n\t\x0f\r";
+
+bstr module(const bstr& name, std::initializer_list<const char*> lines) {
+  bstr text = "\x1b\x1b" + name + "\r\n";
+  for (const char* l : lines) text += bstr(l) + "\r\n";
+  return text + "\x1b\x1b\r\n";
+}
+
+class PickListFile : public testing::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    auto& t = screenstate().colortable;
+    t.redim(0, 1, 0, 40);
+    for (int k = 0; k <= 40; ++k) t(0, k) = static_cast<u8>(k % 16), t(1, k) = static_cast<u8>((k / 16) % 8);
+  }
+  void open(const bstr& text) {
+    path = dir.write("L.CDF", text);
+    cdfopen(path);
+  }
+  bstr file() const { return testing::read_host_file(path); }
+  // The handler on list `name` in a window it sizes itself; the keys are
+  // queued first. Returns the text it chose.
+  bstr pick(const bstr& name, u16 mode, const std::vector<std::string>& keys, bstr text = {}) {
+    for (const std::string& k : keys) {
+      if (k == "<enter>")
+        host.key(kKeyEnter);
+      else if (k == "<esc>")
+        host.key(kKeyEsc);
+      else if (k == "<down>")
+        host.key(0, kScanDown);
+      else if (k == "<end>")
+        host.key(0, kScanEnd);
+      else if (k == "<ins>")
+        host.key(0, kScanIns);
+      else if (k == "<del>")
+        host.key(0, kScanDel);
+      else
+        host.text(k);
+    }
+    WindowRec w;
+    w.row = 3, w.col = 5, w.style = kStyleBox;
+    u16 value = 0;
+    picklistitem(w, name, value, text, kExit, mode, 11);
+    return text;
+  }
+
+  testing::TempDir dir;
+  std::string path;
+};
+
+// ---------------------------------------------------------------------------
+// A learn list's module after each of a series of runs, as the bytes the
+// toolkit has always left there: the record in data/learnlist_runs.txt.
+
+TEST_F(PickListFile, LearnListRunsLeaveTheRecordedBytes) {
+  const u16 edit = kListInsert | kListDelete;
+  struct Step {
+    const char* name;
+    u16 mode;
+    std::vector<std::string> keys;
+  };
+  const Step steps[] = {
+      {"shown only", kListLearn | kListDisplay, {}},
+      {"escape", kListLearn, {"<esc>"}},
+      {"enter on the first", kListLearn, {"<enter>"}},
+      {"type-ahead", kListLearn, {"fig", "<enter>"}},
+      {"same again, now first", kListLearn, {"fig", "<enter>"}},
+      {"shown only after use", kListLearn | kListDisplay, {}},
+      {"the last", kListLearn, {"<end>", "<enter>"}},
+      {"inserted", kListLearn | edit, {"<ins>", "kiwi", "<enter>", "<enter>"}},
+      {"deleted", kListLearn | edit, {"<down>", "<del>", "<enter>"}},
+      {"recent", kListRecent, {"<end>", "<enter>"}},
+      {"recent shown", kListRecent | kListDisplay, {}},
+      {"recent escape", kListRecent, {"<esc>"}},
+  };
+  // Duplicates with their own comments, an empty line, a comment-only line,
+  // a usage line shorter than the list and one with a comment of its own.
+  struct Fixture {
+    const char* name;
+    bstr text;
+  };
+  const Fixture fixtures[] = {
+      {"short usage line",
+       module("Fruit", {"pear ' green", "apple", "", "fig ' sweet", "apple ' the other", "' a note", "plum",
+                        "*ACB"}) +
+           module("After", {"x"})},
+      {"usage line with a comment",
+       module("Fruit", {"pear", "apple", "fig", "date", "*@AB@ ' counts"}) + module("After", {"y"})},
+      {"no usage line", module("Fruit", {"b", "a", "c"})},
+      {"counters about to halve", module("Fruit", {"a", "b", "c", "d", "*OPN@"})},
+  };
+  std::ostringstream record;
+  for (const Fixture& f : fixtures) {
+    open(f.text);
+    record << "== " << f.name << "\n";
+    for (const Step& s : steps) {
+      const bstr chose = pick("Fruit", s.mode, s.keys);
+      record << "-- " << s.name << ": " << chose << "\n" << file() << "\n";
+    }
+  }
+  std::ifstream in(CDFKIT_SOURCE_DIR "/tests/dialog/data/learnlist_runs.txt", std::ios::binary);
+  ASSERT_TRUE(in) << "the record is missing";
+  std::ostringstream want;
+  want << in.rdbuf();
+  EXPECT_EQ(record.str(), want.str());
+}
+
+}  // namespace
+}  // namespace cdfkit
