@@ -102,10 +102,9 @@ TEST_F(PickListFile, LearnListRunsLeaveTheRecordedBytes) {
     bstr text;
   };
   const Fixture fixtures[] = {
-      {"short usage line",
-       module("Fruit", {"pear ' green", "apple", "", "fig ' sweet", "apple ' the other", "' a note", "plum",
-                        "*ACB"}) +
-           module("After", {"x"})},
+      {"short usage line", module("Fruit", {"pear ' green", "apple", "", "fig ' sweet", "apple ' the other",
+                                            "' a note", "plum", "*ACB"}) +
+                               module("After", {"x"})},
       {"usage line with a comment",
        module("Fruit", {"pear", "apple", "fig", "date", "*@AB@ ' counts"}) + module("After", {"y"})},
       {"no usage line", module("Fruit", {"b", "a", "c"})},
