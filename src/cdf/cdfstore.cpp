@@ -175,8 +175,8 @@ struct Pieces {
   // The memory of a small file's pieces is kept for the next lookup; that
   // of a large one goes back once its module is copied out, so that a long
   // list is not held as the file's text besides its entries.
+  static constexpr std::size_t kKept = 256 * 1024;
   void letgo() {
-    constexpr std::size_t kKept = 256 * 1024;
     if (buffer.capacity() > kKept) bstr().swap(buffer), piece = {};
     if (more.capacity() > kKept) bstr().swap(more);
   }
@@ -253,12 +253,21 @@ bool lookupbody(const bstr& name, std::string_view& found, std::size_t& offset) 
   // (where a later header took over, the blocks grow: read on to the end).
   const std::size_t margin = kBlock + key.size() + 4;
   const std::size_t first_body = body - from;
+  std::size_t have = 0;  // bytes of the region read so far: each round reads only what it adds
   for (std::size_t want = 4 * kBlock;; want *= 2) {
     std::string_view region;
-    if (p.at <= from && p.at + p.piece.size() >= size)
+    if (p.at <= from && p.at + p.piece.size() >= size) {
       region = p.piece.substr(from - p.at);  // the piece reaches the file's end
-    else
-      region = read_piece(f, from, std::min(size - from, want), p.more);
+    } else {
+      const std::size_t n = std::min(size - from, want);
+      if (p.more.size() < n) p.more.resize(n);
+      if (n > have) {
+        const i32 got = platform::file_read_to(f, static_cast<i32>(from + have + 1), p.more.data() + have,
+                                               static_cast<i32>(n - have));
+        have += static_cast<std::size_t>(std::max<i32>(0, got));
+      }
+      region = std::string_view(p.more.data(), have);
+    }
     std::size_t at = 0, end = 0;
     const bool located = locate_module(region, key, at, end);
     const bool whole = from + region.size() >= size || region.size() < want;
@@ -303,8 +312,20 @@ i16 readmodulebody(const bstr& name, bstr& body, i32& bodystart, i32& endpos) {
   std::string_view found;
   std::size_t offset = 0;
   if (!lookupbody(name, found, offset)) return FALSE;
-  body.assign(found);
-  pieces().letgo();
+  Pieces& p = pieces();
+  const char* const more = p.more.data();
+  if (p.more.capacity() > Pieces::kKept && found.data() >= more &&
+      found.data() + found.size() <= more + p.more.size()) {
+    // A large module's region is handed over, not copied: it would go anyway.
+    const std::size_t at = static_cast<std::size_t>(found.data() - more), n = found.size();
+    body = std::move(p.more);
+    bstr().swap(p.more);
+    body.resize(at + n);
+    body.erase(0, at);
+  } else {
+    body.assign(found);
+  }
+  p.letgo();
   bodystart = static_cast<i32>(offset) + 1;
   endpos = bodystart + static_cast<i32>(body.size());
   return TRUE;
@@ -347,21 +368,37 @@ i32 eachmoduleline(std::string_view body,
                    const std::function<void(i32, std::string_view, std::string_view)>& each) {
   const std::string_view text = bodylines(body);
   if (text.empty()) return 0;
+  constexpr std::size_t npos = std::string_view::npos;
+  const char* const p = text.data();
+  const std::size_t size = text.size();
   i32 k = 0;
   std::size_t from = 0;
   for (;;) {
-    const std::size_t crlf = platform::find_bytes(text, kCrLf, from);
-    const std::string_view line = text.substr(from, crlf == std::string_view::npos ? crlf : crlf - from);
+    // One pass over the line: where its comment begins (the first ' outside
+    // double quotes, as comment_start finds it) and where it ends (CR LF).
+    std::size_t i = from, comment = npos;
+    bool quoted = false;
+    for (; i < size; ++i) {
+      const char c = p[i];
+      if (c == '\r' && i + 1 < size && p[i + 1] == '\n') break;
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (c == '\'' && !quoted) {
+        comment = i;
+        break;
+      }
+    }
+    const std::size_t crlf = comment == npos ? (i < size ? i : npos) : platform::find_bytes(text, kCrLf, i);
+    const std::string_view line = text.substr(from, crlf == npos ? npos : crlf - from);
     ++k;
-    const std::size_t p = comment_start(line);
-    if (p == std::string_view::npos) {
+    if (comment == npos) {
       each(k, line, {});
     } else {
-      std::string_view kept = line.substr(0, p);
+      std::string_view kept = line.substr(0, comment - from);
       while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
       each(k, kept, line.substr(kept.size()));
     }
-    if (crlf == std::string_view::npos) return k;
+    if (crlf == npos) return k;
     from = crlf + 2;
   }
 }

@@ -1,10 +1,12 @@
 #include "dialog/entrylist.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "cdf/cdfstore.h"
 #include "screen/progerror.h"
+#include "util/strings.h"
 
 namespace cdfkit {
 namespace {
@@ -24,6 +26,11 @@ EntryList EntryList::frombody(bstr body) {
     list.spans_.push_back(
         Span{static_cast<std::uint32_t>(line.data() - text.data()), static_cast<std::uint32_t>(line.size())});
   });
+  // The entries' text: behind the header line, up to the end of the last.
+  if (list.spans_.size() > 1) {
+    const Span first = list.spans_[1], last = list.spans_.back();
+    list.plain_ = std::memchr(text.data() + first.at, '\x1b', last.at + last.size - first.at) == nullptr;
+  }
   return list;
 }
 
@@ -45,6 +52,11 @@ void EntryList::set(long i, std::string_view text) {
   spans_[k] = Span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size())};
   text_.append(text);
   changed_ = true;
+  if (text.find('\x1b') != std::string_view::npos) plain_ = false;
+}
+
+long EntryList::width(long i) const {
+  return plain_ ? static_cast<long>(spans_[index(i)].size) : entrywidth((*this)(i));
 }
 
 void EntryList::reorder(const std::vector<isize>& order) {

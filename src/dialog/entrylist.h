@@ -59,6 +59,9 @@ class EntryList {
   }
   void putback(long i, Span s) { spans_[index(i)] = s; }
   std::string_view text(Span s) const { return std::string_view(text_).substr(s.at, s.size); }
+  // The screen width of entry i (entrywidth), read off its place while the
+  // text holds no ESC code.
+  long width(long i) const;
 
   // FALSE while the entries are still the body's lines as they were read.
   bool changed() const { return changed_; }
@@ -76,6 +79,7 @@ class EntryList {
   std::size_t bodysize_ = 0;
   std::vector<Span> spans_;
   bool changed_ = false;
+  bool plain_ = true;  // no ESC code in the text
 };
 
 }  // namespace cdfkit

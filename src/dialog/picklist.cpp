@@ -43,8 +43,7 @@ void ensure(StrArray& list, isize n) {
 void ensure(EntryList& list, isize n) { list.grow(n); }
 i16 widthof(const EntryList& list, isize n) {
   long widest = 0;
-  for (isize i = 1; i <= std::min<isize>(n, list.ubound()); ++i)
-    widest = std::max(widest, entrywidth(list(i)));
+  for (isize i = 1; i <= std::min<isize>(n, list.ubound()); ++i) widest = std::max(widest, list.width(i));
   return static_cast<i16>(std::min<long>(widest, 32767));
 }
 // Entries 1..n in the order `order` gives.
