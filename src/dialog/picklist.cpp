@@ -11,6 +11,7 @@
 #include "cdf/sizing.h"
 #include "dialog/messages.h"
 #include "fields/editfield.h"
+#include "platform/cp437.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/progerror.h"
@@ -89,15 +90,12 @@ isize shownentries(const List& list, u16 mode) {
   return n;
 }
 
-// Case is ignored, as users type without regard to it.
+// Case is ignored, as users type without regard to it, for every letter
+// code page 437 has in both forms.
 bool beginswith(std::string_view entry, std::string_view prefix) {
   if (entry.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    auto a = static_cast<u8>(entry[i]), b = static_cast<u8>(prefix[i]);
-    if (a >= 'a' && a <= 'z') a = static_cast<u8>(a - 32);
-    if (b >= 'a' && b <= 'z') b = static_cast<u8>(b - 32);
-    if (a != b) return false;
-  }
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (cp437::upper(static_cast<u8>(entry[i])) != cp437::upper(static_cast<u8>(prefix[i]))) return false;
   return true;
 }
 
@@ -614,7 +612,7 @@ bool navigateonce(NavigatorRun<List>& r) {
   }
   if (r.clicked) {
     // A click in view mode only selects.
-  } else if (key >= 32 && key <= 126) {
+  } else if ((key >= 32 && key <= 126) || (key >= 128 && key <= 255)) {
     typeahead(r, key);
   } else if (key == 0) {
     if (iseditkey(r, scan)) {

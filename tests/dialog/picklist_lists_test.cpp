@@ -126,5 +126,50 @@ TEST_F(PickListFile, LearnListRunsLeaveTheRecordedBytes) {
   EXPECT_EQ(record.str(), want.str());
 }
 
+// ---------------------------------------------------------------------------
+// Type-ahead on the letters of code page 437 beyond ASCII, as a UTF-8
+// terminal delivers them, capitals and small letters alike.
+
+TEST_F(PickListFile, TypeAheadTakesCodePageLetters) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    isize current;
+  };
+  const Case cases[] = {
+      {"small e acute finds the capital", "\x82", 2},
+      {"capital E acute", "\x90", 2},
+      {"twice: the letter alone, after the last match", "\x82\x82", 3},
+      {"c cedilla", "\x87", 4},
+      {"u umlaut", "\x81", 5},
+      {"sigma", "\xe5", 6},
+      {"capital O umlaut", "\x99", 7},
+      {"sharp s has no capital: nothing found", "\xe1", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // zebra, École, été, Ça va, Über, Σigma, öl
+    StrArray list(0, 7);
+    const char* entries[] = {"zebra",
+                             "\x90"
+                             "cole",
+                             "\x82t\x82",
+                             "\x80"
+                             "a va",
+                             "\x9a"
+                             "ber",
+                             "\xe4igma",
+                             "\x94l"};
+    for (long i = 1; i <= 7; ++i) list(i) = entries[i - 1];
+    WindowRec w;
+    w.row = 3, w.col = 5, w.wide = 10, w.high = 5, w.style = kStyleBox;
+    isize current = 1, scroll = 0;
+    host.text(c.typed);
+    host.key(kKeyEnter);
+    EXPECT_EQ(listnavigator(w, list, current, scroll, kExit, 0, 11), 13);
+    EXPECT_EQ(current, c.current);
+  }
+}
+
 }  // namespace
 }  // namespace cdfkit
