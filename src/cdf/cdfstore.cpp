@@ -491,13 +491,10 @@ i16 setparm(const bstr& key, const bstr& value) {
 
 namespace {
 
-// writemodule's work; FALSE when nothing was written.
-i16 replacemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos) {
+// The module's new text in place of bytes startpos..endpos - 1; FALSE when
+// nothing was written.
+i16 replacetext(const bstr& text, i32& startpos, i32& endpos) {
   if (startpos < 1 && endpos > 0) return FALSE;
-  StrArray full(0, std::max(0L, lines.ubound()));
-  for (long i = 1; i <= lines.ubound(); ++i)
-    full(i) = lines(i) + (comments.in_range(i) ? comments(i) : bstr());
-  bstr text = joinlist(full, kCrLf) + kCrLf;
   const bool adding = startpos < 1 && endpos < 1;
   startpos = std::max<i32>(1, startpos);
   endpos = std::max<i32>(1, endpos);
@@ -539,6 +536,15 @@ i16 replacemodule(const StrArray& lines, const StrArray& comments, i32& startpos
   }
   endpos += platform::file_length(f) - before;
   return TRUE;
+}
+
+// writemodule's work; FALSE when nothing was written.
+i16 replacemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos) {
+  if (startpos < 1 && endpos > 0) return FALSE;
+  StrArray full(0, std::max(0L, lines.ubound()));
+  for (long i = 1; i <= lines.ubound(); ++i)
+    full(i) = lines(i) + (comments.in_range(i) ? comments(i) : bstr());
+  return replacetext(joinlist(full, kCrLf) + kCrLf, startpos, endpos);
 }
 
 // Lines 1..n of two module reads alike; `lines` may be grown past n with
@@ -587,6 +593,42 @@ i16 storemodule(const bstr& name, const StrArray& readlines, const StrArray& rea
   startpos = start;
   endpos = end;
   return writemodule(lines, comments, startpos, endpos);
+}
+
+i16 storemoduletext(const bstr& name, std::string_view readbody, const bstr& text) {
+  if (cdfstate().nostore) return FALSE;
+  const i16 f = current_file();
+  if (f <= 0 || !platform::file_lock(f)) {
+    ++cdfstate().unwritten;
+    return FALSE;
+  }
+  struct Unlock {
+    i16 f;
+    ~Unlock() { platform::file_unlock(f); }
+  } unlock{f};
+  const bstr where = platform::file_host_path(f) + ": module " + name;
+  std::string_view now;
+  std::size_t offset = 0;
+  if (!lookupbody(name, now, offset)) {
+    progerror(where + " is no longer there: nothing written");
+    ++cdfstate().unwritten;
+    return FALSE;
+  }
+  // The lines with their comments are the body behind its header line, as
+  // splitmodule cuts it: the same lines and comments are the same text.
+  const bool same = bodylines(now) == bodylines(readbody);
+  const std::size_t crlf = now.find(kCrLf);
+  i32 startpos = static_cast<i32>((crlf == std::string_view::npos ? 0 : crlf + 1) + 2 + offset);
+  i32 endpos = static_cast<i32>(now.size() + 1 + offset);
+  pieces().letgo();
+  if (!same) {
+    progerror(where + " changed since it was read: nothing written");
+    ++cdfstate().unwritten;
+    return FALSE;
+  }
+  if (replacetext(text, startpos, endpos)) return TRUE;
+  ++cdfstate().unwritten;
+  return FALSE;
 }
 
 void modulenames(const bstr& text, StrArray& names, i16& count) {

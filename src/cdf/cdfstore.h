@@ -111,6 +111,11 @@ i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, 
 // endpos become the module's positions after the write.
 i16 storemodule(const bstr& name, const StrArray& readlines, const StrArray& readcomments,
                 const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos);
+// The same for a caller that holds a module as its text (a long list):
+// `readbody` is the body as readmodulebody gave it, `text` the new lines,
+// each with its comment and a CR LF behind it. Written when the module's
+// lines and comments are still those of `readbody`.
+i16 storemoduletext(const bstr& name, std::string_view readbody, const bstr& text);
 
 // The names of the modules of a file's text, in file order, names(1..count).
 void modulenames(const bstr& text, StrArray& names, i32& count);

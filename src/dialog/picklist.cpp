@@ -344,6 +344,51 @@ void writelist(const bstr& name, const List& list, const StrArray& oldlines, con
               endpos);
 }
 
+// writelist for a list module held as its text, which it writes back without
+// cutting the body into arrays: the comments go with the lines as
+// movedcomments hands them out.
+void writeentries(const bstr& name, const EntryList& list, u16 mode) {
+  // The comments read, in file order; the usage line's stays its own.
+  struct Noted {
+    std::string_view line, comment;
+  };
+  std::vector<Noted> noted;
+  std::string_view lastline;
+  std::size_t lastnoted = 0;  // 1 + the last line's place in `noted`, 0 without a comment
+  eachmoduleline(list.body(), [&](i32, std::string_view line, std::string_view comment) {
+    if (!comment.empty()) noted.push_back({line, comment});
+    if (!line.empty()) lastline = line, lastnoted = comment.empty() ? 0 : noted.size();
+  });
+  std::string_view usagecomment;
+  if (learning(mode) && isusageline(lastline) && lastnoted > 0) {
+    usagecomment = noted[lastnoted - 1].comment;
+    noted.erase(noted.begin() + static_cast<std::ptrdiff_t>(lastnoted - 1));
+  }
+  std::map<std::string_view, std::vector<std::string_view>> bytext;
+  for (const Noted& c : noted) bytext[c.line].push_back(c.comment);
+  std::map<std::string_view, std::size_t> taken;
+
+  const isize n = lastentry(list);
+  bstr text;
+  std::size_t size = 0;
+  for (isize i = 1; i <= n; ++i) size += list(i).size() + 2;
+  text.reserve(size + 2);
+  for (isize i = 1; i <= n; ++i) {
+    const std::string_view line = list(i);
+    text.append(line);
+    if (i == n && learning(mode) && isusageline(line)) {
+      text.append(usagecomment);
+    } else if (auto it = bytext.find(line); it != bytext.end()) {
+      std::size_t& next = taken[line];
+      if (next < it->second.size()) text.append(it->second[next++]);
+    }
+    text.append("\r\n");
+  }
+  while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+  text.append("\r\n");
+  storemoduletext(name, list.body(), text);
+}
+
 bstr withouttrailingcr(bstr s) {
   while (!s.empty() && s.back() == '\r') s.pop_back();
   return s;
@@ -827,12 +872,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
     valuetext = (current >= 1 && current <= shown ? bstr(list(current)) : bstr()) + "\r\n" +
                 joinlist(list.toarray(list.ubound()), "\r\n");
   } else if (found && !sameentries(list, list.body())) {
-    StrArray oldlines, comments;
-    i32 startpos = 0;
-    splitmodule(list.body(), oldlines, &comments, startpos, endpos);
-    startpos += bodystart - 1;
-    endpos += bodystart - 1;
-    writelist(label, list, oldlines, comments, startpos, endpos, mode);
+    writeentries(label, list, mode);
   }
 
   // 8. A window the list opened for itself closes, unless the dialog keeps it.

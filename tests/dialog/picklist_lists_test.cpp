@@ -109,6 +109,9 @@ TEST_F(PickListFile, LearnListRunsLeaveTheRecordedBytes) {
        module("Fruit", {"pear", "apple", "fig", "date", "*@AB@ ' counts"}) + module("After", {"y"})},
       {"no usage line", module("Fruit", {"b", "a", "c"})},
       {"counters about to halve", module("Fruit", {"a", "b", "c", "d", "*OPN@"})},
+      {"a comment-only line behind the usage line",
+       module("Fruit", {"pear ' p", "apple", "*@AB ' use", "' after the usage line"})},
+      {"a usage line that is not the last", module("Fruit", {"fig ' f", "*A@ ' use", "fig ' again"})},
   };
   std::ostringstream record;
   for (const Fixture& f : fixtures) {
