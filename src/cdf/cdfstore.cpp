@@ -254,6 +254,9 @@ bool lookupbody(const bstr& name, std::string_view& found, std::size_t& offset) 
   const std::size_t margin = kBlock + key.size() + 4;
   const std::size_t first_body = body - from;
   std::size_t have = 0;  // bytes of the region read so far: each round reads only what it adds
+  // Room for the region up to the file's end: the rounds grow into it
+  // without copying what they read (memory not read into is not taken).
+  if (!(p.at <= from && p.at + p.piece.size() >= size)) p.more.reserve(size - from);
   for (std::size_t want = 4 * kBlock;; want *= 2) {
     std::string_view region;
     if (p.at <= from && p.at + p.piece.size() >= size) {
@@ -307,8 +310,9 @@ i16 findheader(const bstr& name, i32& linestart, i32& body) {
 
 // The module's body as the lookup reads it, for a caller that keeps a
 // module's text instead of its lines (a long pick list).
-i16 readmodulebody(const bstr& name, bstr& body, i32& bodystart, i32& endpos) {
-  body.clear();
+i16 readmodulebody(const bstr& name, bstr& text, std::size_t& at, i32& bodystart, i32& endpos) {
+  text.clear();
+  at = 0;
   std::string_view found;
   std::size_t offset = 0;
   if (!lookupbody(name, found, offset)) return FALSE;
@@ -317,17 +321,23 @@ i16 readmodulebody(const bstr& name, bstr& body, i32& bodystart, i32& endpos) {
   if (p.more.capacity() > Pieces::kKept && found.data() >= more &&
       found.data() + found.size() <= more + p.more.size()) {
     // A large module's region is handed over, not copied: it would go anyway.
-    const std::size_t at = static_cast<std::size_t>(found.data() - more), n = found.size();
-    body = std::move(p.more);
+    at = static_cast<std::size_t>(found.data() - more);
+    text = std::move(p.more);
     bstr().swap(p.more);
-    body.resize(at + n);
-    body.erase(0, at);
+    text.resize(at + found.size());
   } else {
-    body.assign(found);
+    text.assign(found);
   }
   p.letgo();
   bodystart = static_cast<i32>(offset) + 1;
-  endpos = bodystart + static_cast<i32>(body.size());
+  endpos = bodystart + static_cast<i32>(text.size() - at);
+  return TRUE;
+}
+
+i16 readmodulebody(const bstr& name, bstr& body, i32& bodystart, i32& endpos) {
+  std::size_t at = 0;
+  if (!readmodulebody(name, body, at, bodystart, endpos)) return FALSE;
+  body.erase(0, at);
   return TRUE;
 }
 
@@ -364,43 +374,51 @@ void splitmodule(const bstr& body, StrArray& lines, StrArray& comments, i32& sta
   splitmodule(std::string_view(body), lines, &comments, startpos, endpos);
 }
 
+BodyLines::BodyLines(std::string_view body) : text_(bodylines(body)), done_(text_.empty()) {}
+
+bool BodyLines::next(std::string_view& line, std::string_view& comment) {
+  if (done_) return false;
+  constexpr std::size_t npos = std::string_view::npos;
+  const char* const p = text_.data();
+  const std::size_t size = text_.size();
+  // One pass over the line: where its comment begins (the first ' outside
+  // double quotes, as comment_start finds it) and where it ends (CR LF).
+  std::size_t i = from_, at = npos;
+  bool quoted = false;
+  for (; i < size; ++i) {
+    const char c = p[i];
+    if (c == '\r' && i + 1 < size && p[i + 1] == '\n') break;
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == '\'' && !quoted) {
+      at = i;
+      break;
+    }
+  }
+  const std::size_t crlf = at == npos ? (i < size ? i : npos) : platform::find_bytes(text_, kCrLf, i);
+  const std::string_view whole = text_.substr(from_, crlf == npos ? npos : crlf - from_);
+  if (at == npos) {
+    line = whole;
+    comment = {};
+  } else {
+    line = whole.substr(0, at - from_);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    comment = whole.substr(line.size());
+  }
+  if (crlf == npos)
+    done_ = true;
+  else
+    from_ = crlf + 2;
+  return true;
+}
+
 i32 eachmoduleline(std::string_view body,
                    const std::function<void(i32, std::string_view, std::string_view)>& each) {
-  const std::string_view text = bodylines(body);
-  if (text.empty()) return 0;
-  constexpr std::size_t npos = std::string_view::npos;
-  const char* const p = text.data();
-  const std::size_t size = text.size();
+  BodyLines lines(body);
+  std::string_view line, comment;
   i32 k = 0;
-  std::size_t from = 0;
-  for (;;) {
-    // One pass over the line: where its comment begins (the first ' outside
-    // double quotes, as comment_start finds it) and where it ends (CR LF).
-    std::size_t i = from, comment = npos;
-    bool quoted = false;
-    for (; i < size; ++i) {
-      const char c = p[i];
-      if (c == '\r' && i + 1 < size && p[i + 1] == '\n') break;
-      if (c == '"') {
-        quoted = !quoted;
-      } else if (c == '\'' && !quoted) {
-        comment = i;
-        break;
-      }
-    }
-    const std::size_t crlf = comment == npos ? (i < size ? i : npos) : platform::find_bytes(text, kCrLf, i);
-    const std::string_view line = text.substr(from, crlf == npos ? npos : crlf - from);
-    ++k;
-    if (comment == npos) {
-      each(k, line, {});
-    } else {
-      std::string_view kept = line.substr(0, comment - from);
-      while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
-      each(k, kept, line.substr(kept.size()));
-    }
-    if (crlf == npos) return k;
-    from = crlf + 2;
-  }
+  while (lines.next(line, comment)) each(++k, line, comment);
+  return k;
 }
 
 void splitmodule(std::string_view body, StrArray& lines, StrArray* comments, i32& startpos, i32& endpos) {

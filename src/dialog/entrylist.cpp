@@ -13,23 +13,43 @@ namespace {
 
 constexpr std::size_t kMostText = std::numeric_limits<std::uint32_t>::max();
 
+// The line feeds in `text`, eight bytes at a time.
+std::size_t linefeeds(std::string_view text) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kEach = 0x0101010101010101ULL;
+  std::size_t n = 0, i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, text.data() + i, 8);
+    const std::uint64_t x = w ^ (kEach * '\n');  // a zero byte for each line feed
+    // The top bit of each byte that is zero, and of no other; the multiply
+    // adds up the eight.
+    const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+    n += static_cast<std::size_t>(((zero >> 7) * kEach) >> 56);
+  }
+  for (; i < text.size(); ++i) n += text[i] == '\n';
+  return n;
+}
+
 }  // namespace
 
-EntryList EntryList::frombody(bstr body) {
+EntryList EntryList::frombody(bstr text, std::size_t at) {
   EntryList list;
-  list.text_ = std::move(body);
-  list.bodysize_ = list.text_.size();  // a module's positions are 32-bit: so are the places
+  list.text_ = std::move(text);
+  // A module's positions are 32-bit: so are the places.
+  list.bodyat_ = std::min(at, list.text_.size());
+  list.bodysize_ = list.text_.size() - list.bodyat_;
+  const std::string_view all(list.text_), body = list.body();
   // One line a line feed at most: the entries are sized once.
-  const std::string_view text(list.text_);
-  list.spans_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  eachmoduleline(text, [&](i32, std::string_view line, std::string_view) {
+  list.spans_.reserve(linefeeds(body) + 2);
+  BodyLines lines(body);
+  std::string_view line, comment;
+  while (lines.next(line, comment))
     list.spans_.push_back(
-        Span{static_cast<std::uint32_t>(line.data() - text.data()), static_cast<std::uint32_t>(line.size())});
-  });
+        Span{static_cast<std::uint32_t>(line.data() - all.data()), static_cast<std::uint32_t>(line.size())});
   // The entries' text: behind the header line, up to the end of the last.
   if (list.spans_.size() > 1) {
     const Span first = list.spans_[1], last = list.spans_.back();
-    list.plain_ = std::memchr(text.data() + first.at, '\x1b', last.at + last.size - first.at) == nullptr;
+    list.plain_ = std::memchr(all.data() + first.at, '\x1b', last.at + last.size - first.at) == nullptr;
   }
   return list;
 }

@@ -28,7 +28,9 @@ class EntryList {
   EntryList() : spans_(1) {}
   // The lines of module body `body` (header line and end marker included)
   // as splitmodule cuts them, their comments left out.
-  static EntryList frombody(bstr body);
+  static EntryList frombody(bstr body) { return frombody(std::move(body), 0); }
+  // The same on the body that is `text` from `at` on.
+  static EntryList frombody(bstr text, std::size_t at);
   // The entries 1..ubound of `list`.
   static EntryList fromarray(const StrArray& list);
 
@@ -66,7 +68,7 @@ class EntryList {
   // FALSE while the entries are still the body's lines as they were read.
   bool changed() const { return changed_; }
   // The module body the list was made from.
-  std::string_view body() const { return std::string_view(text_).substr(0, bodysize_); }
+  std::string_view body() const { return std::string_view(text_).substr(bodyat_, bodysize_); }
   // Entries 1..n (0..n with element 0 empty) as a string array.
   StrArray toarray(long n) const;
 
@@ -76,7 +78,7 @@ class EntryList {
     return static_cast<std::size_t>(i);
   }
   bstr text_;
-  std::size_t bodysize_ = 0;
+  std::size_t bodyat_ = 0, bodysize_ = 0;
   std::vector<Span> spans_;
   bool changed_ = false;
   bool plain_ = true;  // no ESC code in the text

@@ -758,10 +758,11 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
     long crlf = instr(valuetext, "\r\n");
     currenttext = crlf > 0 ? left(valuetext, crlf - 1) : valuetext;
   } else {
-    bstr body;
-    found = readmodulebody(label, body, bodystart, endpos) != 0;
+    bstr text;
+    std::size_t at = 0;
+    found = readmodulebody(label, text, at, bodystart, endpos) != 0;
     if (found) {
-      list = EntryList::frombody(std::move(body));
+      list = EntryList::frombody(std::move(text), at);
       long crlf = instr(valuetext, "\r\n");
       currenttext = crlf > 0 ? left(valuetext, crlf - 1) : valuetext;
     } else {
