@@ -89,12 +89,19 @@ BENCHMARK(BM_ReadModule)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(100000)-
 
 // What a dialog's draw phase does with the item: the module read, the window
 // sized to the widest entry, the visible rows drawn. A learn list is sorted
-// by its counters and written back when that changed its order: the first
-// round only, whose cost the later ones share.
+// by its counters; the fixture is put in their order before the rounds, so
+// that each round is an opening with nothing to write (BM_ChooseLearn
+// writes every time).
 void open(benchmark::State& state, bool learn) {
   const int entries = static_cast<int>(state.range(0));
   Fixture f(entries, learn);
   u16 mode = kListDisplay | kListInDialog | (learn ? kListLearn : 0);
+  if (learn) {  // the one round that sorts the fixture and writes it back
+    WindowRec w = Fixture::window();
+    u16 value = 0;
+    bstr text;
+    picklistitem(w, "Big", value, text, kExit, mode, 11);
+  }
   for (auto _ : state) {
     WindowRec w = Fixture::window();
     u16 value = 0;

@@ -1,6 +1,7 @@
 #include "dialog/picklist.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <numeric>
@@ -90,20 +91,32 @@ isize shownentries(const List& list, u16 mode) {
   return n;
 }
 
+// The capital of every code (cp437::upper), looked up once a search.
+using Capitals = std::array<u8, 256>;
+const Capitals& capitals() {
+  static const Capitals table = [] {
+    Capitals t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = cp437::upper(static_cast<u8>(c));
+    return t;
+  }();
+  return table;
+}
+
 // Case is ignored, as users type without regard to it, for every letter
 // code page 437 has in both forms.
-bool beginswith(std::string_view entry, std::string_view prefix) {
+bool beginswith(std::string_view entry, std::string_view prefix, const Capitals& upper) {
   if (entry.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (cp437::upper(static_cast<u8>(entry[i])) != cp437::upper(static_cast<u8>(prefix[i]))) return false;
+    if (upper[static_cast<u8>(entry[i])] != upper[static_cast<u8>(prefix[i])]) return false;
   return true;
 }
 
 // First entry from `from` to n that begins with `text`, 0 when none.
 template <class List>
 isize findprefix(const List& list, isize n, isize from, const bstr& text) {
+  const Capitals& upper = capitals();
   for (isize i = std::max<isize>(from, 1); i <= n; ++i)
-    if (beginswith(entry(list, i), text)) return i;
+    if (beginswith(entry(list, i), text, upper)) return i;
   return 0;
 }
 
