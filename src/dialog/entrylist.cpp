@@ -13,20 +13,26 @@ namespace {
 
 constexpr std::size_t kMostText = std::numeric_limits<std::uint32_t>::max();
 
-// The line feeds in `text`, eight bytes at a time.
-std::size_t linefeeds(std::string_view text) {
+// The line feeds in `text`, eight bytes at a time, and whether it holds an
+// ESC code: one pass over a long list's text for both.
+std::size_t linefeeds(std::string_view text, bool& plain) {
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kEach = 0x0101010101010101ULL;
+  // The top bit of each byte of x that is zero, and of no other.
+  auto zeros = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
   std::size_t n = 0, i = 0;
+  std::uint64_t escapes = 0;
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t w = 0;
     std::memcpy(&w, text.data() + i, 8);
-    const std::uint64_t x = w ^ (kEach * '\n');  // a zero byte for each line feed
-    // The top bit of each byte that is zero, and of no other; the multiply
-    // adds up the eight.
-    const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-    n += static_cast<std::size_t>(((zero >> 7) * kEach) >> 56);
+    n += static_cast<std::size_t>(((zeros(w ^ (kEach * '\n')) >> 7) * kEach) >>
+                                  56);  // the multiply adds them up
+    escapes |= zeros(w ^ (kEach * 0x1b));
   }
-  for (; i < text.size(); ++i) n += text[i] == '\n';
+  for (; i < text.size(); ++i) {
+    n += text[i] == '\n';
+    escapes |= text[i] == '\x1b';
+  }
+  plain = escapes == 0;
   return n;
 }
 
@@ -40,17 +46,12 @@ EntryList EntryList::frombody(bstr text, std::size_t at) {
   list.bodysize_ = list.text_.size() - list.bodyat_;
   const std::string_view all(list.text_), body = list.body();
   // One line a line feed at most: the entries are sized once.
-  list.spans_.reserve(linefeeds(body) + 2);
+  list.spans_.reserve(linefeeds(body, list.plain_) + 2);
   BodyLines lines(body);
   std::string_view line, comment;
   while (lines.next(line, comment))
     list.spans_.push_back(
         Span{static_cast<std::uint32_t>(line.data() - all.data()), static_cast<std::uint32_t>(line.size())});
-  // The entries' text: behind the header line, up to the end of the last.
-  if (list.spans_.size() > 1) {
-    const Span first = list.spans_[1], last = list.spans_.back();
-    list.plain_ = std::memchr(all.data() + first.at, '\x1b', last.at + last.size - first.at) == nullptr;
-  }
   return list;
 }
 

@@ -174,5 +174,38 @@ TEST_F(PickListFile, TypeAheadTakesCodePageLetters) {
   }
 }
 
+// A list module's widest entry sizes the window: an ESC code and the byte
+// behind it take no cell.
+TEST_F(PickListFile, WindowWidthCountsTheCellsEntriesTake) {
+  struct Case {
+    const char* name;
+    int wide;
+  };
+  open(module("Plain", {"ab", "abcdefgh", "c"}) +
+       module("Codes", {"ab",
+                        "\x1b"
+                        "Aabcdefgh",
+                        "c"}) +
+       module("Mixed", {"abcd",
+                        "\x1b"
+                        "Aabcdef\x1b"
+                        "B",
+                        "c"}));
+  const Case cases[] = {
+      {"Plain", 8},
+      {"Codes", 8},  // ten bytes, one code
+      {"Mixed", 6},  // ten bytes, two codes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowRec w;
+    w.row = 3, w.col = 5, w.style = kStyleBox;
+    u16 value = 0;
+    bstr text;
+    picklistitem(w, c.name, value, text, kExit, kListMeasure, 11);
+    EXPECT_EQ(w.wide, c.wide);
+  }
+}
+
 }  // namespace
 }  // namespace cdfkit
