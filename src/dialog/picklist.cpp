@@ -152,6 +152,18 @@ void sortlist(List& list, bstr& counters, isize n, u16 mode, isize& current) {
   u16 kind = mode & kListSortMask;
   bool bycounter = learning(mode);
   if (!bycounter && kind != kListSortUp && kind != kListSortDown) return;
+  // A list in order already stays as it is (the sorts keep equal keys in
+  // their order), without the order worked out.
+  bool inorder = true;
+  for (isize i = 2; i <= n && inorder; ++i) {
+    if (bycounter)
+      inorder = static_cast<u8>(counters[static_cast<std::size_t>(i - 2)]) >=
+                static_cast<u8>(counters[static_cast<std::size_t>(i - 1)]);
+    else
+      inorder = kind == kListSortUp ? !casebefore(entry(list, i), entry(list, i - 1))
+                                    : !casebefore(entry(list, i - 1), entry(list, i));
+  }
+  if (inorder) return;
   std::vector<isize> order(static_cast<std::size_t>(n));
   if (bycounter) {
     // The most used first: a counting sort on the one-byte counters.
