@@ -254,15 +254,15 @@ bool lookupbody(const bstr& name, std::string_view& found, std::size_t& offset) 
   const std::size_t margin = kBlock + key.size() + 4;
   const std::size_t first_body = body - from;
   std::size_t have = 0;  // bytes of the region read so far: each round reads only what it adds
-  // Room for the region up to the file's end: the rounds grow into it
-  // without copying what they read (memory not read into is not taken).
-  if (!(p.at <= from && p.at + p.piece.size() >= size)) p.more.reserve(size - from);
   for (std::size_t want = 4 * kBlock;; want *= 2) {
     std::string_view region;
     if (p.at <= from && p.at + p.piece.size() >= size) {
       region = p.piece.substr(from - p.at);  // the piece reaches the file's end
     } else {
       const std::size_t n = std::min(size - from, want);
+      // Room for a few rounds more at once (only memory read into is
+      // taken), so that what was read is seldom copied.
+      if (p.more.capacity() < n) p.more.reserve(std::min(size - from, 4 * n));
       if (p.more.size() < n) p.more.resize(n);
       if (n > have) {
         const i32 got = platform::file_read_to(f, static_cast<i32>(from + have + 1), p.more.data() + have,
