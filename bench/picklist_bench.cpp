@@ -1,7 +1,8 @@
 // Pick lists of 1,000, 100,000 and 1,000,000 entries (list modules of as
 // many lines, 12 bytes each): opening one in a dialog's draw phase (read,
-// size, draw), a letter typed ahead that only the last entry begins with,
-// and End. Every cost should grow no faster than the list.
+// size, draw), choosing from a learn list (written back every time), a
+// letter typed ahead that only the last entry begins with, and End. Every
+// cost should grow no faster than the list.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
