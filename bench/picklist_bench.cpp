@@ -1,7 +1,8 @@
 // Pick lists of 1,000, 100,000 and 1,000,000 entries (list modules of as
 // many lines, 12 bytes each): opening one in a dialog's draw phase (read,
-// size, draw), a letter typed ahead that only the last entry begins with,
-// and End. Every cost should grow no faster than the list.
+// size, draw), choosing from a learn list (written back every time), a
+// letter typed ahead that only the last entry begins with, and End. Every
+// cost should grow no faster than the list.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -88,11 +89,20 @@ void BM_ReadModule(benchmark::State& state) {
 BENCHMARK(BM_ReadModule)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(100000)->Arg(1000000)->Complexity();
 
 // What a dialog's draw phase does with the item: the module read, the window
-// sized to the widest entry, the visible rows drawn.
+// sized to the widest entry, the visible rows drawn. A learn list is sorted
+// by its counters; the fixture is put in their order before the rounds, so
+// that each round is an opening with nothing to write (BM_ChooseLearn
+// writes every time).
 void open(benchmark::State& state, bool learn) {
   const int entries = static_cast<int>(state.range(0));
   Fixture f(entries, learn);
   u16 mode = kListDisplay | kListInDialog | (learn ? kListLearn : 0);
+  if (learn) {  // the one round that sorts the fixture and writes it back
+    WindowRec w = Fixture::window();
+    u16 value = 0;
+    bstr text;
+    picklistitem(w, "Big", value, text, kExit, mode, 11);
+  }
   for (auto _ : state) {
     WindowRec w = Fixture::window();
     u16 value = 0;
@@ -106,6 +116,24 @@ void BM_Open(benchmark::State& state) { open(state, false); }
 void BM_OpenLearn(benchmark::State& state) { open(state, true); }
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(100000)->Arg(1000000)->Complexity();
 BENCHMARK(BM_OpenLearn)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(100000)->Arg(1000000)->Complexity();
+
+// A learn list used: Enter on an entry counts its use, the list is sorted
+// again and written back, every time. The fixture's list is in the order of
+// its counters after the first round.
+void BM_ChooseLearn(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  Fixture f(entries, true);
+  for (auto _ : state) {
+    WindowRec w = Fixture::window();
+    u16 value = 0;
+    bstr text = "entry 000500";
+    f.host.key(kKeyEnter);
+    picklistitem(w, "Big", value, text, kExit, kListLearn | kListInDialog, 11);
+    if (text != "entry 000500") state.SkipWithError("not chosen");
+  }
+  state.SetComplexityN(entries);
+}
+BENCHMARK(BM_ChooseLearn)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(100000)->Arg(1000000)->Complexity();
 
 // One key in a navigator that is already showing the list: the key itself
 // and the Escape behind it, so each iteration is one navigator run of two

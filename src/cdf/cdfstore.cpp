@@ -175,8 +175,8 @@ struct Pieces {
   // The memory of a small file's pieces is kept for the next lookup; that
   // of a large one goes back once its module is copied out, so that a long
   // list is not held as the file's text besides its entries.
+  static constexpr std::size_t kKept = 256 * 1024;
   void letgo() {
-    constexpr std::size_t kKept = 256 * 1024;
     if (buffer.capacity() > kKept) bstr().swap(buffer), piece = {};
     if (more.capacity() > kKept) bstr().swap(more);
   }
@@ -253,12 +253,24 @@ bool lookupbody(const bstr& name, std::string_view& found, std::size_t& offset) 
   // (where a later header took over, the blocks grow: read on to the end).
   const std::size_t margin = kBlock + key.size() + 4;
   const std::size_t first_body = body - from;
+  std::size_t have = 0;  // bytes of the region read so far: each round reads only what it adds
   for (std::size_t want = 4 * kBlock;; want *= 2) {
     std::string_view region;
-    if (p.at <= from && p.at + p.piece.size() >= size)
+    if (p.at <= from && p.at + p.piece.size() >= size) {
       region = p.piece.substr(from - p.at);  // the piece reaches the file's end
-    else
-      region = read_piece(f, from, std::min(size - from, want), p.more);
+    } else {
+      const std::size_t n = std::min(size - from, want);
+      // Room for a few rounds more at once (only memory read into is
+      // taken), so that what was read is seldom copied.
+      if (p.more.capacity() < n) p.more.reserve(std::min(size - from, 4 * n));
+      if (p.more.size() < n) p.more.resize(n);
+      if (n > have) {
+        const i32 got = platform::file_read_to(f, static_cast<i32>(from + have + 1), p.more.data() + have,
+                                               static_cast<i32>(n - have));
+        have += static_cast<std::size_t>(std::max<i32>(0, got));
+      }
+      region = std::string_view(p.more.data(), have);
+    }
     std::size_t at = 0, end = 0;
     const bool located = locate_module(region, key, at, end);
     const bool whole = from + region.size() >= size || region.size() < want;
@@ -298,15 +310,34 @@ i16 findheader(const bstr& name, i32& linestart, i32& body) {
 
 // The module's body as the lookup reads it, for a caller that keeps a
 // module's text instead of its lines (a long pick list).
-i16 readmodulebody(const bstr& name, bstr& body, i32& bodystart, i32& endpos) {
-  body.clear();
+i16 readmodulebody(const bstr& name, bstr& text, std::size_t& at, i32& bodystart, i32& endpos) {
+  text.clear();
+  at = 0;
   std::string_view found;
   std::size_t offset = 0;
   if (!lookupbody(name, found, offset)) return FALSE;
-  body.assign(found);
-  pieces().letgo();
+  Pieces& p = pieces();
+  const char* const more = p.more.data();
+  if (p.more.capacity() > Pieces::kKept && found.data() >= more &&
+      found.data() + found.size() <= more + p.more.size()) {
+    // A large module's region is handed over, not copied: it would go anyway.
+    at = static_cast<std::size_t>(found.data() - more);
+    text = std::move(p.more);
+    bstr().swap(p.more);
+    text.resize(at + found.size());
+  } else {
+    text.assign(found);
+  }
+  p.letgo();
   bodystart = static_cast<i32>(offset) + 1;
-  endpos = bodystart + static_cast<i32>(body.size());
+  endpos = bodystart + static_cast<i32>(text.size() - at);
+  return TRUE;
+}
+
+i16 readmodulebody(const bstr& name, bstr& body, i32& bodystart, i32& endpos) {
+  std::size_t at = 0;
+  if (!readmodulebody(name, body, at, bodystart, endpos)) return FALSE;
+  body.erase(0, at);
   return TRUE;
 }
 
@@ -343,27 +374,51 @@ void splitmodule(const bstr& body, StrArray& lines, StrArray& comments, i32& sta
   splitmodule(std::string_view(body), lines, &comments, startpos, endpos);
 }
 
+BodyLines::BodyLines(std::string_view body) : text_(bodylines(body)), done_(text_.empty()) {}
+
+bool BodyLines::next(std::string_view& line, std::string_view& comment) {
+  if (done_) return false;
+  constexpr std::size_t npos = std::string_view::npos;
+  const char* const p = text_.data();
+  const std::size_t size = text_.size();
+  // One pass over the line: where its comment begins (the first ' outside
+  // double quotes, as comment_start finds it) and where it ends (CR LF).
+  std::size_t i = from_, at = npos;
+  bool quoted = false;
+  for (; i < size; ++i) {
+    const char c = p[i];
+    if (c == '\r' && i + 1 < size && p[i + 1] == '\n') break;
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == '\'' && !quoted) {
+      at = i;
+      break;
+    }
+  }
+  const std::size_t crlf = at == npos ? (i < size ? i : npos) : platform::find_bytes(text_, kCrLf, i);
+  const std::string_view whole = text_.substr(from_, crlf == npos ? npos : crlf - from_);
+  if (at == npos) {
+    line = whole;
+    comment = {};
+  } else {
+    line = whole.substr(0, at - from_);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    comment = whole.substr(line.size());
+  }
+  if (crlf == npos)
+    done_ = true;
+  else
+    from_ = crlf + 2;
+  return true;
+}
+
 i32 eachmoduleline(std::string_view body,
                    const std::function<void(i32, std::string_view, std::string_view)>& each) {
-  const std::string_view text = bodylines(body);
-  if (text.empty()) return 0;
+  BodyLines lines(body);
+  std::string_view line, comment;
   i32 k = 0;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t crlf = platform::find_bytes(text, kCrLf, from);
-    const std::string_view line = text.substr(from, crlf == std::string_view::npos ? crlf : crlf - from);
-    ++k;
-    const std::size_t p = comment_start(line);
-    if (p == std::string_view::npos) {
-      each(k, line, {});
-    } else {
-      std::string_view kept = line.substr(0, p);
-      while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
-      each(k, kept, line.substr(kept.size()));
-    }
-    if (crlf == std::string_view::npos) return k;
-    from = crlf + 2;
-  }
+  while (lines.next(line, comment)) each(++k, line, comment);
+  return k;
 }
 
 void splitmodule(std::string_view body, StrArray& lines, StrArray* comments, i32& startpos, i32& endpos) {
@@ -454,13 +509,10 @@ i16 setparm(const bstr& key, const bstr& value) {
 
 namespace {
 
-// writemodule's work; FALSE when nothing was written.
-i16 replacemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos) {
+// The module's new text in place of bytes startpos..endpos - 1; FALSE when
+// nothing was written.
+i16 replacetext(const bstr& text, i32& startpos, i32& endpos) {
   if (startpos < 1 && endpos > 0) return FALSE;
-  StrArray full(0, std::max(0L, lines.ubound()));
-  for (long i = 1; i <= lines.ubound(); ++i)
-    full(i) = lines(i) + (comments.in_range(i) ? comments(i) : bstr());
-  bstr text = joinlist(full, kCrLf) + kCrLf;
   const bool adding = startpos < 1 && endpos < 1;
   startpos = std::max<i32>(1, startpos);
   endpos = std::max<i32>(1, endpos);
@@ -502,6 +554,15 @@ i16 replacemodule(const StrArray& lines, const StrArray& comments, i32& startpos
   }
   endpos += platform::file_length(f) - before;
   return TRUE;
+}
+
+// writemodule's work; FALSE when nothing was written.
+i16 replacemodule(const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos) {
+  if (startpos < 1 && endpos > 0) return FALSE;
+  StrArray full(0, std::max(0L, lines.ubound()));
+  for (long i = 1; i <= lines.ubound(); ++i)
+    full(i) = lines(i) + (comments.in_range(i) ? comments(i) : bstr());
+  return replacetext(joinlist(full, kCrLf) + kCrLf, startpos, endpos);
 }
 
 // Lines 1..n of two module reads alike; `lines` may be grown past n with
@@ -550,6 +611,42 @@ i16 storemodule(const bstr& name, const StrArray& readlines, const StrArray& rea
   startpos = start;
   endpos = end;
   return writemodule(lines, comments, startpos, endpos);
+}
+
+i16 storemoduletext(const bstr& name, std::string_view readbody, const bstr& text) {
+  if (cdfstate().nostore) return FALSE;
+  const i16 f = current_file();
+  if (f <= 0 || !platform::file_lock(f)) {
+    ++cdfstate().unwritten;
+    return FALSE;
+  }
+  struct Unlock {
+    i16 f;
+    ~Unlock() { platform::file_unlock(f); }
+  } unlock{f};
+  const bstr where = platform::file_host_path(f) + ": module " + name;
+  std::string_view now;
+  std::size_t offset = 0;
+  if (!lookupbody(name, now, offset)) {
+    progerror(where + " is no longer there: nothing written");
+    ++cdfstate().unwritten;
+    return FALSE;
+  }
+  // The lines with their comments are the body behind its header line, as
+  // splitmodule cuts it: the same lines and comments are the same text.
+  const bool same = bodylines(now) == bodylines(readbody);
+  const std::size_t crlf = now.find(kCrLf);
+  i32 startpos = static_cast<i32>((crlf == std::string_view::npos ? 0 : crlf + 1) + 2 + offset);
+  i32 endpos = static_cast<i32>(now.size() + 1 + offset);
+  pieces().letgo();
+  if (!same) {
+    progerror(where + " changed since it was read: nothing written");
+    ++cdfstate().unwritten;
+    return FALSE;
+  }
+  if (replacetext(text, startpos, endpos)) return TRUE;
+  ++cdfstate().unwritten;
+  return FALSE;
 }
 
 void modulenames(const bstr& text, StrArray& names, i16& count) {

@@ -75,11 +75,27 @@ void splitmodule(std::string_view body, StrArray& lines, StrArray* comments, i32
 // it: the line without its comment, and the comment. Returns n.
 i32 eachmoduleline(std::string_view body,
                    const std::function<void(i32, std::string_view, std::string_view)>& each);
+// The same lines one by one, for a loop of the caller's own.
+class BodyLines {
+ public:
+  explicit BodyLines(std::string_view body);
+  // The next line without its comment, and the comment; FALSE behind the
+  // last.
+  bool next(std::string_view& line, std::string_view& comment);
+
+ private:
+  std::string_view text_;
+  std::size_t from_ = 0;
+  bool done_ = false;
+};
 // Looks module `name` up as readmodule does and gives its body as it stands
 // in the file (what splitmodule cuts), `bodystart` being the body's position
 // in the file and `endpos` that of its end marker. For a caller that keeps
 // the module's text instead of its lines and comments.
 i16 readmodulebody(const bstr& name, bstr& body, i32& bodystart, i32& endpos);
+// The same giving the body in place: it is `text` from `at` on (a large
+// module's text is then the read that found it, not a copy).
+i16 readmodulebody(const bstr& name, bstr& text, std::size_t& at, i32& bodystart, i32& endpos);
 
 // The value "Setparms" gives to `key` (KEY=value, key without regard to
 // case); empty when there is none.
@@ -111,6 +127,11 @@ i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, 
 // endpos become the module's positions after the write.
 i16 storemodule(const bstr& name, const StrArray& readlines, const StrArray& readcomments,
                 const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos);
+// The same for a caller that holds a module as its text (a long list):
+// `readbody` is the body as readmodulebody gave it, `text` the new lines,
+// each with its comment and a CR LF behind it. Written when the module's
+// lines and comments are still those of `readbody`.
+i16 storemoduletext(const bstr& name, std::string_view readbody, const bstr& text);
 
 // The names of the modules of a file's text, in file order, names(1..count).
 void modulenames(const bstr& text, StrArray& names, i32& count);

@@ -1,6 +1,7 @@
 #include "dialog/picklist.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <numeric>
@@ -11,6 +12,7 @@
 #include "cdf/sizing.h"
 #include "dialog/messages.h"
 #include "fields/editfield.h"
+#include "platform/cp437.h"
 #include "platform/pc.h"
 #include "screen/input.h"
 #include "screen/progerror.h"
@@ -28,10 +30,37 @@ constexpr u8 kNeverUsed = 64;
 constexpr u8 kRecentlyUsed = 160;
 constexpr u8 kHalveAbove = 80;
 
+// A list is a StrArray (the navigator's callers) or an EntryList (a list
+// module, held as its text); both are reached through these.
+std::string_view entry(const StrArray& list, isize i) { return list(i); }
+std::string_view entry(const EntryList& list, isize i) { return list(i); }
+void setentry(StrArray& list, isize i, std::string_view text) { list(i).assign(text); }
+void setentry(EntryList& list, isize i, std::string_view text) { list.set(i, text); }
+// Entry `from` takes the place of `to`, `from` is left to be overwritten.
+void moveentry(StrArray& list, isize to, isize from) { list(to) = std::move(list(from)); }
+void moveentry(EntryList& list, isize to, isize from) { list.move(to, from); }
+void ensure(StrArray& list, isize n) {
+  if (list.ubound() < n) list.redim_preserve(0, n);
+}
+void ensure(EntryList& list, isize n) { list.grow(n); }
+i16 widthof(const EntryList& list, isize n) {
+  long widest = 0;
+  for (isize i = 1; i <= std::min<isize>(n, list.ubound()); ++i) widest = std::max(widest, list.width(i));
+  return static_cast<i16>(std::min<long>(widest, 32767));
+}
+// Entries 1..n in the order `order` gives.
+void reorder(StrArray& list, const std::vector<isize>& order) {
+  std::vector<bstr> entries(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) entries[k] = std::move(list(order[k]));
+  for (std::size_t k = 0; k < order.size(); ++k) list(static_cast<long>(k) + 1) = std::move(entries[k]);
+}
+void reorder(EntryList& list, const std::vector<isize>& order) { list.reorder(order); }
+
 // The index of the last non-empty entry.
-isize lastentry(const StrArray& list) {
+template <class List>
+isize lastentry(const List& list) {
   for (isize i = list.ubound(); i >= 1; --i)
-    if (!list(i).empty()) return i;
+    if (!entry(list, i).empty()) return i;
   return 0;
 }
 
@@ -52,91 +81,149 @@ bool overlies(u8 area, const WindowRec& win) {
 // A usage line starts with "*". A learn list whose last entry is anything
 // else has none yet: taking that entry for one would lose it from the
 // module when the list is written back.
-bool isusageline(const bstr& line) { return !line.empty() && line[0] == '*'; }
+bool isusageline(std::string_view line) { return !line.empty() && line[0] == '*'; }
 
 // Entries shown: the count less the usage line of a learn list.
-isize shownentries(const StrArray& list, u16 mode) {
-  isize n = listcount(list);
-  if (learning(mode) && n > 0 && isusageline(list(n))) --n;
+template <class List>
+isize shownentries(const List& list, u16 mode) {
+  isize n = lastentry(list);
+  if (learning(mode) && n > 0 && isusageline(entry(list, n))) --n;
   return n;
 }
 
-void ensure(StrArray& list, isize n) {
-  if (list.ubound() < n) list.redim_preserve(0, n);
+// The capital of every code (cp437::upper), looked up once a search.
+using Capitals = std::array<u8, 256>;
+const Capitals& capitals() {
+  static const Capitals table = [] {
+    Capitals t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = cp437::upper(static_cast<u8>(c));
+    return t;
+  }();
+  return table;
 }
 
-// Case is ignored, as users type without regard to it.
-bool beginswith(const bstr& entry, const bstr& prefix) {
+// Case is ignored, as users type without regard to it, for every letter
+// code page 437 has in both forms.
+bool beginswith(std::string_view entry, std::string_view prefix, const Capitals& upper) {
   if (entry.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    auto a = static_cast<u8>(entry[i]), b = static_cast<u8>(prefix[i]);
-    if (a >= 'a' && a <= 'z') a = static_cast<u8>(a - 32);
-    if (b >= 'a' && b <= 'z') b = static_cast<u8>(b - 32);
-    if (a != b) return false;
-  }
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (upper[static_cast<u8>(entry[i])] != upper[static_cast<u8>(prefix[i])]) return false;
   return true;
 }
 
 // First entry from `from` to n that begins with `text`, 0 when none.
-isize findprefix(const StrArray& list, isize n, isize from, const bstr& text) {
+template <class List>
+isize findprefix(const List& list, isize n, isize from, const bstr& text) {
+  const Capitals& upper = capitals();
   for (isize i = std::max<isize>(from, 1); i <= n; ++i)
-    if (beginswith(list(i), text)) return i;
+    if (beginswith(entry(list, i), text, upper)) return i;
   return 0;
 }
 
 // The entry equal to `text`, 0 when none. Entries are compared exactly, so a
 // change of capitals alone makes a different entry.
-isize findentry(const StrArray& list, isize n, const bstr& text) {
+template <class List>
+isize findentry(const List& list, isize n, std::string_view text) {
   for (isize i = 1; i <= n; ++i)
-    if (list(i) == text) return i;
+    if (entry(list, i) == text) return i;
   return 0;
 }
 
+// TRUE when `a` comes before `b` in the order of their capitals (ucase),
+// without a copy of either.
+bool casebefore(std::string_view a, std::string_view b) {
+  auto upper = [](char c) {
+    auto u = static_cast<u8>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<u8>(u - 32) : u;
+  };
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const u8 x = upper(a[i]), y = upper(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
 // Sorts entries 1..n as the option word says; the counters move with their
-// entries and `current` follows its entry.
-void sortlist(StrArray& list, bstr& counters, isize n, u16 mode, isize& current) {
+// entries and `current` follows its entry. Entries of equal keys keep their
+// order; a list already in order is left untouched.
+template <class List>
+void sortlist(List& list, bstr& counters, isize n, u16 mode, isize& current) {
   u16 kind = mode & kListSortMask;
   bool bycounter = learning(mode);
   if (!bycounter && kind != kListSortUp && kind != kListSortDown) return;
-  std::vector<isize> order(static_cast<std::size_t>(n));
-  std::iota(order.begin(), order.end(), isize{1});
-  if (bycounter) {
-    std::stable_sort(order.begin(), order.end(), [&](isize a, isize b) {
-      return static_cast<u8>(counters[static_cast<std::size_t>(a - 1)]) >
-             static_cast<u8>(counters[static_cast<std::size_t>(b - 1)]);
-    });
-  } else {
-    std::vector<bstr> keys(static_cast<std::size_t>(n) + 1);
-    for (isize i = 1; i <= n; ++i) keys[static_cast<std::size_t>(i)] = ucase(list(i));
-    auto before = [&](isize a, isize b) {
-      const bstr& ka = keys[static_cast<std::size_t>(a)];
-      const bstr& kb = keys[static_cast<std::size_t>(b)];
-      return kind == kListSortUp ? ka < kb : kb < ka;
-    };
-    std::stable_sort(order.begin(), order.end(), before);
+  // A list in order already stays as it is (the sorts keep equal keys in
+  // their order), without the order worked out.
+  bool inorder = true;
+  for (isize i = 2; i <= n && inorder; ++i) {
+    if (bycounter)
+      inorder = static_cast<u8>(counters[static_cast<std::size_t>(i - 2)]) >=
+                static_cast<u8>(counters[static_cast<std::size_t>(i - 1)]);
+    else
+      inorder = kind == kListSortUp ? !casebefore(entry(list, i), entry(list, i - 1))
+                                    : !casebefore(entry(list, i - 1), entry(list, i));
   }
-  std::vector<bstr> entries(static_cast<std::size_t>(n));
-  bstr moved(counters.size(), static_cast<char>(kNeverUsed));
+  if (inorder) return;
+  std::vector<isize> order(static_cast<std::size_t>(n));
+  if (bycounter) {
+    // The most used first: a counting sort on the one-byte counters.
+    std::vector<std::size_t> at(257, 0);
+    for (isize i = 0; i < n; ++i) ++at[255 - static_cast<u8>(counters[static_cast<std::size_t>(i)]) + 1];
+    for (std::size_t v = 1; v < at.size(); ++v) at[v] += at[v - 1];
+    for (isize i = 0; i < n; ++i)
+      order[at[255 - static_cast<u8>(counters[static_cast<std::size_t>(i)])]++] = i + 1;
+  } else {
+    std::iota(order.begin(), order.end(), isize{1});
+    std::stable_sort(order.begin(), order.end(), [&](isize a, isize b) {
+      return kind == kListSortUp ? casebefore(entry(list, a), entry(list, b))
+                                 : casebefore(entry(list, b), entry(list, a));
+    });
+  }
+  bool same = true;
+  for (isize i = 1; i <= n && same; ++i) same = order[static_cast<std::size_t>(i - 1)] == i;
+  if (same) return;
+  reorder(list, order);
   isize found = current;
+  bstr moved = bycounter ? bstr(counters.size(), static_cast<char>(kNeverUsed)) : bstr();
   for (isize i = 1; i <= n; ++i) {
-    isize from = order[static_cast<std::size_t>(i - 1)];
-    entries[static_cast<std::size_t>(i - 1)] = std::move(list(from));
+    const isize from = order[static_cast<std::size_t>(i - 1)];
     if (bycounter) moved[static_cast<std::size_t>(i - 1)] = counters[static_cast<std::size_t>(from - 1)];
     if (from == current) found = i;
   }
-  for (isize i = 1; i <= n; ++i) list(i) = std::move(entries[static_cast<std::size_t>(i - 1)]);
   if (bycounter) counters = std::move(moved);
   current = found;
 }
 
 // Takes the usage line out of a learn list: `counters` gets one counter per
 // remaining entry (code 64 for those the line does not reach).
-void takeusage(StrArray& list, isize& n, bstr& counters) {
+// A list module's usage line is lifted out and, when it comes back as it
+// was, put back in its place: the list has not changed.
+struct TakenUsage {
+  isize at = 0;
+  EntryList::Span span;
+};
+void liftentry(StrArray& list, isize i, TakenUsage&) { list(i).clear(); }
+void liftentry(EntryList& list, isize i, TakenUsage& taken) {
+  taken.at = i;
+  taken.span = list.lift(i);
+}
+bool putback(StrArray&, isize, const bstr&, const TakenUsage&) { return false; }
+bool putback(EntryList& list, isize i, const bstr& counters, const TakenUsage& taken) {
+  if (taken.at != i) return false;
+  const std::string_view old = list.text(taken.span);
+  if (old.size() != counters.size() + 1 || old.substr(1) != counters) return false;
+  list.putback(i, taken.span);
+  return true;
+}
+
+template <class List>
+void takeusage(List& list, isize& n, bstr& counters, TakenUsage& taken) {
   counters.clear();
-  if (n > 0 && isusageline(list(n))) {
-    counters = list(n).substr(1);
-    list(n).clear();
-    n = listcount(list);
+  taken = TakenUsage{};
+  if (n > 0 && isusageline(entry(list, n))) {
+    counters.assign(entry(list, n).substr(1));
+    liftentry(list, n, taken);
+    n = lastentry(list);
   }
   if (counters.size() < static_cast<std::size_t>(n))
     counters.append(static_cast<std::size_t>(n) - counters.size(), static_cast<char>(kNeverUsed));
@@ -144,15 +231,16 @@ void takeusage(StrArray& list, isize& n, bstr& counters) {
 }
 
 // Puts the usage line back behind entry n.
-void putusage(StrArray& list, isize n, const bstr& counters) {
+template <class List>
+void putusage(List& list, isize n, const bstr& counters, const TakenUsage& taken) {
   ensure(list, n + 1);
-  list(n + 1) = "*" + counters;
+  if (!putback(list, n + 1, counters, taken)) setentry(list, n + 1, "*" + counters);
 }
 
 // One entry cut or padded to `width` cells.
-bstr fitted(const bstr& entry, long width) {
+bstr fitted(std::string_view entry, long width) {
   if (width <= 0) return bstr();
-  bstr s = entry.substr(0, static_cast<std::size_t>(std::min<long>(width, static_cast<long>(entry.size()))));
+  bstr s(entry.substr(0, static_cast<std::size_t>(std::min<long>(width, static_cast<long>(entry.size())))));
   if (static_cast<long>(s.size()) < width)
     s.append(static_cast<std::size_t>(width - static_cast<long>(s.size())), ' ');
   return s;
@@ -160,9 +248,10 @@ bstr fitted(const bstr& entry, long width) {
 
 // The window made wide enough for the entries (the pick-list size rule).
 // TRUE when it changed.
-i16 widenfor(WindowRec& win, const StrArray& list, isize n, i16 colour, bool& moved) {
+template <class List>
+i16 widenfor(WindowRec& win, const List& list, isize n, i16 colour, bool& moved) {
   moved = false;
-  i16 need = listwidth(list, n);
+  i16 need = widthof(list, n);
   if (need <= win.wide) return FALSE;
   WindowRec next = win;
   next.wide = wrap8(need);
@@ -185,26 +274,32 @@ i16 widenfor(WindowRec& win, const StrArray& list, isize n, i16 colour, bool& mo
 }
 
 // Removes entry i (later entries move up), with its usage counter.
-void deleteentry(StrArray& list, isize i, u16 mode) {
-  isize n = listcount(list);
+template <class List>
+void deleteentry(List& list, isize i, u16 mode) {
+  isize n = lastentry(list);
   if (i < 1 || i > n) return;
-  bool usage = learning(mode) && isusageline(list(n));
-  if (usage && static_cast<std::size_t>(i) < list(n).size()) list(n).erase(static_cast<std::size_t>(i), 1);
-  for (isize k = i; k < n; ++k) list(k) = std::move(list(k + 1));
-  list(n).clear();
+  bool usage = learning(mode) && isusageline(entry(list, n));
+  if (usage && static_cast<std::size_t>(i) < entry(list, n).size()) {
+    bstr line(entry(list, n));
+    line.erase(static_cast<std::size_t>(i), 1);
+    setentry(list, n, line);
+  }
+  for (isize k = i; k < n; ++k) moveentry(list, k, k + 1);
+  setentry(list, n, {});
 }
 
 // Adds `text` behind the last entry (in front of a usage line). The index of
 // the new entry, or of the equal one already there; 0 for an empty text.
-isize addentry(StrArray& list, const bstr& text, u16 mode, bool& added) {
+template <class List>
+isize addentry(List& list, const bstr& text, u16 mode, bool& added) {
   added = false;
   if (text.empty()) return 0;
   isize shown = shownentries(list, mode);
   if (isize same = findentry(list, shown, text)) return same;
-  isize n = listcount(list);
+  isize n = lastentry(list);
   ensure(list, n + 1);
-  if (shown < n) list(n + 1) = std::move(list(n));
-  list(shown + 1) = text;
+  if (shown < n) moveentry(list, n + 1, n);
+  setentry(list, shown + 1, text);
   added = true;
   return shown + 1;
 }
@@ -241,7 +336,8 @@ StrArray movedcomments(const StrArray& oldlines, const StrArray& oldcomments, co
 
 // The entries 1..n of `list` are the lines of module body `body`, as
 // samelines compares them, without cutting the body into an array.
-bool sameentries(const StrArray& list, std::string_view body) {
+bool sameentries(const EntryList& list, std::string_view body) {
+  if (!list.changed()) return true;
   const isize n = lastentry(list);
   isize last = 0;
   bool same = true;
@@ -252,23 +348,70 @@ bool sameentries(const StrArray& list, std::string_view body) {
   return same && last == n;
 }
 
-bool samelines(const StrArray& a, const StrArray& b) {
+template <class List>
+bool samelines(const List& a, const StrArray& b) {
   isize n = lastentry(a);
   if (n != lastentry(b)) return false;
   for (isize i = 1; i <= n; ++i)
-    if (a(i) != b(i)) return false;
+    if (entry(a, i) != b(i)) return false;
   return true;
 }
 
 // Writes a list back in place of its module's lines when it differs from
 // what was read, where the module stands now.
-void writelist(const bstr& name, const StrArray& list, const StrArray& oldlines, const StrArray& oldcomments,
+template <class List>
+void writelist(const bstr& name, const List& list, const StrArray& oldlines, const StrArray& oldcomments,
                i32& startpos, i32& endpos, u16 mode) {
   if (samelines(list, oldlines)) return;
   StrArray lines(0, lastentry(list));
-  for (isize i = 1; i <= lines.ubound(); ++i) lines(i) = list(i);
+  for (isize i = 1; i <= lines.ubound(); ++i) lines(i).assign(entry(list, i));
   storemodule(name, oldlines, oldcomments, lines, movedcomments(oldlines, oldcomments, lines, mode), startpos,
               endpos);
+}
+
+// writelist for a list module held as its text, which it writes back without
+// cutting the body into arrays: the comments go with the lines as
+// movedcomments hands them out.
+void writeentries(const bstr& name, const EntryList& list, u16 mode) {
+  // The comments read, in file order; the usage line's stays its own.
+  struct Noted {
+    std::string_view line, comment;
+  };
+  std::vector<Noted> noted;
+  std::string_view lastline;
+  std::size_t lastnoted = 0;  // 1 + the last line's place in `noted`, 0 without a comment
+  eachmoduleline(list.body(), [&](i32, std::string_view line, std::string_view comment) {
+    if (!comment.empty()) noted.push_back({line, comment});
+    if (!line.empty()) lastline = line, lastnoted = comment.empty() ? 0 : noted.size();
+  });
+  std::string_view usagecomment;
+  if (learning(mode) && isusageline(lastline) && lastnoted > 0) {
+    usagecomment = noted[lastnoted - 1].comment;
+    noted.erase(noted.begin() + static_cast<std::ptrdiff_t>(lastnoted - 1));
+  }
+  std::map<std::string_view, std::vector<std::string_view>> bytext;
+  for (const Noted& c : noted) bytext[c.line].push_back(c.comment);
+  std::map<std::string_view, std::size_t> taken;
+
+  const isize n = lastentry(list);
+  bstr text;
+  std::size_t size = 0;
+  for (isize i = 1; i <= n; ++i) size += list(i).size() + 2;
+  text.reserve(size + 2);
+  for (isize i = 1; i <= n; ++i) {
+    const std::string_view line = list(i);
+    text.append(line);
+    if (i == n && learning(mode) && isusageline(line)) {
+      text.append(usagecomment);
+    } else if (auto it = bytext.find(line); it != bytext.end()) {
+      std::size_t& next = taken[line];
+      if (next < it->second.size()) text.append(it->second[next++]);
+    }
+    text.append("\r\n");
+  }
+  while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+  text.append("\r\n");
+  storemoduletext(name, list.body(), text);
 }
 
 bstr withouttrailingcr(bstr s) {
@@ -276,13 +419,10 @@ bstr withouttrailingcr(bstr s) {
   return s;
 }
 
-}  // namespace
-
-isize listcount(const StrArray& list) { return lastentry(list); }
-
-void drawlist(WindowRec& win, const StrArray& list, isize& current, isize& scrolloffset, u16 mode,
-              i16 highlight, i16 colour) {
-  isize n = listcount(list);
+template <class List>
+void drawentries(WindowRec& win, const List& list, isize& current, isize& scrolloffset, u16 mode,
+                 i16 highlight, i16 colour) {
+  isize n = lastentry(list);
   isize cols = mode & kListFourColumns ? 4 : 1;
   isize colwidth = std::max<isize>(1, win.wide / cols);
   isize high = std::max<isize>(1, win.high);
@@ -316,7 +456,7 @@ void drawlist(WindowRec& win, const StrArray& list, isize& current, isize& scrol
     int col = win.col;
     for (long c = 0; c < cols; ++c, ++e) {
       long cellwidth = c + 1 < cols ? colwidth : win.wide - c * colwidth;
-      bstr text = e <= n ? list(e) : bstr();
+      std::string_view text = e <= n ? entry(list, e) : std::string_view();
       bool hot = marked && e == current;
       setcolorset(hot ? wrap16(colour + highlight) : colour);
       printat(row, col, fitted(text, std::min(entrywidth, cellwidth)));
@@ -348,15 +488,14 @@ void drawlist(WindowRec& win, const StrArray& list, isize& current, isize& scrol
   setcolorset(colour);
 }
 
-namespace {
-
 // One run of the list navigator: the caller's list and window, and where
 // the user stands in it.
+template <class List>
 struct NavigatorRun {
-  NavigatorRun(WindowRec& w, StrArray& l, isize& c, isize& s, const bstr& k, u16 m, i16 col)
+  NavigatorRun(WindowRec& w, List& l, isize& c, isize& s, const bstr& k, u16 m, i16 col)
       : win(w), list(l), current(c), scrolloffset(s), exitkeys(k), mode(m), colour(col) {}
   WindowRec& win;
-  StrArray& list;
+  List& list;
   isize& current;
   isize& scrolloffset;
   const bstr& exitkeys;
@@ -366,6 +505,7 @@ struct NavigatorRun {
   isize cols = 1;  // 4 in four columns
   bool learn = false;
   bstr counters;  // a learn list's usage counters, one per entry
+  TakenUsage taken;
   isize started = 0, page = 0;
   bstr search;  // the type-ahead text
   isize lastmatch = 0;
@@ -376,18 +516,20 @@ struct NavigatorRun {
 
 // 1-2. Entries and columns; the usage counters leave the list while it is
 // shown.
-void beginnavigator(NavigatorRun& r) {
-  r.n = listcount(r.list);
+template <class List>
+void beginnavigator(NavigatorRun<List>& r) {
+  r.n = lastentry(r.list);
   r.cols = r.mode & kListFourColumns ? 4 : 1;
   r.learn = learning(r.mode);
-  if (r.learn) takeusage(r.list, r.n, r.counters);
+  if (r.learn) takeusage(r.list, r.n, r.counters, r.taken);
 }
 
 // 3. The window. False in measure mode, which stops here.
-bool opennavigator(NavigatorRun& r) {
+template <class List>
+bool opennavigator(NavigatorRun<List>& r) {
   winfit(r.win);
   if (r.mode & kListMeasure) {
-    if (r.learn) putusage(r.list, r.n, r.counters);
+    if (r.learn) putusage(r.list, r.n, r.counters, r.taken);
     return false;
   }
   winprepare(r.win, r.colour);
@@ -395,7 +537,8 @@ bool opennavigator(NavigatorRun& r) {
 }
 
 // 4. The current entry, the order.
-void ordernavigator(NavigatorRun& r) {
+template <class List>
+void ordernavigator(NavigatorRun<List>& r) {
   r.current = std::min(r.current, r.n);
   if (r.n > 0) {
     sortlist(r.list, r.counters, r.n, r.mode, r.current);
@@ -406,7 +549,8 @@ void ordernavigator(NavigatorRun& r) {
 }
 
 // The loop's starting point.
-void startnavigating(NavigatorRun& r) {
+template <class List>
+void startnavigating(NavigatorRun<List>& r) {
   platform::show_cursor(false);
   r.started = r.current;
   r.page = std::max(1, r.win.high - 1) * r.cols;
@@ -415,7 +559,8 @@ void startnavigating(NavigatorRun& r) {
 
 // The mouse: an entry, the scroll column, another item. The click becomes
 // the key it stands for.
-void takeclick(NavigatorRun& r, i16& key, i16& scan, i16 event) {
+template <class List>
+void takeclick(NavigatorRun<List>& r, i16& key, i16& scan, i16 event) {
   const WindowRec& win = r.win;
   i16 row = key, col = scan;
   key = scan = 0;
@@ -445,7 +590,8 @@ void takeclick(NavigatorRun& r, i16& key, i16& scan, i16 event) {
 }
 
 // 4. Exit keys; Enter does not leave a list in view mode.
-bool isexitkey(const NavigatorRun& r, i16 code) {
+template <class List>
+bool isexitkey(const NavigatorRun<List>& r, i16 code) {
   const bool view = (r.mode & kListView) != 0;
   return code != 0 && ((code >= kKeyClicked && code <= kKeyGlobalHot) || instr(r.exitkeys, chr(code)) > 0) &&
          !(code == kKeyEnter && view);
@@ -453,7 +599,8 @@ bool isexitkey(const NavigatorRun& r, i16 code) {
 
 // 5. Type-ahead: the next entry beginning with what was typed, else with
 // the last character alone.
-void typeahead(NavigatorRun& r, i16 key) {
+template <class List>
+void typeahead(NavigatorRun<List>& r, i16 key) {
   r.search += static_cast<char>(key);
   isize found = findprefix(r.list, r.n, r.lastmatch + 1, r.search);
   if (found == 0) found = findprefix(r.list, r.n, 1, r.search);
@@ -466,13 +613,15 @@ void typeahead(NavigatorRun& r, i16 key) {
 }
 
 // 6. Editing keys, when the list allows them, leave it.
-bool iseditkey(const NavigatorRun& r, i16 scan) {
+template <class List>
+bool iseditkey(const NavigatorRun<List>& r, i16 scan) {
   if ((scan == kScanIns || scan == kChangeKey) && (r.mode & kListInsert)) return true;
   return scan == kScanDel && (r.mode & kListDelete);
 }
 
 // 7. Moves.
-void movecurrent(NavigatorRun& r, i16 scan) {
+template <class List>
+void movecurrent(NavigatorRun<List>& r, i16 scan) {
   isize& current = r.current;
   const isize cols = r.cols, page = r.page, n = r.n;
   bool moved = true;
@@ -518,8 +667,9 @@ void movecurrent(NavigatorRun& r, i16 scan) {
 }
 
 // One event of the loop. True when the list is left.
-bool navigateonce(NavigatorRun& r) {
-  drawlist(r.win, r.list, r.current, r.scrolloffset, r.mode, 2, r.colour);
+template <class List>
+bool navigateonce(NavigatorRun<List>& r) {
+  drawentries(r.win, r.list, r.current, r.scrolloffset, r.mode, 2, r.colour);
   i16 key = 0, scan = 0, event = 0;
   getevent(key, scan, event);
   r.clicked = false;
@@ -532,7 +682,7 @@ bool navigateonce(NavigatorRun& r) {
   }
   if (r.clicked) {
     // A click in view mode only selects.
-  } else if (key >= 32 && key <= 126) {
+  } else if ((key >= 32 && key <= 126) || (key >= 128 && key <= 255)) {
     typeahead(r, key);
   } else if (key == 0) {
     if (iseditkey(r, scan)) {
@@ -551,7 +701,8 @@ bool navigateonce(NavigatorRun& r) {
 }
 
 // 6. The usage counters of the chosen entry, halved once one grows large.
-void countusage(NavigatorRun& r) {
+template <class List>
+void countusage(NavigatorRun<List>& r) {
   bstr& counters = r.counters;
   if (r.leftbykey && r.result != kKeyEsc && r.current >= 1 && r.current <= r.n) {
     auto& c = counters[static_cast<std::size_t>(r.current - 1)];
@@ -564,18 +715,17 @@ void countusage(NavigatorRun& r) {
     for (auto& c : counters) c = static_cast<char>((static_cast<u8>(c) - kNeverUsed) / 2 + kNeverUsed);
 }
 
-}  // namespace
-
-i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrolloffset, const bstr& exitkeys,
-                  u16 mode, i16 colour) {
-  NavigatorRun r(win, list, current, scrolloffset, exitkeys, mode, colour);
+template <class List>
+i16 navigate(WindowRec& win, List& list, isize& current, isize& scrolloffset, const bstr& exitkeys, u16 mode,
+             i16 colour) {
+  NavigatorRun<List> r(win, list, current, scrolloffset, exitkeys, mode, colour);
   beginnavigator(r);
   if (!opennavigator(r)) return 0;
   ordernavigator(r);
   // 5. Display only, or the loop.
   if (mode & kListDisplay) {
-    drawlist(win, list, current, scrolloffset, mode, 2, colour);
-    if (r.learn) putusage(list, r.n, r.counters);
+    drawentries(win, list, current, scrolloffset, mode, 2, colour);
+    if (r.learn) putusage(list, r.n, r.counters, r.taken);
     return 0;
   }
   startnavigating(r);
@@ -583,10 +733,29 @@ i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrollo
   }
   if (r.learn) countusage(r);
   // Drawn as left, before the usage line is back in the list: it is no entry.
-  drawlist(win, list, current, scrolloffset, mode, 3, colour);
-  if (r.learn) putusage(list, r.n, r.counters);
+  drawentries(win, list, current, scrolloffset, mode, 3, colour);
+  if (r.learn) putusage(list, r.n, r.counters, r.taken);
   if (r.clicked && r.result == kKeyEnter) return -kKeyEnter;
   return r.result;
+}
+
+}  // namespace
+
+isize listcount(const StrArray& list) { return lastentry(list); }
+
+void drawlist(WindowRec& win, const StrArray& list, isize& current, isize& scrolloffset, u16 mode,
+              i16 highlight, i16 colour) {
+  drawentries(win, list, current, scrolloffset, mode, highlight, colour);
+}
+
+i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrolloffset, const bstr& exitkeys,
+                  u16 mode, i16 colour) {
+  return navigate(win, list, current, scrolloffset, exitkeys, mode, colour);
+}
+
+i16 listnavigator(WindowRec& win, EntryList& list, isize& current, isize& scrolloffset, const bstr& exitkeys,
+                  u16 mode, i16 colour) {
+  return navigate(win, list, current, scrolloffset, exitkeys, mode, colour);
 }
 
 i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext, const bstr& exitkeys,
@@ -600,28 +769,29 @@ i16 picklistitem(WindowRec& win, const bstr& label, u16& value, bstr& valuetext,
 i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetext, const bstr& exitkeys,
                  u16 mode, i16 colour) {
   // 1. The list: inline, or a list module of the current slot. Of a module
-  // the list holds the entries, and the module's text stays as it was read
-  // (for the write-back), not its lines a second time.
-  StrArray list;
-  bstr body;
+  // the list is the module's text as it was read (also for the write-back)
+  // and the place of each entry in it, not its lines a second time.
+  EntryList list;
   i32 bodystart = 0, endpos = 0;
   bool inlinelist = label.empty();
   bool found = false;
   bstr currenttext;
   if (inlinelist) {
-    if (!listsplit(valuetext, list)) return 0;
+    StrArray entries;
+    if (!listsplit(valuetext, entries)) return 0;
+    list = EntryList::fromarray(entries);
     long crlf = instr(valuetext, "\r\n");
     currenttext = crlf > 0 ? left(valuetext, crlf - 1) : valuetext;
   } else {
-    found = readmodulebody(label, body, bodystart, endpos) != 0;
+    bstr text;
+    std::size_t at = 0;
+    found = readmodulebody(label, text, at, bodystart, endpos) != 0;
     if (found) {
-      i32 s = 0, e = 0;
-      splitmodule(std::string_view(body), list, nullptr, s, e);
+      list = EntryList::frombody(std::move(text), at);
       long crlf = instr(valuetext, "\r\n");
       currenttext = crlf > 0 ? left(valuetext, crlf - 1) : valuetext;
     } else {
       progerror("Invalid Keyword");
-      list.redim(0, 0);
       currenttext = valuetext;
     }
   }
@@ -632,7 +802,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
   if (win.high <= 1)
     win.high = 10;
   else
-    win.wide = wrap8(std::max<int>(win.wide, listwidth(list, shown)));
+    win.wide = wrap8(std::max<int>(win.wide, widthof(list, shown)));
   if (win.wide == 0) win.wide = 10;
   winfit(win);
 
@@ -660,7 +830,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
       edit.high = 1;
       edit.style = static_cast<i16>((win.style & kStyleFrameLook) | kStyleClear);
       winopen(edit, colour);
-      bstr text = key == kChangeKey ? list(current) : bstr();
+      bstr text = key == kChangeKey ? bstr(list(current)) : bstr();
       i16 editmode = kFieldScroll;
       i16 editkey = editfield(edit, text, "", exitkeys, editmode, colour);
       winclose(edit.number);
@@ -671,7 +841,7 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
           if (isize at = addentry(list, text, mode, added)) current = at;
           if (added) resized = widenfor(win, list, shownentries(list, mode), colour, moved) != 0;
         } else if (!text.empty() && text != list(current)) {
-          list(current) = text;
+          list.set(current, text);
           resized = widenfor(win, list, shown, colour, moved) != 0;
         }
       }
@@ -719,21 +889,16 @@ i16 picklistitem(WindowRec& win, const bstr& label, isize& value, bstr& valuetex
   shown = shownentries(list, mode);
   if (current >= 1 && current <= shown) {
     value = current;
-    valuetext = list(current);
+    valuetext.assign(list(current));
   } else if (shown == 0 && found) {
     value = 0;
     valuetext.clear();
   }
   if (inlinelist) {
-    valuetext = (current >= 1 && current <= shown ? list(current) : bstr()) + "\r\n" + joinlist(list, "\r\n");
-  } else if (found && !sameentries(list, body)) {
-    StrArray oldlines, comments;
-    i32 startpos = 0;
-    splitmodule(std::string_view(body), oldlines, &comments, startpos, endpos);
-    startpos += bodystart - 1;
-    endpos += bodystart - 1;
-    bstr().swap(body);
-    writelist(label, list, oldlines, comments, startpos, endpos, mode);
+    valuetext = (current >= 1 && current <= shown ? bstr(list(current)) : bstr()) + "\r\n" +
+                joinlist(list.toarray(list.ubound()), "\r\n");
+  } else if (found && !sameentries(list, list.body())) {
+    writeentries(label, list, mode);
   }
 
   // 8. A window the list opened for itself closes, unless the dialog keeps it.

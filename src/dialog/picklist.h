@@ -10,6 +10,7 @@
 
 #include "cdf/dialogitem.h"
 #include "dialog/engine.h"
+#include "dialog/entrylist.h"
 #include "util/basic.h"
 
 namespace cdfkit {
@@ -61,6 +62,9 @@ inline u16 itemindex(isize index) { return index >= 1 && index <= 0xFFFF ? stati
 // key. With learn or recent the list's usage line is read and rebuilt, and
 // the list comes back sorted as it was shown.
 i16 listnavigator(WindowRec& win, StrArray& list, isize& current, isize& scrolloffset, const bstr& exitkeys,
+                  u16 mode, i16 colour);
+// The same on a list held as its text.
+i16 listnavigator(WindowRec& win, EntryList& list, isize& current, isize& scrolloffset, const bstr& exitkeys,
                   u16 mode, i16 colour);
 
 // Draws the visible rows of `list` (its entries 1..listcount; the caller

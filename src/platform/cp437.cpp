@@ -105,6 +105,25 @@ char32_t to_unicode(std::uint8_t code) {
   return kHigh[code - 128];
 }
 
+std::uint8_t upper(std::uint8_t code) {
+  // Read off the Unicode forms: Latin-1 small letters lie 0x20 above their
+  // capitals, and so do the Greek ones (final sigma aside).
+  static const std::array<std::uint8_t, 256> capitals = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
+      const char32_t u = to_unicode(static_cast<std::uint8_t>(c));
+      const bool small = (u >= U'a' && u <= U'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7) ||
+                         (u >= 0x3B1 && u <= 0x3C9 && u != 0x3C2);
+      if (!small) continue;
+      const int capital = from_unicode(u - 0x20);
+      if (capital >= 0) t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(capital);
+    }
+    return t;
+  }();
+  return capitals[code];
+}
+
 const std::string& glyph(std::uint8_t code) { return tables().glyphs[code]; }
 
 std::string to_utf8(std::string_view bytes) {

@@ -32,6 +32,11 @@ std::string to_utf8(std::string_view bytes);
 // to itself.
 int from_unicode(char32_t cp);
 
+// The capital of letter `code` where code page 437 has both forms: a-z,
+// and the accented and Greek letters whose pair it holds (é/É, ç/Ç, σ/Σ ...).
+// Any other code comes back as it is.
+std::uint8_t upper(std::uint8_t code);
+
 // Decodes one UTF-8 sequence at `s[i]`; advances i. Returns U+FFFD for a
 // malformed sequence (one byte consumed): a broken or cut-off one, an
 // overlong form, a surrogate or a value beyond U+10FFFF.

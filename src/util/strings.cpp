@@ -126,11 +126,14 @@ void prevword(i16& pos, const bstr& text) {
 i16 listwidth(const StrArray& list, isize n) {
   long widest = 0;
   for (long i = std::max(0L, list.lbound()); i <= std::min<isize>(n, list.ubound()); ++i) {
-    const bstr& s = list(i);
-    long w = static_cast<long>(s.size()) - 2 * static_cast<long>(std::count(s.begin(), s.end(), '\x1b'));
-    widest = std::max(widest, w);
+    widest = std::max(widest, entrywidth(list(i)));
   }
   return static_cast<i16>(std::min<long>(widest, 32767));
+}
+
+long entrywidth(std::string_view entry) {
+  return static_cast<long>(entry.size()) -
+         2 * static_cast<long>(std::count(entry.begin(), entry.end(), '\x1b'));
 }
 
 bstr padzero(const bstr& text, i16 n) { return right("000" + text, n); }

@@ -46,6 +46,8 @@ void nextword(i16& pos, const bstr& text);
 void prevword(i16& pos, const bstr& text);
 // Widest screen width of list(0..n): length less two for every ESC code.
 i16 listwidth(const StrArray& list, isize n);
+// The screen width of one entry by that rule.
+long entrywidth(std::string_view entry);
 // The last n characters of "000" + text.
 bstr padzero(const bstr& text, i16 n);
 // Code of the character at pos, 0 outside the text.

@@ -41,4 +41,13 @@ run run "$tmp/miss.cdf" MISS --keys "Down Down Enter"
 check "missing list told once" "cdf run: Invalid Listname
 cdf run: Invalid Keyword" "$err"
 
+# Type-ahead on letters beyond ASCII, typed as UTF-8: the entries are code
+# page 437 text, and é finds the entry that begins with É.
+printf '%s\r\n' "${E}PICK" $'\ePICKLIST' '"Words"' "box" $'\eEXIT' "$E" "${E}Words" "zebra" $'\x90cole' \
+  $'\x80a va' "$E" >"$tmp/W.CDF"
+run run "$tmp/W.CDF" PICK --keys "str:é Enter"
+check "e acute finds its capital" '1 4 2 "École"' "$(sed -n 2p <<<"$out")"
+run run "$tmp/W.CDF" PICK --keys "str:ç Enter"
+check "c cedilla" '1 4 3 "Ça va"' "$(sed -n 2p <<<"$out")"
+
 finish "cdf run pick lists"
