@@ -384,7 +384,11 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
   w.file = file;
   w.path = path;
   w.module = run.operands[1];
+  // Write-backs that did not land, over every run: each run's reset of the
+  // toolkit starts its count afresh.
+  i32 unwritten = 0;
   w.open = [&] {
+    unwritten += cdfstate().unwritten;
     // Every run starts from a toolkit as at program start.
     reset_toolkit();
     // Opening a file that is not there would make an empty one: an editor
@@ -425,6 +429,7 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
   });
   setstandardslot(-1);
   reports.report_all();
+  unwritten += cdfstate().unwritten;
   if (rc != 0) return end_command(run.status ? 255 : rc);
   if (outcome.runs == 0) {
     std::fprintf(stderr, "cdf run: the dialog never ran to its end\n");
@@ -446,6 +451,8 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
       return end_command(run.status ? 255 : 2);
     }
   print_results(run, r);
+  // Results that were to be stored and are not, in any run: no success.
+  if (unwritten) return end_command(run.status ? 255 : 2);
   return end_command(run_status(run, r));
 }
 
@@ -533,7 +540,8 @@ int run_run(const std::vector<std::string>& argv) {
         "                   a box tells its key: Enter runs it again, Escape leaves,\n"
         "                   printing the results of the last run that ended (exit 1\n"
         "                   when none did). Its own \"store\" write-backs start nothing\n"
-        "                   over.\n"
+        "                   over. Exit 2 as below when a write-back of any of its runs\n"
+        "                   did not land.\n"
         "A headless run ends when the keys run out (with Escape; under --watch the\n"
         "next Escape leaves the box after the dialog).\n"
         "  --table          run a multi-entry module (its first item MULTIENTRY, naming\n"
