@@ -10,12 +10,14 @@
 #include "cdf/dconst.h"
 #include "dialog/colorlist.h"
 #include "dialog/messages.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "startup/toolkit.h"
 #include "tools/diagnostics.h"
+#include "tools/shelltext.h"
 #include "util/files.h"
 
 namespace cdfkit::tools {
@@ -155,6 +157,19 @@ std::string lineend_hint() {
   if (f <= 0 || !platform::file_read_all(f, text)) return {};
   if (text.find('\n') == bstr::npos || text.find("\r\n") != bstr::npos) return {};
   return " (its lines end in LF alone; a CDF file needs CR LF)";
+}
+
+bstr module_argument(const std::string& arg) {
+  bstr bytes;
+  if (!shell_utf8() || !cp437::text_from_utf8(arg, bytes) || bytes == arg) return arg;
+  i32 linestart = 0, body = 0;
+  if (!findheader(bytes, linestart, body) && findheader(arg, linestart, body)) return arg;
+  return bytes;
+}
+
+void report_no_module(const char* command, const std::string& file, const bstr& name) {
+  std::fprintf(stderr, "cdf %s: %s has no module '%s'%s\n", command, shown_host(file).c_str(),
+               shown(name).c_str(), lineend_hint().c_str());
 }
 
 namespace {

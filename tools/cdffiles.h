@@ -54,6 +54,17 @@ bool read_host_file(const std::string& path, std::string& out);
 // otherwise.
 std::string lineend_hint();
 
+// A module name given on the command line, as the file of slot 0 holds it.
+// In a UTF-8 shell a name typed in UTF-8 (as cdf list shows it a terminal)
+// stands for its code page 437 bytes; a name that is no such text, or that
+// the file holds only as given (the bytes cdf list writes to a pipe), is
+// taken as it is.
+bstr module_argument(const std::string& arg);
+
+// "cdf COMMAND: FILE has no module 'NAME'" on stderr, with lineend_hint's
+// note; the names shown as a terminal may show them.
+void report_no_module(const char* command, const std::string& file, const bstr& name);
+
 // Loads the colour sets for an interactive command on `file` (open in slot
 // 0): the file's own colour list when it has one, else the one of the
 // demonstration's files beside cdf; without either every set shows black on

@@ -59,7 +59,7 @@ int run_colors(const std::vector<std::string>& argv) {
 
   bstr list;
   if (operands.size() == 2) {
-    list = operands[1];
+    list = module_argument(operands[1]);
   } else {
     // The display's own list, as the toolkit picks it at start-up.
     platform::apply_adapter(platform::detect_adapter());
@@ -68,7 +68,7 @@ int run_colors(const std::vector<std::string>& argv) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule(list, lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf colors: %s has no module '%s'\n", file.c_str(), list.c_str());
+    report_no_module("colors", file, list);
     return end_command(2);
   }
 

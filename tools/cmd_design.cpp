@@ -128,10 +128,11 @@ int run_design(const std::vector<std::string>& argv) {
   if (!parse_arguments(rest, {"--print"}, args, error)) return usage_error(error, kUsage);
   if (args.operands.size() != 2) return usage_error("expected a file and a module name", kUsage);
   const std::string& file = args.operands[0];
-  const bstr name = args.operands[1];
-  if (name.empty() || name.find_first_of(" \r\n\x1b") != bstr::npos)
-    return usage_error("'" + name + "' is no module name", kUsage);
+  const std::string& given = args.operands[1];
+  if (given.empty() || given.find_first_of(" \r\n\x1b") != bstr::npos)
+    return usage_error("'" + shown_host(given) + "' is no module name", kUsage);
   if (!open_existing("design", file)) return end_command(2);
+  const bstr name = module_argument(given);
   if (!designable(name)) return end_command(2);
 
   HeldReports reports("design");

@@ -125,14 +125,14 @@ int run_check(const std::vector<std::string>& argv) {
   std::vector<Diagnostic> all;
   if (parsed.has("--menu")) {
     for (std::size_t i = 1; i < args.size(); ++i) {
-      MenuModule m = build_menu_module(args[0], text, args[i], out);
+      MenuModule m = build_menu_module(args[0], text, module_argument(args[i]), out);
       all.insert(all.end(), m.diagnostics.begin(), m.diagnostics.end());
     }
   } else {
     const FileLines lines(text);
     if (args.size() > 1) {
       for (std::size_t i = 1; i < args.size(); ++i) {
-        Compiled c = compile_module(args[0], lines, args[i], out);
+        Compiled c = compile_module(args[0], lines, module_argument(args[i]), out);
         all.insert(all.end(), c.diagnostics.begin(), c.diagnostics.end());
       }
     } else {
@@ -179,7 +179,7 @@ int run_compile(const std::vector<std::string>& argv) {
   if (args.size() != 2) return usage_error("expected a CDF file and a module name", kCompileUsage);
   bstr text;
   if (!read_existing("compile", args[0], text)) return end_command(2);
-  Compiled c = compile_module(args[0], text, args[1], stderr);
+  Compiled c = compile_module(args[0], text, module_argument(args[1]), stderr);
   if (!c.found) return end_command(1);
   if (a.has("--placed")) place_compiled(c, args[0]);
   for (long k = 0; k <= c.items.ubound(); ++k) {

@@ -396,6 +396,7 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
     for (int i = 0; i < 40 && file_stamp(path) == FileStamp{}; ++i) platform::sleep_for(0.05);
     if (file_stamp(path) == FileStamp{}) return;
     open_definition(file);
+    w.module = module_argument(run.operands[1]);
     cdfstate().nostore = run.nostore;
     open_standard_file(file);
   };
@@ -580,15 +581,14 @@ int run_run(const std::vector<std::string>& argv) {
     return failed(usage_error("--table takes no --print, --json or --status", kUsage));
   if (run.watch) return run_watching(options, run);
   const std::string& file = run.operands[0];
-  const bstr& name = run.operands[1];
   if (!open_existing("run", file)) return end_command(failed(2));
+  const bstr name = module_argument(run.operands[1]);
   cdfstate().nostore = run.nostore;
 
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule(name, lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf run: %s has no module '%s'%s\n", file.c_str(), name.c_str(),
-                 lineend_hint().c_str());
+    report_no_module("run", file, name);
     return end_command(failed(2));
   }
   if (run.table) {

@@ -88,11 +88,11 @@ int run_show(const std::vector<std::string>& args) {
   const auto& plain = a.operands;
   if (plain.size() != 2) return usage_error("expected a CDF file and a module name", kShowUsage);
   if (!open_existing("show", plain[0])) return end_command(2);
+  const bstr name = module_argument(plain[1]);
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
-  if (!readmodule(plain[1], lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf show: %s has no module '%s'%s\n", plain[0].c_str(), plain[1].c_str(),
-                 lineend_hint().c_str());
+  if (!readmodule(name, lines, comments, startpos, endpos)) {
+    report_no_module("show", plain[0], name);
     return end_command(1);
   }
   for (long i = 1; i <= lines.ubound(); ++i) {

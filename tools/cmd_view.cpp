@@ -43,8 +43,8 @@ int run_view(const std::vector<std::string>& argv) {
   if (!operands_only(rest, kUsage, args, code)) return code;
   if (args.size() != 2) return usage_error("expected a file and a module name", kUsage);
   const std::string& file = args[0];
-  const bstr& name = args[1];
   if (!open_existing("view", file)) return end_command(2);
+  const bstr name = module_argument(args[1]);
 
   // Reports wait until the viewer has given the terminal back.
   HeldReports reports("view");
@@ -52,7 +52,7 @@ int run_view(const std::vector<std::string>& argv) {
   // from the file as they are shown.
   TextModule module;
   if (!module.open(name, 23)) {
-    std::fprintf(stderr, "cdf view: %s has no module '%s'\n", file.c_str(), name.c_str());
+    report_no_module("view", file, name);
     return end_command(1);
   }
 
@@ -67,7 +67,7 @@ int run_view(const std::vector<std::string>& argv) {
   });
   if (rc == 0 && module.missing()) {
     // No end marker behind the header, found once the text was indexed.
-    std::fprintf(stderr, "cdf view: %s has no module '%s'\n", file.c_str(), name.c_str());
+    report_no_module("view", file, name);
     return end_command(1);
   }
   end_command(0);
