@@ -106,6 +106,9 @@ int run_check(const std::vector<std::string>& argv) {
         "            \"moduleLine\", \"message\"}, line and column null when the\n"
         "           report is about no line; [] when nothing was reported\n"
         "\n"
+        "A file whose lines end in LF alone holds no module the toolkit finds,\n"
+        "which is reported too.\n"
+        "\n"
         "Exit 0 when nothing was reported, 1 when something was, 2 for usage and\n"
         "file errors. The file is only read.\n",
         kCheckUsage);
@@ -139,6 +142,15 @@ int run_check(const std::vector<std::string>& argv) {
       StrArray found;
       i32 n = 0;
       modulenames(text, found, n);
+      // A file whose lines end in LF alone holds no module the toolkit
+      // finds: that is the fault, not a file without faults.
+      if (n == 0 && text.find("\x1b\x1b") != bstr::npos && !lineend_hint().empty()) {
+        Diagnostic d;
+        d.file = args[0];
+        d.message = "No module found" + lineend_hint();
+        if (out) print_diagnostic(out, d);
+        all.push_back(d);
+      }
       std::vector<bstr> names;
       std::set<bstr> seen;  // a name held twice is one module: the later one
       for (i32 i = 1; i <= n; ++i)

@@ -47,7 +47,8 @@ int run_list(const std::vector<std::string>& argv) {
         "usage: %s\n"
         "Prints the names of the modules of FILE, one per line, in file order.\n"
         "%s"
-        "Exit 2 for usage and file errors.\n",
+        "Exit 2 for usage and file errors (a file whose lines end in LF alone,\n"
+        "which hides every module, included).\n",
         kListUsage, kOutputHelp);
     return 0;
   }
@@ -64,6 +65,12 @@ int run_list(const std::vector<std::string>& argv) {
   StrArray names;
   i32 n = 0;
   modulenames(text, names, n);
+  // Lines that end in LF alone hide every header: told, not listed as none.
+  if (n == 0 && text.find("\x1b\x1b") != bstr::npos && !lineend_hint().empty()) {
+    std::fprintf(stderr, "cdf list: %s holds no module%s\n", shown_host(args[0]).c_str(),
+                 lineend_hint().c_str());
+    return end_command(2);
+  }
   for (i32 i = 1; i <= n; ++i) write_text(names(i), glyphs);
   return end_command(0);
 }
