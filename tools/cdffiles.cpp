@@ -172,17 +172,24 @@ void report_no_module(const char* command, const std::string& file, const bstr& 
                shown(name).c_str(), lineend_hint().c_str());
 }
 
-namespace {
-
-// The host path of definition file `name` beside the program, when it is
-// there and is not `file` itself. Looked at on the host directly: the
-// program's directory is a host path already, with nothing to search.
-bool beside_program(const char* name, const std::string& file, std::string& path) {
+std::string toolkit_file(const char* name) {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return false;
-  path = (exe.parent_path() / name).string();
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  if (ec) return {};
+  std::string path = (exe.parent_path() / name).string();
+  if (std::filesystem::is_regular_file(path, ec)) return path;
+  if (platform::host_path(datadir() + name, path) && std::filesystem::is_regular_file(path, ec)) return path;
+  return {};
+}
+
+namespace {
+
+// toolkit_file's `name` in `path`, when it is there and is not `file`
+// itself.
+bool beside_program(const char* name, const std::string& file, std::string& path) {
+  path = toolkit_file(name);
+  if (path.empty()) return false;
+  std::error_code ec;
   std::string host;
   return !platform::host_path(file, host) || !std::filesystem::equivalent(path, host, ec);
 }

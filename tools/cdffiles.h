@@ -65,9 +65,14 @@ bstr module_argument(const std::string& arg);
 // note; the names shown as a terminal may show them.
 void report_no_module(const char* command, const std::string& file, const bstr& name);
 
+// The host path of the toolkit's own definition file `name` (DWXDEMO.CDF,
+// MONOCOL.CDF): beside cdf, else in the installed data directory
+// (share/cdfkit beside cdf's bin directory); empty when it is in neither.
+std::string toolkit_file(const char* name);
+
 // Loads the colour sets for an interactive command on `file` (open in slot
 // 0): the file's own colour list when it has one, else the one of the
-// demonstration's files beside cdf; without either every set shows black on
+// demonstration's files (toolkit_file); without either every set shows black on
 // light grey. Nothing is created or written.
 void load_display_colours(const std::string& file);
 
@@ -78,7 +83,7 @@ void start_screen(const std::string& file, i16 desktop);
 
 // The toolkit's standard modules (message boxes, "SYNTAXERR", "COLORDLG")
 // for a command on `file`: from `file` when it holds them, else from the
-// demonstration's DWXDEMO.CDF beside cdf, opened in the last slot. Undo with
+// demonstration's DWXDEMO.CDF (toolkit_file), opened in the last slot. Undo with
 // setstandardslot(-1) once the dialog has run.
 void open_standard_file(const std::string& file);
 

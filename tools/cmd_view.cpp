@@ -27,8 +27,8 @@ int run_view(const std::vector<std::string>& argv) {
         "Ctrl+End move, as do clicks on the scroll bar; Escape leaves. Markup codes\n"
         "(|C |R |L |B |b) are shown as the viewer renders them, a tab as two blanks.\n"
         "Colours come from the file's colour list, or else from the demonstration's\n"
-        "files beside cdf. Exit 1 when the module is missing, 2 for usage and file\n"
-        "errors.\n\n"
+        "files beside cdf (or in the installed share/cdfkit). Exit 1 when the module\n"
+        "is missing, 2 for usage and file errors.\n\n"
         "%s",
         kUsage, interactive_help().c_str());
     return 0;
