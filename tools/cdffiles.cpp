@@ -102,11 +102,11 @@ bool definition_bytes(const std::string& host, bstr& bytes, CdfTextError& error)
 bool existing_file(const char* command, const std::string& file, std::string& host) {
   std::error_code ec;
   if (!platform::host_path(file, host) || !std::filesystem::exists(host, ec)) {
-    std::fprintf(stderr, "cdf %s: %s: no such file\n", command, file.c_str());
+    std::fprintf(stderr, "cdf %s: %s: no such file\n", command, shown_host(file).c_str());
     return false;
   }
   if (!std::filesystem::is_regular_file(host, ec)) {
-    std::fprintf(stderr, "cdf %s: %s: not a file\n", command, file.c_str());
+    std::fprintf(stderr, "cdf %s: %s: not a file\n", command, shown_host(file).c_str());
     return false;
   }
   return true;
@@ -129,7 +129,7 @@ bool open_existing(const char* command, const std::string& file) {
 bool read_existing(const char* command, const std::string& file, bstr& text) {
   if (!open_existing(command, file)) return false;
   if (!platform::file_read_all(cdfstate().cdffile(0), text)) {
-    std::fprintf(stderr, "cdf %s: %s: cannot read\n", command, file.c_str());
+    std::fprintf(stderr, "cdf %s: %s: cannot read\n", command, shown_host(file).c_str());
     return false;
   }
   return true;

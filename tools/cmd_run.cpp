@@ -229,7 +229,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
   bstr rows;
   if (!rowsmodule(lines, rows)) {
     std::fprintf(stderr, "cdf run: '%s' is no multi-entry module (its first item is no MULTIENTRY)\n",
-                 name.c_str());
+                 shown(name).c_str());
     return end_command(2);
   }
   HeldReports reports("run");
@@ -599,7 +599,7 @@ int run_run(const std::vector<std::string>& argv) {
   long made = 0;
   const long m = commandlines(lines, &made);
   if (m < 1) {
-    std::fprintf(stderr, "cdf run: '%s' is no dialog module (it has no command line)\n", name.c_str());
+    std::fprintf(stderr, "cdf run: '%s' is no dialog module (it has no command line)\n", shown(name).c_str());
     return end_command(failed(2));
   }
   {

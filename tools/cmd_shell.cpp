@@ -80,7 +80,7 @@ int add(const std::vector<std::string>& args) {
   const long after = shelllines(lines);
   if (reported) return end_command(1);
   if (after <= before) {
-    std::fprintf(stderr, "cdf shell: %s: could not be written\n", args[0].c_str());
+    std::fprintf(stderr, "cdf shell: %s: could not be written\n", shown_host(args[0]).c_str());
     return end_command(2);
   }
   std::printf("%ld\n", after);
@@ -93,7 +93,7 @@ int list(const std::vector<std::string>& args) {
   StrArray lines;
   const long n = shelllines(lines);
   if (n < 0) {
-    std::fprintf(stderr, "cdf shell: %s has no module 'SHELL'\n", args[0].c_str());
+    std::fprintf(stderr, "cdf shell: %s has no module 'SHELL'\n", shown_host(args[0]).c_str());
     return end_command(1);
   }
   for (long i = 1; i <= n; ++i)
@@ -149,15 +149,15 @@ int run(std::vector<std::string> rest) {
   StrArray lines;
   const long n = shelllines(lines);
   if (n < 0) {
-    std::fprintf(stderr, "cdf shell: %s has no module 'SHELL'\n", file.c_str());
+    std::fprintf(stderr, "cdf shell: %s has no module 'SHELL'\n", shown_host(file).c_str());
     return end_command(1);
   }
   if (only == 0 && n < 1) {
-    std::fprintf(stderr, "cdf shell: %s has no programs in 'SHELL'\n", file.c_str());
+    std::fprintf(stderr, "cdf shell: %s has no programs in 'SHELL'\n", shown_host(file).c_str());
     return end_command(1);
   }
   if (only > n) {
-    std::fprintf(stderr, "cdf shell: %s has no program %d in 'SHELL'\n", file.c_str(), only);
+    std::fprintf(stderr, "cdf shell: %s has no program %d in 'SHELL'\n", shown_host(file).c_str(), only);
     return end_command(1);
   }
   // Reports wait until the terminal is back.

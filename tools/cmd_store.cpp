@@ -134,12 +134,12 @@ int run_getparm(const std::vector<std::string>& argv) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule("Setparms", lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf getparm: %s has no module 'Setparms'%s\n", args[0].c_str(),
+    std::fprintf(stderr, "cdf getparm: %s has no module 'Setparms'%s\n", shown_host(args[0]).c_str(),
                  lineend_hint().c_str());
     return end_command(1);
   }
   if (parmline(lines, static_cast<i32>(lines.ubound()), key) == 0) {
-    std::fprintf(stderr, "cdf getparm: %s has no key '%s' in Setparms\n", args[0].c_str(),
+    std::fprintf(stderr, "cdf getparm: %s has no key '%s' in Setparms\n", shown_host(args[0]).c_str(),
                  shown(key).c_str());
     return end_command(1);
   }
@@ -182,7 +182,7 @@ int run_setparm(const std::vector<std::string>& argv) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule("Setparms", lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf setparm: %s has no module 'Setparms'%s\n", args[0].c_str(),
+    std::fprintf(stderr, "cdf setparm: %s has no module 'Setparms'%s\n", shown_host(args[0]).c_str(),
                  lineend_hint().c_str());
     return end_command(1);
   }
@@ -191,8 +191,8 @@ int run_setparm(const std::vector<std::string>& argv) {
     // as the value; a file that cannot be written is said here, where the
     // user can do something about it.
     const bool writable = platform::file_writable(cdfstate().cdffile(0));
-    std::fprintf(stderr, "cdf setparm: %s: %s not stored%s\n", args[0].c_str(), shown(key).c_str(),
-                 writable ? "" : " (the file cannot be written)");
+    std::fprintf(stderr, "cdf setparm: %s: %s not stored%s\n", shown_host(args[0]).c_str(),
+                 shown(key).c_str(), writable ? "" : " (the file cannot be written)");
     return end_command(2);
   }
   return end_command(0);
