@@ -5,6 +5,7 @@
 
 #include "startup/interactive.h"
 #include "tools/command.h"
+#include "tools/diagnostics.h"
 #include "util/basic.h"
 
 namespace cdfkit::tools {
@@ -29,7 +30,8 @@ bool wants_help(const std::vector<std::string>& args) {
 int usage_error(const std::string& message, const char* usage) {
   const std::string u = usage;
   const std::size_t end = u.find(' ', u.find(' ') + 1);  // "cdf NAME"
-  std::fprintf(stderr, "%s: %s\nusage: %s\n", u.substr(0, end).c_str(), message.c_str(), usage);
+  // The message quotes arguments, which may hold a file's bytes.
+  std::fprintf(stderr, "%s: %s\nusage: %s\n", u.substr(0, end).c_str(), shown_host(message).c_str(), usage);
   return 2;
 }
 
@@ -142,6 +144,18 @@ void print_help(FILE* out) {
                "docs/cdf-language.md and docs/api.md.\n");
 }
 
+// The exit code of command `name` (empty: cdf itself) that ended with
+// `code`: what it wrote to standard output and did not land (a full disk, a
+// closed descriptor) is told, and is no success. cdf box tells it itself,
+// with its own code for errors.
+int finished(const std::string& name, int code) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+  if (name == "box") return code;
+  std::fprintf(stderr, "cdf%s%s: standard output could not be written\n", name.empty() ? "" : " ",
+               name.c_str());
+  return code == 0 ? 2 : code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,17 +167,17 @@ int main(int argc, char** argv) {
   std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     print_help(stdout);
-    return 0;
+    return finished("", 0);
   }
   if (name == "--version") {
     std::printf("%s\n", cdfkit::version_line("cdf").c_str());
-    return 0;
+    return finished("", 0);
   }
   std::vector<std::string> args(argv + 2, argv + argc);
   for (auto& c : commands()) {
     if (name == c.name) {
       try {
-        return c.run(args);
+        return finished(c.name, c.run(args));
       } catch (const cdfkit::BasicError& e) {
         std::fprintf(stderr, "cdf %s: %s\n", c.name, e.what());
         return 2;
@@ -173,6 +187,6 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::fprintf(stderr, "cdf: unknown command '%s' (see 'cdf --help')\n", name.c_str());
+  std::fprintf(stderr, "cdf: unknown command '%s' (see 'cdf --help')\n", shown_host(name).c_str());
   return 2;
 }

@@ -10,12 +10,14 @@
 #include "cdf/dconst.h"
 #include "dialog/colorlist.h"
 #include "dialog/messages.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "screen/progerror.h"
 #include "screen/screen.h"
 #include "startup/toolkit.h"
 #include "tools/diagnostics.h"
+#include "tools/shelltext.h"
 #include "util/files.h"
 
 namespace cdfkit::tools {
@@ -100,11 +102,11 @@ bool definition_bytes(const std::string& host, bstr& bytes, CdfTextError& error)
 bool existing_file(const char* command, const std::string& file, std::string& host) {
   std::error_code ec;
   if (!platform::host_path(file, host) || !std::filesystem::exists(host, ec)) {
-    std::fprintf(stderr, "cdf %s: %s: no such file\n", command, file.c_str());
+    std::fprintf(stderr, "cdf %s: %s: no such file\n", command, shown_host(file).c_str());
     return false;
   }
   if (!std::filesystem::is_regular_file(host, ec)) {
-    std::fprintf(stderr, "cdf %s: %s: not a file\n", command, file.c_str());
+    std::fprintf(stderr, "cdf %s: %s: not a file\n", command, shown_host(file).c_str());
     return false;
   }
   return true;
@@ -126,7 +128,7 @@ bool open_existing(const char* command, const std::string& file) {
 bool read_existing(const char* command, const std::string& file, bstr& text) {
   if (!open_existing(command, file)) return false;
   if (!platform::file_read_all(cdfstate().cdffile(0), text)) {
-    std::fprintf(stderr, "cdf %s: %s: cannot read\n", command, file.c_str());
+    std::fprintf(stderr, "cdf %s: %s: cannot read\n", command, shown_host(file).c_str());
     return false;
   }
   return true;
@@ -156,17 +158,37 @@ std::string lineend_hint() {
   return " (its lines end in LF alone; a CDF file needs CR LF)";
 }
 
-namespace {
+bstr module_argument(const std::string& arg) {
+  bstr bytes;
+  if (!shell_utf8() || !cp437::text_from_utf8(arg, bytes) || bytes == arg) return arg;
+  i32 linestart = 0, body = 0;
+  if (!findheader(bytes, linestart, body) && findheader(arg, linestart, body)) return arg;
+  return bytes;
+}
 
-// The host path of definition file `name` beside the program, when it is
-// there and is not `file` itself. Looked at on the host directly: the
-// program's directory is a host path already, with nothing to search.
-bool beside_program(const char* name, const std::string& file, std::string& path) {
+void report_no_module(const char* command, const std::string& file, const bstr& name) {
+  std::fprintf(stderr, "cdf %s: %s has no module '%s'%s\n", command, shown_host(file).c_str(),
+               shown(name).c_str(), lineend_hint().c_str());
+}
+
+std::string toolkit_file(const char* name) {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return false;
-  path = (exe.parent_path() / name).string();
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  if (ec) return {};
+  std::string path = (exe.parent_path() / name).string();
+  if (std::filesystem::is_regular_file(path, ec)) return path;
+  if (platform::host_path(datadir() + name, path) && std::filesystem::is_regular_file(path, ec)) return path;
+  return {};
+}
+
+namespace {
+
+// toolkit_file's `name` in `path`, when it is there and is not `file`
+// itself.
+bool beside_program(const char* name, const std::string& file, std::string& path) {
+  path = toolkit_file(name);
+  if (path.empty()) return false;
+  std::error_code ec;
   std::string host;
   return !platform::host_path(file, host) || !std::filesystem::equivalent(path, host, ec);
 }

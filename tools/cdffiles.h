@@ -57,9 +57,25 @@ bool read_host_file(const std::string& path, std::string& out);
 // otherwise.
 std::string lineend_hint();
 
+// A module name given on the command line, as the file of slot 0 holds it.
+// In a UTF-8 shell a name typed in UTF-8 (as cdf list shows it a terminal)
+// stands for its code page 437 bytes; a name that is no such text, or that
+// the file holds only as given (the bytes cdf list writes to a pipe), is
+// taken as it is.
+bstr module_argument(const std::string& arg);
+
+// "cdf COMMAND: FILE has no module 'NAME'" on stderr, with lineend_hint's
+// note; the names shown as a terminal may show them.
+void report_no_module(const char* command, const std::string& file, const bstr& name);
+
+// The host path of the toolkit's own definition file `name` (DWXDEMO.CDF,
+// MONOCOL.CDF): beside cdf, else in the installed data directory
+// (share/cdfkit beside cdf's bin directory); empty when it is in neither.
+std::string toolkit_file(const char* name);
+
 // Loads the colour sets for an interactive command on `file` (open in slot
 // 0): the file's own colour list when it has one, else the one of the
-// demonstration's files beside cdf; without either every set shows black on
+// demonstration's files (toolkit_file); without either every set shows black on
 // light grey. Nothing is created or written.
 void load_display_colours(const std::string& file);
 
@@ -70,7 +86,7 @@ void start_screen(const std::string& file, i16 desktop);
 
 // The toolkit's standard modules (message boxes, "SYNTAXERR", "COLORDLG")
 // for a command on `file`: from `file` when it holds them, else from the
-// demonstration's DWXDEMO.CDF beside cdf, opened in the last slot (once: a
+// demonstration's DWXDEMO.CDF (toolkit_file), opened in the last slot (once: a
 // second call finds it open). Undo with setstandardslot(-1) once the dialog
 // has run.
 void open_standard_file(const std::string& file);

@@ -36,7 +36,8 @@ int run_colors(const std::vector<std::string>& argv) {
         "colour changed; on a CGA display (CDFKIT_ADAPTER=cga), whose colours fold\n"
         "light into dark, Escape leaves FILE as it was and sets left unchanged keep\n"
         "their names. The dialog, \"COLORDLG\", comes from FILE when it holds one,\n"
-        "else from DWXDEMO.CDF beside cdf. Prints key=N, the key that ended it.\n"
+        "else from DWXDEMO.CDF beside cdf or in the installed share/cdfkit. Prints\n"
+        "key=N, the key that ended it.\n"
         "Exit 0 when the dialog ran, 2 when it could not (usage, file errors, no\n"
         "such list, no dialog module) or the changed list could not be written back\n"
         "(a read-only file, a full disk; the reason is told).\n\n"
@@ -60,7 +61,7 @@ int run_colors(const std::vector<std::string>& argv) {
 
   bstr list;
   if (operands.size() == 2) {
-    list = operands[1];
+    list = module_argument(operands[1]);
   } else {
     // The display's own list, as the toolkit picks it at start-up.
     platform::apply_adapter(platform::detect_adapter());
@@ -69,7 +70,7 @@ int run_colors(const std::vector<std::string>& argv) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule(list, lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf colors: %s has no module '%s'\n", file.c_str(), list.c_str());
+    report_no_module("colors", file, list);
     return end_command(2);
   }
 
@@ -78,8 +79,10 @@ int run_colors(const std::vector<std::string>& argv) {
       "COLORDLG", [&] { return readmodule("COLORDLG", lines, comments, startpos, endpos) != FALSE; });
   if (!dialog) {
     setstandardslot(-1);
-    std::fprintf(stderr, "cdf colors: no module 'COLORDLG' in %s or in DWXDEMO.CDF beside cdf\n",
-                 file.c_str());
+    std::fprintf(stderr,
+                 "cdf colors: no module 'COLORDLG' in %s or in DWXDEMO.CDF beside cdf or in "
+                 "share/cdfkit\n",
+                 shown_host(file).c_str());
     return end_command(2);
   }
 

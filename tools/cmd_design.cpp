@@ -49,10 +49,16 @@ void print_module(const bstr& name, const StrArray& lines, const StrArray& comme
 // A module the designer can take: none yet, or a dialog module that
 // compiles clean (words the compiler drops would be lost with the item's
 // lines once it changes). Else reported.
-bool designable(const bstr& name) {
+bool designable(const std::string& file, const bstr& name) {
   StrArray lines(0, 0), comments;
   i32 startpos = 0, endpos = 0;
-  if (!readmodule(name, lines, comments, startpos, endpos)) return true;
+  if (!readmodule(name, lines, comments, startpos, endpos)) {
+    // A file whose lines end in LF alone hides the module it holds: a new
+    // one would be added in front of it, in other line ends.
+    if (lineend_hint().empty()) return true;
+    report_no_module("design", file, name);
+    return false;
+  }
   long commands = 0;
   for (long i = 1; i <= lines.ubound(); ++i)
     if (makesitem(lines(i))) ++commands;
@@ -82,7 +88,8 @@ int run_design(const std::vector<std::string>& argv) {
         "column, width, height, placement words, the first line of its label) and\n"
         "the keys below. A module that FILE does not hold yet starts as an empty\n"
         "framed dialog and is added to FILE when saved; a module that is no dialog\n"
-        "module, or one the compiler reports faults in, is refused.\n"
+        "module, or one the compiler reports faults in, is refused, and so is a\n"
+        "FILE whose lines end in LF alone (its modules are not found).\n"
         "\n"
         "keys:\n"
         "  Tab, Shift+Tab     select the next or previous item; Home the dialog itself\n"
@@ -128,12 +135,13 @@ int run_design(const std::vector<std::string>& argv) {
   if (!parse_arguments(rest, {"--print"}, args, error)) return usage_error(error, kUsage);
   if (args.operands.size() != 2) return usage_error("expected a file and a module name", kUsage);
   const std::string& file = args.operands[0];
-  const bstr name = args.operands[1];
-  if (name.empty() || name.find_first_of(" \r\n\x1b") != bstr::npos)
-    return usage_error("'" + name + "' is no module name", kUsage);
+  const std::string& given = args.operands[1];
+  if (given.empty() || given.find_first_of(" \r\n\x1b") != bstr::npos)
+    return usage_error("'" + shown_host(given) + "' is no module name", kUsage);
   const ProgerrorScope told(reports_on_stderr("design"));
   if (!open_existing("design", file)) return end_command(2);
-  if (!designable(name)) return end_command(2);
+  const bstr name = module_argument(given);
+  if (!designable(file, name)) return end_command(2);
 
   StrArray lines, comments;
   i16 end = kDesignNoChange;

@@ -109,6 +109,9 @@ int run_check(const std::vector<std::string>& argv) {
         "            \"module\", \"moduleLine\", \"message\"}, line and column null when the\n"
         "           report is about no line; [] when nothing was reported\n"
         "\n"
+        "A file whose lines end in LF alone holds no module the toolkit finds,\n"
+        "which is reported too.\n"
+        "\n"
         "Exit 0 when no error was reported (warnings alone leave it 0), 1 when one\n"
         "was, 2 for usage and file errors. The file is only read.\n",
         kCheckUsage);
@@ -129,20 +132,29 @@ int run_check(const std::vector<std::string>& argv) {
   std::vector<Diagnostic> all;
   if (parsed.has("--menu")) {
     for (std::size_t i = 1; i < args.size(); ++i) {
-      MenuModule m = build_menu_module(args[0], text, args[i], out);
+      MenuModule m = build_menu_module(args[0], text, module_argument(args[i]), out);
       all.insert(all.end(), m.diagnostics.begin(), m.diagnostics.end());
     }
   } else {
     const FileLines lines(text);
     if (args.size() > 1) {
       for (std::size_t i = 1; i < args.size(); ++i) {
-        Compiled c = compile_module(args[0], lines, args[i], out);
+        Compiled c = compile_module(args[0], lines, module_argument(args[i]), out);
         all.insert(all.end(), c.diagnostics.begin(), c.diagnostics.end());
       }
     } else {
       StrArray found;
       i32 n = 0;
       modulenames(text, found, n);
+      // A file whose lines end in LF alone holds no module the toolkit
+      // finds: that is the fault, not a file without faults.
+      if (n == 0 && text.find("\x1b\x1b") != bstr::npos && !lineend_hint().empty()) {
+        Diagnostic d;
+        d.file = args[0];
+        d.message = "No module found" + lineend_hint();
+        if (out) print_diagnostic(out, d);
+        all.push_back(d);
+      }
       std::vector<bstr> names;
       std::set<bstr> seen;  // a name held twice is one module: the later one
       for (i32 i = 1; i <= n; ++i)
@@ -185,7 +197,7 @@ int run_compile(const std::vector<std::string>& argv) {
   bstr text;
   const ProgerrorScope told(reports_on_stderr("compile"));
   if (!read_existing("compile", args[0], text)) return end_command(2);
-  Compiled c = compile_module(args[0], text, args[1], stderr);
+  Compiled c = compile_module(args[0], text, module_argument(args[1]), stderr);
   if (!c.found) return end_command(1);
   if (a.has("--placed")) place_compiled(c, args[0]);
   for (long k = 0; k <= c.items.ubound(); ++k) {

@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "tools/cdffiles.h"
 #include "tools/command.h"
+#include "tools/diagnostics.h"
 #include "util/cdftext.h"
 
 namespace cdfkit::tools {
@@ -22,7 +23,7 @@ bool read_all(const char* command, const std::string& name, std::string& out) {
     if (!existing_file(command, name, host)) return false;
     if (read_host_file(host, out)) return true;
   }
-  std::fprintf(stderr, "cdf %s: %s: cannot read\n", command, name.c_str());
+  std::fprintf(stderr, "cdf %s: %s: cannot read\n", command, shown_host(name).c_str());
   return false;
 }
 
@@ -35,12 +36,13 @@ bool write_all(const char* command, const std::string& source, const std::string
                const std::string& data) {
   std::error_code ec;
   if (std::filesystem::equivalent(source, name, ec)) {
-    std::fprintf(stderr, "cdf %s: %s: is the file being read; give another name\n", command, name.c_str());
+    std::fprintf(stderr, "cdf %s: %s: is the file being read; give another name\n", command,
+                 shown_host(name).c_str());
     return false;
   }
   std::string why;
   if (platform::write_file_atomic(name, data, why)) return true;
-  std::fprintf(stderr, "cdf %s: %s: cannot write: %s\n", command, name.c_str(), why.c_str());
+  std::fprintf(stderr, "cdf %s: %s: cannot write: %s\n", command, shown_host(name).c_str(), why.c_str());
   return false;
 }
 
@@ -73,7 +75,7 @@ int run_export(const std::vector<std::string>& argv) {
     bstr decoded;
     std::string error;
     if (!text_to_cdf(stored, decoded, error)) {
-      std::fprintf(stderr, "cdf export: %s: %s\n", args[0].c_str(), error.c_str());
+      std::fprintf(stderr, "cdf export: %s: %s\n", shown_host(args[0]).c_str(), error.c_str());
       return 2;
     }
     bytes = decoded;
@@ -108,7 +110,7 @@ int run_import(const std::vector<std::string>& argv) {
   bstr bytes;
   std::string error;
   if (!text_to_cdf(text, bytes, error)) {
-    std::fprintf(stderr, "cdf import: %s: %s\n", args[0].c_str(), error.c_str());
+    std::fprintf(stderr, "cdf import: %s: %s\n", shown_host(args[0]).c_str(), error.c_str());
     return 2;
   }
   if (bytes.size() > 32767)

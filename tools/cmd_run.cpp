@@ -229,7 +229,7 @@ int run_table(const InteractiveOptions& options, const std::string& file, const 
   bstr rows;
   if (!rowsmodule(lines, rows)) {
     std::fprintf(stderr, "cdf run: '%s' is no multi-entry module (its first item is no MULTIENTRY)\n",
-                 name.c_str());
+                 shown(name).c_str());
     return end_command(2);
   }
   i16 key = 0;
@@ -385,7 +385,11 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
   w.file = file;
   w.path = path;
   w.module = run.operands[1];
+  // Write-backs that did not land, over every run: each run's reset of the
+  // toolkit starts its count afresh.
+  i32 unwritten = 0;
   w.open = [&] {
+    unwritten += cdfstate().unwritten;
     // Every run starts from a toolkit as at program start.
     reset_toolkit();
     // Opening a file that is not there would make an empty one: an editor
@@ -393,6 +397,7 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
     for (int i = 0; i < 40 && file_stamp(path) == FileStamp{}; ++i) platform::sleep_for(0.05);
     if (file_stamp(path) == FileStamp{}) return;
     open_definition(file);
+    w.module = module_argument(run.operands[1]);
     cdfstate().nostore = run.nostore;
     open_standard_file(file);
   };
@@ -426,6 +431,7 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
   });
   setstandardslot(-1);
   reports.report_all();
+  unwritten += cdfstate().unwritten;
   if (rc != 0) return end_command(run.status ? 255 : rc);
   if (outcome.runs == 0) {
     std::fprintf(stderr, "cdf run: the dialog never ran to its end\n");
@@ -447,6 +453,8 @@ int run_watching(const InteractiveOptions& options, const RunOptions& run) {
       return end_command(run.status ? 255 : 2);
     }
   print_results(run, r);
+  // Results that were to be stored and are not, in any run: no success.
+  if (unwritten) return end_command(run.status ? 255 : 2);
   return end_command(run_status(run, r));
 }
 
@@ -493,8 +501,8 @@ int run_run(const std::vector<std::string>& argv) {
         "                            (\"\" for a text or message item, which has none).\n"
         "Results of \"store\" items are written back into FILE. The message boxes and\n"
         "the calculator's \"SYNTAXERR\" come from FILE when it holds them, else from\n"
-        "DWXDEMO.CDF beside cdf. Reports of the toolkit (a missing list module, ...)\n"
-        "are printed on stderr after the run.\n"
+        "DWXDEMO.CDF beside cdf or in the installed share/cdfkit. Reports of the\n"
+        "toolkit (a missing list module, ...) are printed on stderr after the run.\n"
         "\n"
         "Texts: where the locale is UTF-8 (or CDFKIT_UTF8=1; CDFKIT_UTF8=0 says it is\n"
         "not), TEXT of --value and --var is read as UTF-8 and every text printed is\n"
@@ -535,7 +543,8 @@ int run_run(const std::vector<std::string>& argv) {
         "                   a box tells its key: Enter runs it again, Escape leaves,\n"
         "                   printing the results of the last run that ended (exit 1\n"
         "                   when none did). Its own \"store\" write-backs start nothing\n"
-        "                   over.\n"
+        "                   over. Exit 2 as below when a write-back of any of its runs\n"
+        "                   did not land.\n"
         "A headless run ends when the keys run out (with Escape; under --watch the\n"
         "next Escape leaves the box after the dialog).\n"
         "  --table          run a multi-entry module (its first item MULTIENTRY, naming\n"
@@ -574,16 +583,15 @@ int run_run(const std::vector<std::string>& argv) {
     return failed(usage_error("--table takes no --print, --json or --status", kUsage));
   if (run.watch) return run_watching(options, run);
   const std::string& file = run.operands[0];
-  const bstr& name = run.operands[1];
   const ProgerrorScope told(reports_on_stderr("run"));
   if (!open_existing("run", file)) return end_command(failed(2));
+  const bstr name = module_argument(run.operands[1]);
   cdfstate().nostore = run.nostore;
 
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule(name, lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf run: %s has no module '%s'%s\n", file.c_str(), name.c_str(),
-                 lineend_hint().c_str());
+    report_no_module("run", file, name);
     return end_command(failed(2));
   }
   if (run.table) {
@@ -594,7 +602,7 @@ int run_run(const std::vector<std::string>& argv) {
   long made = 0;
   const long m = commandlines(lines, &made);
   if (m < 1) {
-    std::fprintf(stderr, "cdf run: '%s' is no dialog module (it has no command line)\n", name.c_str());
+    std::fprintf(stderr, "cdf run: '%s' is no dialog module (it has no command line)\n", shown(name).c_str());
     return end_command(failed(2));
   }
   {

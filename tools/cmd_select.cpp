@@ -40,7 +40,8 @@ int run_select(const std::vector<std::string>& argv) {
         "              Space in the list switches between names and descriptions; a\n"
         "              chosen description is printed on a second line\n"
         "  --cdf FILE  the definition file that keeps the descriptions (default\n"
-        "              DWXDEMO.CDF beside cdf, which also holds the dialog)\n"
+        "              DWXDEMO.CDF beside cdf or in the installed share/cdfkit,\n"
+        "              which also holds the dialog)\n"
         "Exit 0 when a file was chosen, 1 when the selection was left with Escape or\n"
         "without a file, 2 for usage and file errors.\n\n"
         "%s",
@@ -75,7 +76,8 @@ int run_select(const std::vector<std::string>& argv) {
     return usage_error("--ext takes an extension of up to three characters, such as TXT", kUsage);
   bstr extension = ext.empty() ? bstr() : "." + ucase(ext);
 
-  const bstr standard = programdir() + "DWXDEMO.CDF";
+  const std::string found = toolkit_file("DWXDEMO.CDF");
+  const bstr standard = found.empty() ? programdir() + "DWXDEMO.CDF" : bstr(found);
   const std::string file = cdffile.empty() ? std::string(standard) : cdffile;
   const ProgerrorScope told(reports_on_stderr("select"));
   if (!open_existing("select", file)) return end_command(2);

@@ -17,6 +17,7 @@
 #include "tools/command.h"
 #include "tools/diagnostics.h"
 #include "tools/literal.h"
+#include "tools/shelltext.h"
 #include "util/files.h"
 #include "util/strings.h"
 
@@ -53,7 +54,11 @@ int add(const std::vector<std::string>& args) {
   if (args.size() != 6) return usage_error("expected FILE MENU ANCHOR TEXT DIR COMMAND", kAddUsage);
   i16 anchor = 0;
   if (!number(args[2], anchor)) return usage_error("ANCHOR is a line number of the menu module", kAddUsage);
-  bstr protect, menu = args[1], text = args[3], dir = args[4], command = args[5];
+  // TEXT is shown in the menu, in code page 437; DIR and COMMAND go to the
+  // host as given.
+  bstr protect, menu, text, dir = args[4], command = args[5];
+  std::string error;
+  if (!argument_text(args[3], text, error)) return usage_error(error, kAddUsage);
   if (!programfits(text, dir, command)) {
     std::fprintf(
         stderr,
@@ -63,6 +68,7 @@ int add(const std::vector<std::string>& args) {
   }
   const ProgerrorScope told(reports_on_stderr("shell"));
   if (!open_existing("shell", args[0])) return end_command(2);
+  menu = module_argument(args[1]);
   bool reported = false;
   const ProgerrorScope sink([&](const bstr& m) {
     report("shell", m);
@@ -75,7 +81,7 @@ int add(const std::vector<std::string>& args) {
   const long after = shelllines(lines);
   if (reported) return end_command(1);
   if (after <= before) {
-    std::fprintf(stderr, "cdf shell: %s: could not be written\n", args[0].c_str());
+    std::fprintf(stderr, "cdf shell: %s: could not be written\n", shown_host(args[0]).c_str());
     return end_command(2);
   }
   std::printf("%ld\n", after);
@@ -89,7 +95,7 @@ int list(const std::vector<std::string>& args) {
   StrArray lines;
   const long n = shelllines(lines);
   if (n < 0) {
-    std::fprintf(stderr, "cdf shell: %s has no module 'SHELL'\n", args[0].c_str());
+    std::fprintf(stderr, "cdf shell: %s has no module 'SHELL'\n", shown_host(args[0]).c_str());
     return end_command(1);
   }
   for (long i = 1; i <= n; ++i)
@@ -146,15 +152,15 @@ int run(std::vector<std::string> rest) {
   StrArray lines;
   const long n = shelllines(lines);
   if (n < 0) {
-    std::fprintf(stderr, "cdf shell: %s has no module 'SHELL'\n", file.c_str());
+    std::fprintf(stderr, "cdf shell: %s has no module 'SHELL'\n", shown_host(file).c_str());
     return end_command(1);
   }
   if (only == 0 && n < 1) {
-    std::fprintf(stderr, "cdf shell: %s has no programs in 'SHELL'\n", file.c_str());
+    std::fprintf(stderr, "cdf shell: %s has no programs in 'SHELL'\n", shown_host(file).c_str());
     return end_command(1);
   }
   if (only > n) {
-    std::fprintf(stderr, "cdf shell: %s has no program %d in 'SHELL'\n", file.c_str(), only);
+    std::fprintf(stderr, "cdf shell: %s has no program %d in 'SHELL'\n", shown_host(file).c_str(), only);
     return end_command(1);
   }
   // Reports wait until the terminal is back.
@@ -223,7 +229,10 @@ int run_shell(const std::vector<std::string>& argv) {
         "add puts the item TEXT into menu module MENU behind line ANCHOR and its\n"
         "siblings (a separator \"-\" first when ANCHOR has none after it), and DIR and\n"
         "COMMAND at the end of \"SHELL\" (made when missing); it prints the program's\n"
-        "number, its line of \"SHELL\". list prints the programs as N \"DIR\" \"COMMAND\".\n\n"
+        "number, its line of \"SHELL\". Where the locale is UTF-8, MENU and TEXT are\n"
+        "read as UTF-8 and stored in code page 437, as cdf setparm reads its arguments;\n"
+        "DIR and COMMAND are stored as given. list prints the programs as\n"
+        "N \"DIR\" \"COMMAND\".\n\n"
         "run shows the programs (the first 18) in a menu box; Enter runs the one\n"
         "chosen, Escape or \"Leave\" leaves. A command too long for the box shows its\n"
         "beginning and its end joined by \"\xC2\xBB\"; what runs is the command the box\n"

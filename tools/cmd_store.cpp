@@ -47,7 +47,8 @@ int run_list(const std::vector<std::string>& argv) {
         "usage: %s\n"
         "Prints the names of the modules of FILE, one per line, in file order.\n"
         "%s"
-        "Exit 2 for usage and file errors.\n",
+        "Exit 2 for usage and file errors (a file whose lines end in LF alone,\n"
+        "which hides every module, included).\n",
         kListUsage, kOutputHelp);
     return 0;
   }
@@ -65,6 +66,12 @@ int run_list(const std::vector<std::string>& argv) {
   StrArray names;
   i32 n = 0;
   modulenames(text, names, n);
+  // Lines that end in LF alone hide every header: told, not listed as none.
+  if (n == 0 && text.find("\x1b\x1b") != bstr::npos && !lineend_hint().empty()) {
+    std::fprintf(stderr, "cdf list: %s holds no module%s\n", shown_host(args[0]).c_str(),
+                 lineend_hint().c_str());
+    return end_command(2);
+  }
   for (i32 i = 1; i <= n; ++i) write_text(names(i), glyphs);
   return end_command(0);
 }
@@ -90,11 +97,11 @@ int run_show(const std::vector<std::string>& args) {
   if (plain.size() != 2) return usage_error("expected a CDF file and a module name", kShowUsage);
   const ProgerrorScope told(reports_on_stderr("show"));
   if (!open_existing("show", plain[0])) return end_command(2);
+  const bstr name = module_argument(plain[1]);
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
-  if (!readmodule(plain[1], lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf show: %s has no module '%s'%s\n", plain[0].c_str(), plain[1].c_str(),
-                 lineend_hint().c_str());
+  if (!readmodule(name, lines, comments, startpos, endpos)) {
+    report_no_module("show", plain[0], name);
     return end_command(1);
   }
   for (long i = 1; i <= lines.ubound(); ++i) {
@@ -130,12 +137,12 @@ int run_getparm(const std::vector<std::string>& argv) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule("Setparms", lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf getparm: %s has no module 'Setparms'%s\n", args[0].c_str(),
+    std::fprintf(stderr, "cdf getparm: %s has no module 'Setparms'%s\n", shown_host(args[0]).c_str(),
                  lineend_hint().c_str());
     return end_command(1);
   }
   if (parmline(lines, static_cast<i32>(lines.ubound()), key) == 0) {
-    std::fprintf(stderr, "cdf getparm: %s has no key '%s' in Setparms\n", args[0].c_str(),
+    std::fprintf(stderr, "cdf getparm: %s has no key '%s' in Setparms\n", shown_host(args[0]).c_str(),
                  shown(key).c_str());
     return end_command(1);
   }
@@ -179,7 +186,7 @@ int run_setparm(const std::vector<std::string>& argv) {
   StrArray lines, comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule("Setparms", lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf setparm: %s has no module 'Setparms'%s\n", args[0].c_str(),
+    std::fprintf(stderr, "cdf setparm: %s has no module 'Setparms'%s\n", shown_host(args[0]).c_str(),
                  lineend_hint().c_str());
     return end_command(1);
   }
@@ -188,8 +195,8 @@ int run_setparm(const std::vector<std::string>& argv) {
     // as the value; a file that cannot be written is said here, where the
     // user can do something about it.
     const bool writable = platform::file_writable(cdfstate().cdffile(0));
-    std::fprintf(stderr, "cdf setparm: %s: %s not stored%s\n", args[0].c_str(), shown(key).c_str(),
-                 writable ? "" : " (the file cannot be written)");
+    std::fprintf(stderr, "cdf setparm: %s: %s not stored%s\n", shown_host(args[0]).c_str(),
+                 shown(key).c_str(), writable ? "" : " (the file cannot be written)");
     return end_command(2);
   }
   return end_command(0);

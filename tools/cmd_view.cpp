@@ -27,8 +27,8 @@ int run_view(const std::vector<std::string>& argv) {
         "Ctrl+End move, as do clicks on the scroll bar; Escape leaves. Markup codes\n"
         "(|C |R |L |B |b) are shown as the viewer renders them, a tab as two blanks.\n"
         "Colours come from the file's colour list, or else from the demonstration's\n"
-        "files beside cdf. Exit 1 when the module is missing, 2 for usage and file\n"
-        "errors.\n\n"
+        "files beside cdf (or in the installed share/cdfkit). Exit 1 when the module\n"
+        "is missing, 2 for usage and file errors.\n\n"
         "%s",
         kUsage, interactive_help().c_str());
     return 0;
@@ -43,9 +43,9 @@ int run_view(const std::vector<std::string>& argv) {
   if (!operands_only(rest, kUsage, args, code)) return code;
   if (args.size() != 2) return usage_error("expected a file and a module name", kUsage);
   const std::string& file = args[0];
-  const bstr& name = args[1];
   const ProgerrorScope told(reports_on_stderr("view"));
   if (!open_existing("view", file)) return end_command(2);
+  const bstr name = module_argument(args[1]);
 
   // Reports wait until the viewer has given the terminal back.
   HeldReports reports("view");
@@ -53,7 +53,7 @@ int run_view(const std::vector<std::string>& argv) {
   // from the file as they are shown.
   TextModule module;
   if (!module.open(name, 23)) {
-    std::fprintf(stderr, "cdf view: %s has no module '%s'\n", file.c_str(), name.c_str());
+    report_no_module("view", file, name);
     return end_command(1);
   }
 
@@ -68,7 +68,7 @@ int run_view(const std::vector<std::string>& argv) {
   });
   if (rc == 0 && module.missing()) {
     // No end marker behind the header, found once the text was indexed.
-    std::fprintf(stderr, "cdf view: %s has no module '%s'\n", file.c_str(), name.c_str());
+    report_no_module("view", file, name);
     return end_command(1);
   }
   end_command(0);

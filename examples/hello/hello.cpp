@@ -18,6 +18,11 @@
 #include "startup/toolkit.h"
 #include "util/basic.h"
 
+#ifndef HELLO_DATADIR
+#error \
+    "define HELLO_DATADIR as the installed share/cdfkit, quoted (CMakeLists.txt does; for pkg-config see the README)"
+#endif
+
 int main(int argc, char** argv) {
   using namespace cdfkit;
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -86,14 +86,23 @@ void applyword(const ItemWord& w, std::string_view line, long i, i16 pos, long k
         item.state |= w.bits;
       }
       break;
-    case WordSets::kStore:
+    case WordSets::kStore: {
+      // The value is written back where it is read: behind the last "store"
+      // of an edit item (its text is set each time), behind the "store" that
+      // read the number of other items (the number is read while the item
+      // has none), or behind their first one when none did.
+      const bool counts = item.type == kItemEdit || item.value == 0 || !(item.state & w.bits);
       item.state |= w.bits;
-      item.line = static_cast<u16>(i);
+      if (counts) {
+        item.line = static_cast<u16>(i);
+        item.storeat = static_cast<u16>(pos - 1);
+      }
       if (item.type == kItemEdit)
         setvalue(values, k, quotedfrom(line, pos - 1));
       else
         item.value = static_cast<u16>(item.value + untypednumber());
       break;
+    }
     case WordSets::kMessageItem:
       item.msgitem = wrap8(++usemessages);
       break;
@@ -312,28 +321,6 @@ bool WordScanner::next(ScannedWord& w) {
   w.column = static_cast<i16>(pos_ - 1 - static_cast<i16>(w.word.size()));
   return true;
 }
-
-namespace {
-
-std::size_t behindword(const bstr& line, std::string_view word, bool last) {
-  const std::size_t indent = line.find_first_not_of(' ');
-  if (indent == bstr::npos) return bstr::npos;
-  WordScanner scan(std::string_view(line).substr(indent));
-  ScannedWord w;
-  std::size_t found = bstr::npos;
-  while (scan.next(w)) {
-    if (w.code < kPropertyCode || w.word != word) continue;
-    found = indent + static_cast<std::size_t>(w.column - 1) + word.size();
-    if (!last) break;
-  }
-  return found;
-}
-
-}  // namespace
-
-std::size_t afterword(const bstr& line, std::string_view word) { return behindword(line, word, false); }
-
-std::size_t afterlastword(const bstr& line, std::string_view word) { return behindword(line, word, true); }
 
 // ---------------------------------------------------------------------------
 // Reports.

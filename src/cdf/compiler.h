@@ -120,13 +120,6 @@ class WordScanner {
   bool done_ = false;
 };
 
-// The position (0-based) just behind the first `word` the compiler reads on
-// module line `line` (as read, with its indentation), or npos.
-std::size_t afterword(const bstr& line, std::string_view word);
-// The same behind the last one: a word that sets a text ("store" on an edit
-// item) sets it once for each time it stands, and the last text stays.
-std::size_t afterlastword(const bstr& line, std::string_view word);
-
 // Fills table(1..59) with the words of the word table; returns 59.
 i16 keywordlist(StrArray& table);
 

@@ -17,14 +17,16 @@ constexpr long kMaxDialogItems = 127;
 
 struct DialogItem {
   // The meaning of each field's bits is in cdf/itemkinds.h.
-  u8 type = 0;     // the ItemKind; kItemDialog in element 0
-  WindowRec win;   // relative to the dialog window for items 1..n
-  u8 place = 0;    // kPlace... bits
-  u16 opts = 0;    // options by item kind (kEdit..., kList...); in element 0 non-zero = display only
-  u16 value = 0;   // data type and format (kValue...), menu choice, list index, check state
-  u16 state = 0;   // element 0: the run phase (kPhase...); items: kState... bits
-  u16 line = 0;    // module line number of the item's "store" line
-  u8 msgitem = 0;  // the item whose text is shown while this one has the focus
+  u8 type = 0;      // the ItemKind; kItemDialog in element 0
+  WindowRec win;    // relative to the dialog window for items 1..n
+  u8 place = 0;     // kPlace... bits
+  u16 opts = 0;     // options by item kind (kEdit..., kList...); in element 0 non-zero = display only
+  u16 value = 0;    // data type and format (kValue...), menu choice, list index, check state
+  u16 state = 0;    // element 0: the run phase (kPhase...); items: kState... bits
+  u16 line = 0;     // module line number of the item's "store" line
+  u16 storeat = 0;  // where the stored value is read on it: the position (from 1, leading blanks
+                    // not counted) of the separator behind that "store"
+  u8 msgitem = 0;   // the item whose text is shown while this one has the focus
 };
 
 using DialogItems = BArray<DialogItem>;

@@ -1,5 +1,6 @@
 #include "dialog/engine.h"
 
+#include <string_view>
 #include <vector>
 
 #include "cdf/cdfstore.h"
@@ -534,10 +535,14 @@ void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrAr
     const DialogItem& item = items(k);
     if (!(item.state & kStateStore) || !lines.in_range(item.line) || item.line == 0) continue;
     bstr& line = lines(item.line);
-    // Where the compiler read the word: an edit item keeps the text behind
-    // the last "store" of its line, other items the number behind the first.
-    const std::size_t p = item.type == kItemEdit ? afterlastword(line, "store") : afterword(line, "store");
-    if (p == bstr::npos) continue;
+    // Where the compiler read the value: behind the "store" it noted.
+    const std::size_t indent = line.find_first_not_of(' ');
+    static constexpr std::string_view kWord = "store";
+    if (indent == bstr::npos || item.storeat == 0) continue;
+    const std::size_t p = indent + item.storeat - 1;
+    if (p < kWord.size() || p > line.size() ||
+        std::string_view(line).substr(p - kWord.size(), kWord.size()) != kWord)
+      continue;
     bstr next = line;
     if (item.type == kItemEdit) {
       // A password is never written into the file.
@@ -559,9 +564,11 @@ void storeresults(DialogItems& items, StrArray& lines, StrArray& comments, StrAr
       else
         next.replace(open, close - open + 1, "\"" + text + "\"");
     } else {
-      // The number the compiler reads behind the word: blanks, then digits.
+      // The number the compiler reads behind the word: blanks, a sign, then
+      // digits.
       std::size_t end = p;
       while (end < next.size() && next[end] == ' ') ++end;
+      if (end < next.size() && (next[end] == '-' || next[end] == '+')) ++end;
       while (end < next.size() && next[end] >= '0' && next[end] <= '9') ++end;
       bstr digits = numstr(static_cast<long>(item.value));
       next.replace(p, end - p, ltrim(digits));

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "cdf/cdfstore.h"
 #include "cdf/compiler.h"
@@ -580,6 +582,75 @@ TEST_F(EngineRun, ACheckBoxToggledKeepsItsCursorOnTheMark) {
     EXPECT_EQ(s.col, seen[0].col);
   }
 }
+
+}  // namespace
+}  // namespace cdfkit
+
+namespace cdfkit {
+namespace {
+
+// Where a "store" value stands more than once: the answer lands where the
+// compiler read the value, so that the next compile reads the answer.
+struct StoredTwice {
+  const char* command;
+  std::vector<std::string> lines;  // the item's property lines
+  const char* result;              // edit items: the text; others: the value
+  std::vector<std::string> written;
+};
+
+class StoreTwice : public Engine, public ::testing::WithParamInterface<StoredTwice> {
+ protected:
+  std::string text(const std::vector<std::string>& lines) {
+    std::vector<std::string> all = {"row 3 col 5", ESC + GetParam().command};
+    all.insert(all.end(), lines.begin(), lines.end());
+    std::string t = "\x1b\x1bS\r\n";
+    for (const std::string& l : all) t += l + "\r\n";
+    return t + "\x1b\x1b\r\n";
+  }
+};
+
+TEST_P(StoreTwice, TheAnswerIsWhatTheNextCompileReads) {
+  const StoredTwice& c = GetParam();
+  const std::string file = dir.write("S.CDF", text(c.lines));
+  cdfclose();
+  cdfopen(file);
+  StrArray lines, comments, labels;
+  DialogState state;
+  ASSERT_TRUE(loaddialog(items, "S", lines, comments, labels, values, state, 7));
+  const bool edit = items(1).type == kItemEdit;
+  if (edit)
+    values(1) = bstr(c.result) + "\r" + "mask";
+  else
+    items(1).value = static_cast<u16>(std::atoi(c.result));
+  storeresults(items, lines, comments, values, state);
+  EXPECT_EQ(testing::read_host_file(file), text(c.written));
+  DialogItems again;
+  StrArray more;
+  ASSERT_TRUE(loaddialog(again, "S", lines, comments, labels, more, state, 7));
+  if (edit)
+    EXPECT_EQ(more(1), c.result);
+  else
+    EXPECT_EQ(again(1).value, std::atoi(c.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreTwice,
+    ::testing::Values(
+        // A number is read while the item has none: "store 0" leaves the
+        // next "store" to give it.
+        StoredTwice{"CHECKBOX", {"row 1 col 2 store 0 store 1"}, "0", {"row 1 col 2 store 0 store0"}},
+        StoredTwice{"CHECKBOX", {"row 1 col 2 store 1 store 0"}, "0", {"row 1 col 2 store0 store 0"}},
+        StoredTwice{"CHECKBOX", {"row 1 col 2 store 1", "store 0"}, "0", {"row 1 col 2 store0", "store 0"}},
+        StoredTwice{"MENU", {"row 1 col 2 store -3 store 2"}, "4", {"row 1 col 2 store4 store 2"}},
+        // An edit item's text is set each time: the last one stays.
+        StoredTwice{"EDIT",
+                    {"store \"a\" row 1", "  col 2 store \"b\""},
+                    "c",
+                    {"store \"a\" row 1", "  col 2 store \"c\""}},
+        StoredTwice{"EDIT",
+                    {"store \"b\" row 1 store \"a\" store \"b\""},
+                    "c",
+                    {"store \"b\" row 1 store \"a\" store \"c\""}}));
 
 }  // namespace
 }  // namespace cdfkit

@@ -84,4 +84,21 @@ if command -v setsid >/dev/null; then
   check "keys without a terminal" "2 cdf keys: needs a terminal (or --headless)" "$rc $err"
 fi
 
+# Output that does not land (a full disk) is told and is no success, help
+# texts included.
+if [[ -w /dev/full ]]; then
+  for c in "--help" "--version" "list --help" "list a.cdf" "show a.cdf TXT" "calc 1+2"; do
+    # shellcheck disable=SC2086
+    err=$("$cdf" $c 2>&1 >/dev/full)
+    rc=$?
+    check "$c to a full disk" 2 "$rc"
+    [[ $err == "cdf"*": standard output could not be written" ]] || fail "$c to a full disk: told" "$err"
+  done
+fi
+# Arguments quoted in usage errors show their control bytes as glyphs.
+run list $'--\e]0;x\a'
+check "usage error: control bytes shown" "cdf list: unknown option '--←]0;x•'" "$(head -1 <<<"$err")"
+run $'\e[2J'
+check "unknown command: control bytes shown" "cdf: unknown command '←[2J' (see 'cdf --help')" "$err"
+
 finish "ok: cdf help, usage, option and file errors"

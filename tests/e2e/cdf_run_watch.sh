@@ -21,6 +21,25 @@ run run --watch "$tmp/w.cdf" DLG --keys "str:Al" --screen
   fail "headless watch run" "$out"
 check "headless watch rc" 1 "$rc"
 
+# A store that does not land is no success, under --watch as without it: a
+# text holding a double quote, a read-only file; --status makes it 255.
+printf '%s\r\n' "${E}${E}ASK" "${E}EDIT" '"Name "' 'row 1 col 2 wide 20 store "x"' "${E}EXIT" "$E$E" >"$tmp/q.cdf"
+cp "$tmp/q.cdf" "$tmp/q.orig"
+for c in 'quote|str:a"b Enter||2' 'read-only|str:ab Enter|ro|2' 'read-only status|str:ab Enter|ro|255'; do
+  IFS='|' read -r name keys ro want <<<"$c"
+  [[ $ro ]] && chmod a-w "$tmp/q.cdf"
+  status=()
+  [[ $want == 255 ]] && status=(--status 1)
+  run run --watch "$tmp/q.cdf" ASK --keys "End $keys" "${status[@]}"
+  chmod u+w "$tmp/q.cdf"
+  check "watch store refused, $name: rc" "$want" "$rc"
+  [[ $err == *"cdf run: "*"not stored"* || $err == *"cdf run: Cannot write"*"read-only"* ]] ||
+    fail "watch store refused, $name: told" "$err"
+  cmp -s "$tmp/q.cdf" "$tmp/q.orig" || fail "watch store refused, $name: file unchanged"
+done
+run run --watch "$tmp/q.cdf" ASK --keys "End str:ab Enter"
+check "watch store lands: rc" 0 "$rc"
+
 if command -v tmux >/dev/null; then
   tm -f /dev/null new-session -d -s t -x 80 -y 25 \
     "'$cdf' run --watch '$tmp/w.cdf' DLG >'$tmp/out' 2>&1; echo \$? >'$tmp/rc.tmp'; mv '$tmp/rc.tmp' '$tmp/rc'; sleep 60"

@@ -147,4 +147,16 @@ check "empty SHELL module: report" "cdf shell: empty.cdf has no programs in 'SHE
 run shell run empty.cdf 2 --headless
 check "program 2 of none: report" "cdf shell: empty.cdf has no program 2 in 'SHELL'" "$err"
 
+# In a UTF-8 shell the item's text (and the menu's name) are read as UTF-8
+# and stored in code page 437, as the menu shows them; the command is the
+# host's, kept as given.
+U=$'\x9a'  # Ü in code page 437
+printf '%s\r\n' "${E}${E}M$U" "Files" ".Open" "${E}${E}" >u.cdf
+run shell add u.cdf MÜ 2 Über "$tmp/work" "echo Ü"
+check "UTF-8 add: rc" 0 "$rc"
+check "UTF-8 add: menu line" ".${U}ber" "$("$cdf" show u.cdf "M$U" | tr -d '\r' | tail -1)"
+check "UTF-8 add: command as given" "\"$tmp/work\"\"echo Ü\"" "$("$cdf" show u.cdf SHELL | tr -d '\r')"
+run shell add u.cdf MÜ 2 "€" "$tmp/work" ls
+check "UTF-8 add: a character the code page lacks" 2 "$rc"
+
 finish "cdf shell: all checks passed"

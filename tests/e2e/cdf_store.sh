@@ -105,4 +105,20 @@ run getparm "$tmp/Demo.cdf" ort --raw
 check "setparm --raw stored as given" $'\x82\n' "$out"
 unset CDFKIT_UTF8
 
+# The same LF file is no file without modules or faults: list and check
+# tell why, and do not report success.
+run list "$tmp/lf.cdf"
+check "LF file list: rc and reason" "2 cdf list: $tmp/lf.cdf holds no module (its lines end in LF alone; a CDF file needs CR LF)" "$rc $err"
+run check "$tmp/lf.cdf"
+check "LF file check" "1 $tmp/lf.cdf: error: No module found (its lines end in LF alone; a CDF file needs CR LF)" "$rc ${out%$'\n'}"
+# The designer does not start a new module in front of the one it cannot
+# see.
+cp "$tmp/lf.cdf" "$tmp/lf.orig"
+run design "$tmp/lf.cdf" A --keys Esc
+check "LF file design" "2 cdf design: $tmp/lf.cdf has no module 'A' (its lines end in LF alone; a CDF file needs CR LF)" "$rc $err"
+cmp -s "$tmp/lf.cdf" "$tmp/lf.orig" || fail "LF file design: file unchanged"
+printf 'plain\ntext\n' >"$tmp/notes.txt"
+run check "$tmp/notes.txt"
+check "a text without modules checks clean" "0" "$rc$out$err"
+
 finish "all checks passed"

@@ -64,4 +64,18 @@ for row in "${table[@]}"; do
   check "$name --utf8 --raw" 2 "$rc"
 done
 
+# A file's name (one a listing may hand a script) is shown the same way in
+# the reports about it: missing, a directory, a module not there.
+bad="n${seq}.cdf"
+mkdir "d${seq}"
+cp f.cdf "$bad"
+for c in "list n${E}x.cdf" "show n${E}x.cdf M" "export n${E}x.cdf" "check n${E}x.cdf" "run n${E}x.cdf M" \
+  "view d${seq} M" "getparm ${bad} NOKEY" "setparm d${seq} K V" "show ${bad} NONE" "run ${bad} NONE" \
+  "shell list n${E}x.cdf" "import n${E}x.cdf out.cdf" "export f.cdf d${seq}"; do
+  # shellcheck disable=SC2086
+  run $c
+  [[ $rc != 0 && -n $err ]] || fail "$c: reported" "$rc $err"
+  no_control "the report of '$c'" "$err"
+done
+
 finish "file text is shown, never sent to the terminal"
