@@ -7,17 +7,25 @@
 
 #include "platform/cp437.h"
 #include "startup/interactive.h"
+#include "tools/literal.h"
+#include "tools/shelltext.h"
 
 namespace cdfkit::tools {
 
-std::string shown(const bstr& text) { return cp437::to_utf8(text); }
+// A terminal that does not speak UTF-8 would read the glyphs' bytes as its
+// own characters, 0x80-0x9F as controls among them: there text is shown
+// with C escapes for every byte outside printable ASCII.
+std::string shown(const bstr& text) {
+  return shell_utf8() ? cp437::to_utf8(text) : escaped_text(text, false, false);
+}
 
 std::string shown_host(const std::string& text) {
+  const bool utf8 = shell_utf8();
   std::string out;
   for (char c : text) {
     const auto b = static_cast<std::uint8_t>(c);
-    if (b < 0x20 || b == 0x7F)
-      out += cp437::to_utf8(std::string(1, c));
+    if (b < 0x20 || b == 0x7F || (!utf8 && b >= 0x80 && b < 0xA0))
+      out += utf8 ? cp437::to_utf8(std::string(1, c)) : escaped_text(std::string(1, c), false, false);
     else
       out += c;
   }

@@ -27,10 +27,12 @@ struct Diagnostic {
 // Text from a definition file (code page 437 bytes) as a user is shown it:
 // every byte as its PC glyph in UTF-8, the control bytes included (ESC as
 // U+2190), so that nothing a file holds reaches a terminal as a sequence. The
-// reports of every command show file text this way.
+// reports of every command show file text this way. Where the shell is not
+// UTF-8 (shell_utf8), bytes outside printable ASCII are C escapes instead.
 std::string shown(const bstr& text);
 // A host text (a path or a name from the file system, UTF-8) with its control
-// bytes shown as their glyphs and the rest as it is.
+// bytes shown as their glyphs and the rest as it is (not UTF-8: the control
+// bytes, and 0x80-0x9F, as C escapes).
 std::string shown_host(const std::string& text);
 // A report on stderr, "cdf COMMAND: MESSAGE", MESSAGE shown.
 void report(const char* command, const bstr& message);

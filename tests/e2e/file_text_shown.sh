@@ -78,4 +78,13 @@ for c in "list n${E}x.cdf" "show n${E}x.cdf M" "export n${E}x.cdf" "check n${E}x
   no_control "the report of '$c'" "$err"
 done
 
+# A terminal that is not UTF-8 would take the glyphs' bytes for its own
+# characters, 0x80-0x9F as controls: there file text is shown with C escapes,
+# no byte above 127 and no control byte written.
+printf '\033\033C1\r\nline \233\033[31m\201\r\n\033\033\r\n' >c1.cdf
+CDFKIT_UTF8=0 run show c1.cdf C1 --utf8
+check "not UTF-8: show escapes the bytes" 'line \x9B\e[31m\x81' "${out%$'\n'}"
+CDFKIT_UTF8=0 run show "c1.cdf$(printf '\x9b')" C1
+[[ $rc == 2 && $err == *'\x9B'* && $err != *$'\x9b'* ]] || fail "not UTF-8: a name's C1 byte escaped" "$(printf '%q' "$err")"
+
 finish "file text is shown, never sent to the terminal"
