@@ -82,7 +82,7 @@ int print_tree(const std::string& file, const bstr& name) {
   bstr text;
   const ProgerrorScope told(reports_on_stderr("menu"));
   if (!read_existing("menu", file, text)) return end_command(2);
-  MenuModule m = build_menu_module(file, text, name, stderr);
+  MenuModule m = build_menu_module(file, text, module_argument(name), stderr);
   if (!m.found) return end_command(1);
 
   std::printf("M=%d N=%d T=%d\n", m.menucount, m.itemcount, m.topcount);
@@ -99,19 +99,22 @@ int print_tree(const std::string& file, const bstr& name) {
   return end_command(m.reports ? 1 : 0);
 }
 
-int run_module(const std::string& file, const bstr& name, bool once, const InteractiveOptions& options) {
+int run_module(const std::string& file, const std::string& given, bool once,
+               const InteractiveOptions& options) {
   const ProgerrorScope told(reports_on_stderr("menu"));
   if (!open_existing("menu", file)) return end_command(2);
+  const bstr name = module_argument(given);
   // Reports wait until the menu has given the terminal back.
   HeldReports reports("menu");
   StrArray lines(0, 0), comments;
   i32 startpos = 0, endpos = 0;
   if (!readmodule(name, lines, comments, startpos, endpos)) {
-    std::fprintf(stderr, "cdf menu: %s has no module '%s'\n", file.c_str(), name.c_str());
+    report_no_module("menu", file, name);
     return end_command(2);
   }
   if (lines.ubound() < 1) {
-    std::fprintf(stderr, "cdf menu: module '%s' of %s holds no menu lines\n", name.c_str(), file.c_str());
+    std::fprintf(stderr, "cdf menu: module '%s' of %s holds no menu lines\n", shown(name).c_str(),
+                 shown_host(file).c_str());
     return end_command(2);
   }
 

@@ -9,7 +9,8 @@ E=$'\e'
 U=$'\x9a'  # Ü in code page 437
 cd "$tmp" || exit 1
 printf '%s\r\n' "${E}${E}${U}ber" "Text" "$E$E" "${E}${E}D${U}" "wide 30 high 5" "${E}CHECKBOX" '"K"' \
-  "row 1 col 2 store0" "$E$E" "${E}${E}${U}Farben" "BLACK,WHITE,First" "$E$E" >u.cdf
+  "row 1 col 2 store0" "$E$E" "${E}${E}${U}Farben" "BLACK,WHITE,First" "$E$E" \
+  "${E}${E}M${U}" "File" ".Open" "$E$E" >u.cdf
 cp u.cdf u.orig
 
 table=(
@@ -21,6 +22,8 @@ table=(
   "compile|0|compile u.cdf DÜ"
   "colors|0|colors u.cdf ÜFarben --keys Esc"
   "design|0|design u.cdf DÜ --keys Esc --print"
+  "menu --tree|0|menu --tree u.cdf MÜ"
+  "menu|1|menu u.cdf MÜ --keys Esc"
 )
 for row in "${table[@]}"; do
   IFS='|' read -r name want cmd <<<"$row"
@@ -34,7 +37,7 @@ done
 cmp -s u.cdf u.orig || fail "nothing written"
 
 # Not there: the name as glyphs, whichever command tells it.
-for cmd in show run view colors; do
+for cmd in show run view colors menu; do
   keys=(--keys Esc)
   [[ $cmd == show ]] && keys=()
   run $cmd u.cdf "N${E}[2J" "${keys[@]}"
