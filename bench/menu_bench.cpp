@@ -366,7 +366,8 @@ void BM_MenuWriteBack(benchmark::State& state) {
 }
 
 // `cdf menu --tree` on a definition file holding the menu: the whole
-// command, its start included, the tree printed to /dev/null.
+// command, its start included (no fit: the start is most of the smallest
+// case), the tree printed to /dev/null.
 void BM_MenuTreePrint(benchmark::State& state) {
   const StrArray d = sizedmenu(static_cast<int>(state.range(0)));
   char tmpl[] = "/tmp/menu-bench-XXXXXX";
@@ -381,7 +382,6 @@ void BM_MenuTreePrint(benchmark::State& state) {
   for (auto _ : state)
     if (std::system(command.c_str()) != 0) state.SkipWithError("cdf menu --tree failed");
   unlink(tmpl);
-  state.SetComplexityN(state.range(0));
 }
 
 BENCHMARK(BM_MenuTreeSized)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMicrosecond)->Complexity();
@@ -392,7 +392,6 @@ BENCHMARK(BM_MenuTreePrint)
     ->Arg(30000)
     ->Iterations(10)
     ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
