@@ -152,4 +152,32 @@ void BM_KeystrokeBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeBytes)->Arg(0)->Arg(1)->Iterations(1);
 
+// The same pairs typed at the start of fields of 20, 40 and 76 cells (76 the
+// widest a boxed field at column 2 has room for), each filled but for room
+// for the typed character: every key moves the text behind the cursor, so
+// the cost may grow with the width, no faster.
+void BM_KeystrokeAtStart(benchmark::State& state) {
+  HeadlessHost host;
+  set_host(&host);
+  setup();
+  constexpr int kPairs = 100;
+  const bstr start(static_cast<std::size_t>(state.range(0) - 2), 'a');
+  for (auto _ : state) {
+    host.key(0, kScanHome);
+    for (int i = 0; i < kPairs; ++i) host.key('x'), host.key(kKeyBackspace);
+    host.key(kKeyEnter);
+    bstr text = start;
+    WindowRec w = fieldwindow();
+    w.col = 2, w.wide = static_cast<u8>(state.range(0));
+    i16 mode = 0;
+    editfield(w, text, "", "\r", mode, 2);
+    if (text != start) state.SkipWithError("the text did not come back as it was");
+  }
+  set_host(nullptr);
+  state.counters["per_key"] = benchmark::Counter(
+      2.0 * kPairs + 2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_KeystrokeAtStart)->Arg(20)->Arg(40)->Arg(76)->Unit(benchmark::kMicrosecond)->Complexity();
+
 }  // namespace

@@ -2,9 +2,13 @@
 // lists of all its menus, the terminal bytes that one Down in an open
 // vertical menu box costs, the bytes of opening a pull-down from the bar and
 // of Right between two pull-downs, and a smartmenu call resumed from its
-// state string.
+// state string. Trees of 1,000, 10,000 and 30,000 items: built, written
+// back, and printed by `cdf menu --tree`.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -296,5 +300,98 @@ void BM_SmartMenuResume(benchmark::State& state) {
   platform::set_host(nullptr);
 }
 BENCHMARK(BM_SmartMenuResume)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Menu trees of 1,000, 10,000 and 30,000 items, 31 to a menu and three
+// levels deep (a menu holds at most 43 items and a tree at most 32,767), the
+// leaves with option lists, hot keys, locks and RM values spread over them
+// as above; the last line has an option list.
+StrArray sizedmenu(int count) {
+  std::vector<bstr> lines;
+  for (int t = 1; static_cast<int>(lines.size()) < count; ++t) {
+    lines.push_back("Top" + num(t));
+    for (int i = 1; i <= 31 && static_cast<int>(lines.size()) < count; ++i) {
+      lines.push_back(".Item " + num(t) + "." + num(i));
+      for (int j = 1; j <= 31 && static_cast<int>(lines.size()) < count; ++j) {
+        bstr l = "..Leaf " + num(t) + "." + num(i) + "." + num(j);
+        if (j % 4 == 0 || static_cast<int>(lines.size()) == count - 1) l += "\x1bSUB 2\"One:Two:Three\"";
+        if (j % 6 == 0) l += "\x1bHK\"Alt-" + num(j % 10) + "\"";
+        if (j % 7 == 0) l += "\x1bLOCK";
+        if (j % 3 == 0) l += "\x1bRM" + num(j);
+        lines.push_back(l);
+      }
+    }
+  }
+  StrArray d(0, static_cast<long>(lines.size()));
+  for (std::size_t k = 0; k < lines.size(); ++k) d(static_cast<long>(k) + 1) = lines[k];
+  return d;
+}
+
+void BM_MenuTreeSized(benchmark::State& state) {
+  platform::HeadlessHost host;
+  platform::set_host(&host);
+  reset_toolkit();
+  const StrArray d = sizedmenu(static_cast<int>(state.range(0)));
+  StrArray strings, keys, modes;
+  i16 m = 0, n = 0, t = 0;
+  for (auto _ : state) {
+    buildmenutree(d, strings, keys, modes, m, n, t);
+    benchmark::DoNotOptimize(strings(1).data());
+  }
+  // Every line is an item: the leaves, and the items that open a menu.
+  if (n + m - 1 != d.ubound()) state.SkipWithError("not every line is in the tree");
+  state.SetComplexityN(state.range(0));
+  platform::set_host(nullptr);
+}
+
+// The option of the last item changed and the tree written back into the
+// definition: every line is walked, the one changed replaced.
+void BM_MenuWriteBack(benchmark::State& state) {
+  platform::HeadlessHost host;
+  platform::set_host(&host);
+  reset_toolkit();
+  StrArray d = sizedmenu(static_cast<int>(state.range(0)));
+  StrArray strings, keys, modes;
+  i16 m = 0, n = 0, t = 0;
+  buildmenutree(d, strings, keys, modes, m, n, t);
+  const bstr last = d(d.ubound());
+  i16 option = 2;
+  for (auto _ : state) {
+    option = option == 2 ? 3 : 2;
+    menusetoption(strings, option, keys(n));
+    menuwriteback(strings, d);
+  }
+  if (d(d.ubound()) == last && option == 3) state.SkipWithError("the last item was not written back");
+  state.SetComplexityN(state.range(0));
+  platform::set_host(nullptr);
+}
+
+// `cdf menu --tree` on a definition file holding the menu: the whole
+// command, its start included (no fit: the start is most of the smallest
+// case), the tree printed to /dev/null.
+void BM_MenuTreePrint(benchmark::State& state) {
+  const StrArray d = sizedmenu(static_cast<int>(state.range(0)));
+  char tmpl[] = "/tmp/menu-bench-XXXXXX";
+  const int fd = mkstemp(tmpl);
+  std::string text = "\x1b\x1bMENU\r\n";
+  for (long k = 1; k <= d.ubound(); ++k) text += d(k) + "\r\n";
+  text += "\x1b\x1b\r\n";
+  if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+  close(fd);
+  const std::string command =
+      std::string("'") + CDFKIT_BUILD_DIR + "/cdf' menu --tree '" + tmpl + "' MENU >/dev/null 2>&1";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("cdf menu --tree failed");
+  unlink(tmpl);
+}
+
+BENCHMARK(BM_MenuTreeSized)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_MenuWriteBack)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_MenuTreePrint)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Iterations(10)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
