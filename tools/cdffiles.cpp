@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 
@@ -84,9 +83,8 @@ bool open_definition(const std::string& file, CdfTextError* error) {
 }
 
 bool definition_bytes(const std::string& host, bstr& bytes, CdfTextError& error) {
-  std::ifstream in(host, std::ios::binary);
-  bstr stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) {
+  bstr stored;
+  if (!read_host_file(host, stored)) {
     error = {0, 0, "cannot read"};
     return false;
   }
@@ -138,6 +136,13 @@ bool read_stream(std::FILE* f, std::string& out) {
   char buf[65536];
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
   return !std::ferror(f);
+}
+
+bool read_line(std::FILE* f, std::string& line) {
+  line.clear();
+  int c;
+  while ((c = std::getc(f)) != EOF && c != '\n') line += static_cast<char>(c);
+  return c == '\n' || !line.empty();
 }
 
 bool read_host_file(const std::string& path, std::string& out) {

@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <iterator>
 
 #include "cdf/cdfstore.h"
@@ -581,10 +579,8 @@ bool build_checklist(const BoxArguments& a, const Size& s, const bstr& text, Box
 bool build_textbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
                    std::string& error) {
   const auto& v = a.args;
-  std::ifstream in(v[0], std::ios::binary);
   std::string content;
-  if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad() || std::filesystem::is_directory(v[0])) {
+  if (!read_host_file(v[0], content) || std::filesystem::is_directory(v[0])) {
     error = "--textbox: cannot read '" + v[0] + "'";
     return false;
   }
@@ -902,10 +898,10 @@ class RunFile {
     if (mkdtemp(pattern.data()) == nullptr) return;
     dir_ = pattern;
     const std::string file = dir_ + "/BOX.CDF";
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-    out.close();
-    if (out) path_ = file;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) == 0 && written) path_ = file;
   }
   ~RunFile() {
     std::error_code ec;
@@ -981,14 +977,14 @@ void run_gauge(const BoxArguments& a, BoxModule& m, DialogItems& items, StrArray
     if (state.current == 0) return;
     if (items(0).state != 0) continue;  // still measuring and drawing
     platform::host().present();
-    if (!std::getline(std::cin, line)) return;
+    if (!read_line(stdin, line)) return;
     if (trim(line) != "XXX") {
       if (percentage(line, m.percent)) values(m.field) = gauge_bar(m.percent, m.bar_wide);
       continue;
     }
     std::string text;
     bool first = true;
-    while (std::getline(std::cin, line) && trim(line) != "XXX") {
+    while (read_line(stdin, line) && trim(line) != "XXX") {
       if (first && percentage(line, m.percent)) {
         first = false;
         continue;
@@ -1114,7 +1110,7 @@ void run_progress(BoxModule& m, DialogItems& items, StrArray& values) {
     if (state.current == 0) return;
     if (items(0).state != 0) continue;  // still measuring and drawing
     platform::host().present();
-    if (!std::getline(std::cin, line)) return;
+    if (!read_line(stdin, line)) return;
     shown.push_back(expanded(box_text(line)).substr(0, static_cast<std::size_t>(m.text_wide)));
     if (static_cast<int>(shown.size()) > m.area_rows) shown.erase(shown.begin());
     show_lines(items, labels, m.area, shown, m.area_rows);
