@@ -55,6 +55,12 @@ bool findhot(const BArray<u8>& table, long from, long to, i16 scan) {
 // ---------------------------------------------------------------------------
 // getevent
 
+void eventscreen() {
+  auto& s = S();
+  if (s.displaytype == 2) brightbackground();
+  if (s.mouseinuse) mouseshow();
+}
+
 void getevent(i16& key, i16& scan, i16& event) {
   auto& s = S();
   if (s.pendingevent.flag) {
@@ -65,8 +71,7 @@ void getevent(i16& key, i16& scan, i16& event) {
     s.hitarea = 0;
     return;
   }
-  if (s.displaytype == 2) brightbackground();
-  if (s.mouseinuse) mouseshow();
+  eventscreen();
 
   i16 nowait = static_cast<i16>(event & kEventNowait);
   key = scan = event = 0;

@@ -55,6 +55,11 @@ constexpr i16 kEventNowait = 16;  // on entry: report a press at once
 
 // The next key or mouse event. On entry only bit 16 of `event` counts.
 void getevent(i16& key, i16& scan, i16& event);
+// What getevent sets up on the screen before it waits: bit 7 as a bright
+// background on a colour display, the mouse pointer. A screen sent to the
+// terminal before the first event calls it first, so that it goes out as it
+// stays.
+void eventscreen();
 
 // Keyboard services.
 void flushkeys();
