@@ -78,7 +78,7 @@ void find_in_order(const bstr& text, const std::vector<bstr>& names, Use use) {
   }
 }
 
-int run_check(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_check(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"
@@ -154,7 +154,7 @@ int run_check(const std::vector<std::string>& argv) {
   return end_command(all.empty() ? 0 : 1);
 }
 
-int run_compile(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_compile(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"
@@ -192,7 +192,7 @@ int run_compile(const std::vector<std::string>& argv) {
   return end_command(c.reports ? 1 : 0);
 }
 
-int run_calc(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_calc(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"
