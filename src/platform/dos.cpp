@@ -566,10 +566,6 @@ std::int32_t file_read_to(std::int16_t number, std::int32_t pos, char* to, std::
 bool file_read(std::int16_t number, std::int32_t pos, std::int32_t length, std::string& out) {
   out.clear();
   if (!file(number) || pos < 1 || length < 0) return false;
-  // No more room than the file holds from `pos` on: a piece asked for in a
-  // small file does not take (and clear) the memory of a whole piece.
-  const std::int32_t size = file_length(number);
-  if (size >= 0) length = std::min(length, std::max<std::int32_t>(0, size - (pos - 1)));
   out.resize(static_cast<std::size_t>(length));
   const std::int32_t got = file_read_to(number, pos, out.data(), length);
   out.resize(static_cast<std::size_t>(std::max(got, 0)));

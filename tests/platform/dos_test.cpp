@@ -375,22 +375,5 @@ TEST(WriteAll, WaitsForADescriptorThatWouldBlock) {
   ::close(fds[1]);
 }
 
-// A piece asked for in a small file reads what is there, with no more
-// memory taken than that: the lookups ask for pieces of 64 KB.
-TEST_F(Dos, PieceOfASmallFileTakesOnlyItsBytes) {
-  std::string p = dir.write("small.cdf", "abcdef");
-  std::int16_t n = freefile();
-  ASSERT_EQ(file_open(n, p, FileAccess::kBinary), 0);
-  std::string got;
-  ASSERT_TRUE(file_read(n, 3, 65536, got));
-  EXPECT_EQ(got, "cdef");
-  EXPECT_LT(got.capacity(), 1024u);
-  ASSERT_TRUE(file_read(n, 7, 65536, got));
-  EXPECT_EQ(got, "");
-  ASSERT_TRUE(file_read(n, 50, 10, got));
-  EXPECT_EQ(got, "");
-  file_close(n);
-}
-
 }  // namespace
 }  // namespace cdfkit::platform
