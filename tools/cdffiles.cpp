@@ -1,5 +1,6 @@
 #include "tools/cdffiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -68,7 +69,8 @@ bool open_definition(const std::string& file, CdfTextError* error) {
   // the text form never does: most files tell which they are within their
   // first piece, and only the text form is read whole.
   bstr stored;
-  if (!platform::file_read(f, 1, 65536, stored)) return true;
+  const i32 size = platform::file_length(f);
+  if (size < 0 || !platform::file_read(f, 1, std::min<i32>(size, 65536), stored)) return true;
   if (stored.find('\x1b') != bstr::npos) return true;
   if (!platform::file_read_all(f, stored) || !is_cdf_text(stored)) return true;
   bstr bytes;
