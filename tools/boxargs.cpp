@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
-#include <sstream>
+
+#include "tools/cdffiles.h"
 
 namespace cdfkit::tools {
 namespace {
@@ -248,10 +248,8 @@ bool read_box_arguments(std::vector<std::string> args, BoxArguments& out, std::s
       }
       // "&N" reads descriptor N instead of a file, as dialog does.
       const std::string path = v.size() > 1 && v[0] == '&' ? "/dev/fd/" + v.substr(1) : v;
-      std::ifstream in(path, std::ios::binary);
       std::string text;
-      if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (!in || in.bad()) {
+      if (!read_host_file(path, text)) {
         error = "--file '" + v + "': cannot read it";
         return false;
       }

@@ -1,8 +1,8 @@
 #include "tools/cdffiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 
@@ -71,7 +71,8 @@ bool open_definition(const std::string& file, CdfTextError* error) {
   // the text form never does: most files tell which they are within their
   // first piece, and only the text form is read whole.
   bstr stored;
-  if (!platform::file_read(f, 1, 65536, stored)) return true;
+  const i32 size = platform::file_length(f);
+  if (size < 0 || !platform::file_read(f, 1, std::min<i32>(size, 65536), stored)) return true;
   if (stored.find('\x1b') != bstr::npos) return true;
   if (!platform::file_read_all(f, stored) || !is_cdf_text(stored)) return true;
   bstr bytes;
@@ -86,9 +87,8 @@ bool open_definition(const std::string& file, CdfTextError* error) {
 }
 
 bool definition_bytes(const std::string& host, bstr& bytes, CdfTextError& error) {
-  std::ifstream in(host, std::ios::binary);
-  bstr stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) {
+  bstr stored;
+  if (!read_host_file(host, stored)) {
     error = {0, 0, "cannot read"};
     return false;
   }
@@ -139,6 +139,13 @@ bool read_stream(std::FILE* f, std::string& out) {
   char buf[65536];
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
   return !std::ferror(f);
+}
+
+bool read_line(std::FILE* f, std::string& line) {
+  line.clear();
+  int c;
+  while ((c = std::getc(f)) != EOF && c != '\n') line += static_cast<char>(c);
+  return c == '\n' || !line.empty();
 }
 
 bool read_host_file(const std::string& path, std::string& out) {

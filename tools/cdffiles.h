@@ -48,6 +48,9 @@ bool read_existing(const char* command, const std::string& file, bstr& text);
 // read error. (Through stdio: the C++ streams would bring their start-up
 // into every command.)
 bool read_stream(std::FILE* f, std::string& out);
+// The next line of stream `f` into `line`, without its LF; false at the end
+// of the stream with nothing read (a last line without LF is a line).
+bool read_line(std::FILE* f, std::string& line);
 // Host file `path` whole; false when it cannot be opened or read.
 bool read_host_file(const std::string& path, std::string& out);
 

@@ -16,9 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iostream>
 #include <iterator>
 
 #include "cdf/cdfstore.h"
@@ -609,10 +607,8 @@ bool build_checklist(const BoxArguments& a, const Size& s, const bstr& text, Box
 bool build_textbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
                    std::string& error) {
   const auto& v = a.args;
-  std::ifstream in(v[0], std::ios::binary);
   std::string content;
-  if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad() || std::filesystem::is_directory(v[0])) {
+  if (!read_host_file(v[0], content) || std::filesystem::is_directory(v[0])) {
     error = "--textbox: cannot read '" + v[0] + "'";
     return false;
   }
@@ -786,8 +782,10 @@ bool build_progress(const BoxArguments& a, const Size& s, const bstr& text, BoxM
 bool build_tailbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
                    std::string& error) {
   m.tail = a.args[0];
-  std::ifstream in(m.tail, std::ios::binary);
-  if (!in || std::filesystem::is_directory(m.tail)) {
+  std::FILE* in = std::fopen(m.tail.c_str(), "rb");
+  if (in != nullptr) std::fclose(in);
+  std::error_code ec;
+  if (in == nullptr || std::filesystem::is_directory(m.tail, ec)) {
     error = "--tailbox: cannot read '" + m.tail + "'";
     return false;
   }
@@ -836,11 +834,9 @@ bool build_fselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
 // The lines of a file as an edit box holds them: code page 437, tabs
 // expanded, control bytes blanks; false when it cannot be read.
 bool edit_lines(const std::string& path, std::vector<bstr>& out) {
-  std::ifstream in(path, std::ios::binary);
   std::string content;
-  if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   std::error_code ec;
-  if (!in || in.bad() || std::filesystem::is_directory(path, ec)) return false;
+  if (std::filesystem::is_directory(path, ec) || !read_host_file(path, content)) return false;
   out.clear();
   std::size_t from = 0;
   while (from < content.size()) {
@@ -1090,10 +1086,10 @@ class RunFile {
     dir_ = pattern;
     undo_ = platform::remember_directory(dir_);
     const std::string file = dir_ + "/BOX.CDF";
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-    out.close();
-    if (out) path_ = file;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) == 0 && written) path_ = file;
   }
   ~RunFile() {
     std::error_code ec;
@@ -1171,14 +1167,14 @@ void run_gauge(const BoxArguments& a, BoxModule& m, DialogItems& items, StrArray
     if (state.current == 0) return;
     if (items(0).state != 0) continue;  // still measuring and drawing
     platform::host().present();
-    if (!std::getline(std::cin, line)) return;
+    if (!read_line(stdin, line)) return;
     if (trim(line) != "XXX") {
       if (percentage(line, m.percent)) values(m.field) = gauge_bar(m.percent, m.bar_wide);
       continue;
     }
     std::string text;
     bool first = true;
-    while (std::getline(std::cin, line) && trim(line) != "XXX") {
+    while (read_line(stdin, line) && trim(line) != "XXX") {
       if (first && percentage(line, m.percent)) {
         first = false;
         continue;
@@ -1675,15 +1671,16 @@ class CommandOutput {
 // The last `rows` lines of `path` cut to `wide`, read from its end: a file
 // of any size costs what the rows need.
 std::vector<bstr> file_tail(const std::string& path, int rows, int wide) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  const std::streamoff want = std::min<std::streamoff>(size, static_cast<std::streamoff>(rows + 1) * 1024);
-  in.seekg(size - want);
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return {};
+  off_t size = 0;
+  if (::fseeko(in, 0, SEEK_END) != 0 || (size = ::ftello(in)) < 0) size = 0;
+  const off_t want = std::min<off_t>(size, static_cast<off_t>(rows + 1) * 1024);
   std::string text(static_cast<std::size_t>(want), '\0');
-  in.read(text.data(), want);
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::size_t got = 0;
+  if (::fseeko(in, size - want, SEEK_SET) == 0) got = std::fread(text.data(), 1, text.size(), in);
+  std::fclose(in);
+  text.resize(got);
   std::vector<std::string> parts;
   std::size_t from = 0;
   if (want < size) from = text.find('\n') == std::string::npos ? 0 : text.find('\n') + 1;  // a line cut short
@@ -2103,7 +2100,7 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
       return 0;
     }
     if (a.kind == BoxKind::kProgressbox || a.kind == BoxKind::kProgrambox) {
-      key = run_progress(m, items, values, [](std::string& line) { return !!std::getline(std::cin, line); });
+      key = run_progress(m, items, values, [](std::string& line) { return read_line(stdin, line); });
       return 0;
     }
     if (a.kind == BoxKind::kPrgbox) {

@@ -23,7 +23,7 @@ constexpr i16 kDesktop = 1;  // the screen behind the dialog
 constexpr i16 kStyle = kCentredDialog;
 constexpr i16 kCellChar = 254;  // a small square in every grid cell
 
-int run_colors(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_colors(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"

@@ -79,7 +79,7 @@ bool designable(const std::string& file, const bstr& name) {
   return faults.empty();
 }
 
-int run_design(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_design(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"

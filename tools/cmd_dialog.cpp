@@ -79,7 +79,7 @@ void find_in_order(const bstr& text, const std::vector<bstr>& names, Use use) {
   }
 }
 
-int run_check(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_check(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"
@@ -171,7 +171,7 @@ int run_check(const std::vector<std::string>& argv) {
   return end_command(faults ? 1 : 0);
 }
 
-int run_compile(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_compile(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"
@@ -210,7 +210,7 @@ int run_compile(const std::vector<std::string>& argv) {
   return end_command(c.reports ? 1 : 0);
 }
 
-int run_calc(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_calc(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"

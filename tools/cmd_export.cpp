@@ -46,7 +46,7 @@ bool write_all(const char* command, const std::string& source, const std::string
   return false;
 }
 
-int run_export(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_export(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"
@@ -88,7 +88,7 @@ int run_export(const std::vector<std::string>& argv) {
   return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
-int run_import(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_import(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"

@@ -150,7 +150,7 @@ void colours() {
   t(0, kField + 1) = 15, t(1, kField + 1) = 7;  // the frame: white on light grey
 }
 
-int run_field(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_field(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"

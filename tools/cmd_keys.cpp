@@ -198,7 +198,7 @@ int keys_body(bool nowait, bool hotkeys) {
   return 0;
 }
 
-int run_keys(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_keys(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"

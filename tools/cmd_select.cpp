@@ -27,7 +27,7 @@ constexpr i16 kColour = 7;   // the dialog colour sets
 constexpr i16 kDesktop = 1;  // the screen behind the dialog
 constexpr i16 kStyle = kCentredDialog;
 
-int run_select(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_select(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"

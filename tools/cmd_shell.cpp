@@ -217,7 +217,7 @@ int run(std::vector<std::string> rest) {
   return ran > 0 ? 0 : 1;
 }
 
-int run_shell(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_shell(const std::vector<std::string>& argv) {
   if (argv.empty() || ((argv[0] == "--help" || argv[0] == "-h"))) {
     if (argv.empty()) return usage_error("expected add, list or run", kUsage);
     std::printf(

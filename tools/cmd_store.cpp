@@ -41,7 +41,7 @@ bool output_form(const Arguments& a, const char* usage, bool& glyphs, int& code)
 
 bool write_text(const bstr& text, bool glyphs) { return write_out((glyphs ? shown(text) : text) + "\n"); }
 
-int run_list(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_list(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"
@@ -76,7 +76,7 @@ int run_list(const std::vector<std::string>& argv) {
   return end_command(0);
 }
 
-int run_show(const std::vector<std::string>& args) {
+[[gnu::cold]] int run_show(const std::vector<std::string>& args) {
   if (wants_help(args)) {
     std::printf(
         "usage: %s\n"
@@ -111,7 +111,7 @@ int run_show(const std::vector<std::string>& args) {
   return end_command(0);
 }
 
-int run_getparm(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_getparm(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"
@@ -150,7 +150,7 @@ int run_getparm(const std::vector<std::string>& argv) {
   return end_command(0);
 }
 
-int run_setparm(const std::vector<std::string>& argv) {
+[[gnu::cold]] int run_setparm(const std::vector<std::string>& argv) {
   if (wants_help(argv)) {
     std::printf(
         "usage: %s\n"

@@ -1,5 +1,8 @@
 // Subcommands of `cdf`. Each tools/cmd_*.cpp defines its commands and
-// registers them with a static `RegisterCommand`.
+// registers them with a static `RegisterCommand`. The entry points of the
+// commands that work on files or run the designer, rather than show a box,
+// are [[gnu::cold]]: the optimiser then lays them, and what only they call,
+// apart from the code a box runs, so that starting a box maps fewer pages.
 #pragma once
 
 #include <string>

@@ -173,22 +173,31 @@ TerminalFacts gather_terminal_facts() {
   f.term = term ? term : "";
   if (!f.term.empty()) query_terminfo(f.term, f);
   // The locale's character set, without changing the program's locale (the
-  // toolkit's byte handling must not depend on it).
-  const char* now = std::setlocale(LC_CTYPE, nullptr);
-  std::string before = now ? now : "C";
-  if (std::setlocale(LC_CTYPE, "")) {
-    const char* cs = nl_langinfo(CODESET);
-    f.codeset = cs ? cs : "";
+  // toolkit's byte handling must not depend on it). The variable that sets
+  // the character set, the first of these that is not empty, names it
+  // where it says UTF-8; only other names need the locale itself (loading
+  // it maps the system's character tables and reads its aliases).
+  std::string named;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+    if (!env(name).empty()) {
+      named = env(name);
+      break;
+    }
+  if (names_utf8(named)) {
+    f.codeset = "UTF-8";
   } else {
-    // A locale the system does not have (common over ssh): its name still
-    // tells what the user's terminal speaks.
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
-      if (!env(name).empty()) {
-        f.codeset = names_utf8(env(name)) ? "UTF-8" : env(name);
-        break;
-      }
+    const char* now = std::setlocale(LC_CTYPE, nullptr);
+    std::string before = now ? now : "C";
+    if (std::setlocale(LC_CTYPE, "")) {
+      const char* cs = nl_langinfo(CODESET);
+      f.codeset = cs ? cs : "";
+    } else {
+      // A locale the system does not have (common over ssh): its name still
+      // tells what the user's terminal speaks.
+      f.codeset = named;
+    }
+    std::setlocale(LC_CTYPE, before.c_str());
   }
-  std::setlocale(LC_CTYPE, before.c_str());
   f.colorterm = env("COLORTERM");
   f.palette = env("CDFKIT_PALETTE");
   f.utf8_setting = env("CDFKIT_UTF8");

@@ -91,6 +91,12 @@ void eventcodes(i16& key, i16& scan, i16 shift) {
     scan = static_cast<i16>(scan + kScanShifted);
 }
 
+void eventscreen() {
+  auto& s = S();
+  if (s.displaytype == 2) brightbackground();
+  if (s.mouseinuse) mouseshow();
+}
+
 void getevent(i16& key, i16& scan, i16& event) {
   auto& s = S();
   if (s.pendingevent.flag) {
@@ -101,8 +107,7 @@ void getevent(i16& key, i16& scan, i16& event) {
     s.hitarea = 0;
     return;
   }
-  if (s.displaytype == 2) brightbackground();
-  if (s.mouseinuse) mouseshow();
+  eventscreen();
 
   i16 nowait = static_cast<i16>(event & kEventNowait);
   key = scan = event = 0;

@@ -71,6 +71,12 @@ bool inputlimitreached();
 // it has come), or -1 for no limit: a wait that blocks waits no longer.
 double inputlimitleft();
 
+// What getevent sets up on the screen before it waits: bit 7 as a bright
+// background on a colour display, the mouse pointer. A screen sent to the
+// terminal before the first event calls it first, so that it goes out as it
+// stays.
+void eventscreen();
+
 // Keyboard services.
 void flushkeys();
 void waitkey();

@@ -67,8 +67,8 @@ bool TextModule::open(const bstr& name, long lines) {
 int TextModule::byte(std::uint32_t at) {
   if (at >= size_) return -1;
   if (at < piece_at_ || at - piece_at_ >= piece_.size()) {
-    if (!platform::file_read(file_, static_cast<i32>(at) + 1, static_cast<i32>(kPiece), piece_))
-      piece_.clear();
+    const auto n = static_cast<i32>(std::min<std::size_t>(kPiece, size_ - at));
+    if (!platform::file_read(file_, static_cast<i32>(at) + 1, n, piece_)) piece_.clear();
     piece_at_ = at;
     if (piece_.empty()) return -1;
   }

@@ -162,6 +162,7 @@ i16 viewsource(WindowRec& window, Source& lines, long& first, i16 indent, const 
     if (!lines.complete()) {
       // The first screen goes out before the rest of the text is indexed;
       // the scroll bar then follows the count.
+      eventscreen();
       platform::host().present();
       lines.finish();
       continue;

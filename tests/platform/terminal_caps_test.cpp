@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace cdfkit::platform {
 namespace {
@@ -281,6 +287,62 @@ TEST(TerminalCaps, KeypadModeFromTheEntry) {
     EXPECT_EQ(xterm.smkx, "\x1b[?1h\x1b=");
     EXPECT_EQ(xterm.rmkx, "\x1b[?1l\x1b>");
   }
+}
+
+// The locale's variables set for one test, put back after it.
+class LocaleVariables {
+ public:
+  LocaleVariables(const char* all, const char* ctype, const char* lang) {
+    set("LC_ALL", all);
+    set("LC_CTYPE", ctype);
+    set("LANG", lang);
+  }
+  ~LocaleVariables() {
+    for (auto& [name, old] : saved_)
+      if (old)
+        setenv(name.c_str(), old->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+  }
+  LocaleVariables(const LocaleVariables&) = delete;
+  LocaleVariables& operator=(const LocaleVariables&) = delete;
+
+ private:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The character set follows the variable that sets it (LC_ALL before
+// LC_CTYPE before LANG, an empty one counting as unset), whether or not the
+// system has that locale, and the program's own locale is left as it was.
+TEST(TerminalCaps, CodesetFromTheVariableThatSetsIt) {
+  struct Case {
+    const char *all, *ctype, *lang;
+    bool utf8;
+  } cases[] = {
+      {nullptr, nullptr, "C.UTF-8", true}, {"C", nullptr, "C.UTF-8", false},
+      {nullptr, "C", "C.UTF-8", false},    {"", "", "zz_ZZ.utf8", true},
+      {nullptr, "zz_ZZ.UTF-8", "C", true}, {nullptr, nullptr, "zz_ZZ.ISO-8859-15", false},
+      {nullptr, nullptr, nullptr, false},
+  };
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  for (const auto& c : cases) {
+    LocaleVariables v(c.all, c.ctype, c.lang);
+    const TerminalFacts f = gather_terminal_facts();
+    EXPECT_EQ(decide_terminal_caps(f).utf8, c.utf8)
+        << (c.all ? c.all : "-") << " " << (c.ctype ? c.ctype : "-") << " " << (c.lang ? c.lang : "-") << ": "
+        << f.codeset;
+    EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), before);
+  }
+  LocaleVariables missing(nullptr, nullptr, "zz_ZZ.ISO-8859-15");
+  EXPECT_EQ(gather_terminal_facts().codeset, "zz_ZZ.ISO-8859-15");
 }
 
 }  // namespace

@@ -231,5 +231,29 @@ TEST_F(Viewer, PrintMarkedAtTheCursor) {
   EXPECT_EQ(platform::read_attr(6, 6), attr(9));
 }
 
+// The first screen of a text module goes out before the rest is indexed. On
+// a colour display it already shows bit 7 as the bright background the
+// viewer then keeps, so that the terminal is not sent those cells again
+// once the viewer waits for a key.
+TEST_F(Viewer, FirstScreenOfAModuleShowsTheBrightBackgroundItKeeps) {
+  struct Presenting : platform::HeadlessHost {
+    std::vector<bool> bright;
+    void present() override { bright.push_back(platform::pc().video.bright_background); }
+  } presenting;
+  presenting.key(kKeyEsc);
+  platform::set_host(&presenting);
+  screenstate().displaytype = 2;
+  bstr text = "\x1b\x1bLONG\r\n";
+  for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\r\n";
+  dir.write("T.CDF", text + "\x1b\x1b\r\n");
+  cdfopen(dir.file("T.CDF"));
+  WindowRec w = rec(2, 2, 20, 10);
+  w.style = kStyleBox | kStyleVarrow;
+  EXPECT_EQ(viewmodule(w, "LONG", 0, bstr(1, 27), 1), 27);
+  platform::set_host(&host());
+  ASSERT_FALSE(presenting.bright.empty());
+  EXPECT_TRUE(presenting.bright.front());
+}
+
 }  // namespace
 }  // namespace cdfkit
