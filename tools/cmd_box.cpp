@@ -1870,7 +1870,8 @@ void print_help() {
       "\n"
       "Exit 0 for OK or Yes, 1 for Cancel or No, 2 Help, 3 Extra, 255 Escape and\n"
       "errors; DIALOG_OK, DIALOG_CANCEL, DIALOG_HELP, DIALOG_EXTRA, DIALOG_ESC\n"
-      "and DIALOG_ERROR set other codes. docs/shell.md is the guide.\n\n"
+      "and DIALOG_ERROR set other codes, DIALOG_TIMEOUT that of --timeout.\n"
+      "docs/shell.md is the guide.\n\n"
       "%s",
       interactive_help().c_str());
 }
@@ -1923,7 +1924,7 @@ bool rename_entry(BoxArguments& a, std::string& out, BoxExit& exit) {
       exit = BoxExit::kExtra;
       return true;
     }
-    if (exit == BoxExit::kError) return true;
+    if (exit == BoxExit::kError || exit == BoxExit::kTimeout) return true;
     // Back to the menu, on that entry.
     a.default_item = tag;
     a.has_default_item = true;
@@ -1981,7 +1982,7 @@ bool one_box(BoxArguments& a, bool first, BoxExit& exit, int& code) {
   std::string out;
   if (!show_box(a, m, bytes, out, exit)) return false;
   if (a.kind == BoxKind::kInputmenu && exit == BoxExit::kExtra && !rename_entry(a, out, exit)) return false;
-  if (!first && exit != BoxExit::kError) out = a.separate_widget + out;
+  if (!first && exit != BoxExit::kError && exit != BoxExit::kTimeout) out = a.separate_widget + out;
   if (!out.empty() && !write_all(a.output_fd, out)) {
     std::fprintf(stderr, "cdf box: the result could not be written to descriptor %d: %s\n", a.output_fd,
                  std::strerror(errno));
@@ -2027,7 +2028,7 @@ int run_boxes(const std::vector<std::string>& argv) {
     int code = 0;
     if (!one_box(a, first, exit, code)) return code;
     if (next == BoxNext::kNone || exit == BoxExit::kEscape || exit == BoxExit::kError ||
-        (next == BoxNext::kChain && exit != BoxExit::kOk))
+        exit == BoxExit::kTimeout || (next == BoxNext::kChain && exit != BoxExit::kOk))
       return code;
     before = a;
     args = with_dialogopts(rest);
@@ -2160,8 +2161,10 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
   out.clear();
   if (timed_out) {
     // No key for --timeout seconds: dialog's error, its word on stderr,
-    // after the screen of a headless run.
-    exit = BoxExit::kError;
+    // after the screen of a headless run. DIALOG_TIMEOUT set asks for a
+    // code of its own, as dialog exits with it then.
+    const char* own = std::getenv("DIALOG_TIMEOUT");
+    exit = own != nullptr && *own != '\0' ? BoxExit::kTimeout : BoxExit::kError;
     const bool shown = end_command(0) == 0;
     std::fputs("\ntimeout\n", stderr);
     return shown;

@@ -135,6 +135,15 @@ for c in "${timeouts[@]}"; do
   check "--timeout $name: exit" "$want_rc" "$rc"
   check "--timeout $name: result" "$want" "$(echo $out $err)"
 done
+# DIALOG_TIMEOUT set: the time running out exits with its code, and the
+# chain still ends there.
+for c in "msgbox|wait:3|--msgbox Hi 0 0" "chain|wait:3 Enter|--inputbox A 0 0 a --and-widget --msgbox B 0 0"; do
+  IFS='|' read -r name keys args <<<"$c"
+  read -ra argv <<<"$args"
+  out=$(DIALOG_TIMEOUT=5 "$cdf" box --timeout 2 --stdout --keys "$keys" "${argv[@]}" 2>"$tmp/err")
+  check "DIALOG_TIMEOUT $name: exit" 5 "$?"
+  check "DIALOG_TIMEOUT $name: result" "timeout" "$(echo $out $(<"$tmp/err"))"
+done
 
 # --pause: the bar counts the seconds down; OK, or the time running out,
 # answers 0 whichever button is lit; Cancel 1; Escape 255.
