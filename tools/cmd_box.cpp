@@ -87,7 +87,7 @@ bool check_texts(const BoxArguments& a, std::string& error) {
   std::vector<std::string> texts = {a.title,     a.backtitle, a.ok_label,    a.cancel_label,
                                     a.yes_label, a.no_label,  a.extra_label, a.help_label};
   const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect ||
-                    a.kind == BoxKind::kTailbox || a.kind == BoxKind::kDselect;
+                    a.kind == BoxKind::kTailbox || a.kind == BoxKind::kDselect || a.kind == BoxKind::kEditbox;
   for (std::size_t i = path ? 1 : 0; i < a.args.size(); ++i)
     if (a.kind != BoxKind::kPrgbox || i + 3 != a.args.size())  // a command is the host's own
       texts.push_back(a.args[i]);
@@ -834,19 +834,31 @@ bool build_fselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
 }
 
 // The lines of a file as an edit box holds them: code page 437, tabs
-// expanded, control bytes blanks; false when it cannot be read.
-bool edit_lines(const std::string& path, std::vector<bstr>& out) {
+// expanded, control bytes blanks; false with `error` when it cannot be read
+// or holds a character the code page lacks, which OK would give back
+// changed in a line nobody touched.
+bool edit_lines(const std::string& path, std::vector<bstr>& out, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   std::string content;
   if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   std::error_code ec;
-  if (!in || in.bad() || std::filesystem::is_directory(path, ec)) return false;
+  if (!in || in.bad() || std::filesystem::is_directory(path, ec)) {
+    error = "--editbox: cannot read '" + shown_host(path) + "'";
+    return false;
+  }
   out.clear();
   std::size_t from = 0;
-  while (from < content.size()) {
+  for (int line = 1; from < content.size(); ++line) {
     std::size_t end = content.find('\n', from);
     if (end == std::string::npos) end = content.size();
-    out.push_back(value_text(expanded(box_text(content.substr(from, end - from)))));
+    const std::string text = content.substr(from, end - from);
+    bstr bytes = text;
+    cp437::TextError bad;
+    if (shell_utf8() && !cp437::text_from_utf8(text, bytes, &bad)) {
+      error = "--editbox: '" + shown_host(path) + "' line " + std::to_string(line) + ": " + bad.message;
+      return false;
+    }
+    out.push_back(value_text(expanded(bytes)));
     from = end + 1;
   }
   return true;
@@ -857,10 +869,7 @@ bool edit_lines(const std::string& path, std::vector<bstr>& out) {
 // Enter makes a new line, Ctrl+Y takes one away), then OK and Cancel.
 bool build_editbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
                    std::string& error) {
-  if (!edit_lines(a.args[0], m.edited)) {
-    error = "--editbox: cannot read '" + a.args[0] + "'";
-    return false;
-  }
+  if (!edit_lines(a.args[0], m.edited, error)) return false;
   begin_box(m, a, s, bstr(), 0);
   const int rows = s.high > 0 ? std::clamp(s.high - 4, 1, kMaxHigh - 4)
                               : std::clamp(static_cast<int>(m.edited.size()) + 1, 5, kMaxHigh - 4);
@@ -1010,7 +1019,7 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
   Size s;
   if (!box_size(v[1], v[2], s, error)) return false;
   const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect ||
-                    a.kind == BoxKind::kTailbox || a.kind == BoxKind::kDselect;
+                    a.kind == BoxKind::kTailbox || a.kind == BoxKind::kDselect || a.kind == BoxKind::kEditbox;
   const bstr text = path ? bstr() : box_text(v[0]);
   switch (a.kind) {
     case BoxKind::kMsgbox:

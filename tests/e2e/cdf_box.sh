@@ -271,6 +271,18 @@ run box --editbox "$tmp/none" 10 40 --headless
 [[ $rc == 255 && $err == *"--editbox: cannot read"* ]] || fail "editbox of a missing file" "$rc $err"
 run box --editbox "$tmp/edit.txt" 0 0 --keys 'str:A Tab Enter'
 check "editbox answers on standard error" $'0 first lineA\nsecond  x\nthird' "$rc $err"
+# In a UTF-8 shell: a file named outside the code page is still a file; a
+# line the code page cannot hold is refused rather than answered changed.
+printf 'Gr\xc3\xbc\xc3\x9fe\n' >"$tmp/名.txt"
+out=$(CDFKIT_UTF8=1 "$cdf" box --stdout --editbox "$tmp/名.txt" 10 40 --keys 'Tab Enter' 2>&1)
+check "editbox of a file named outside the code page" $'0 Grüße' "$? $out"
+printf 'one\n\xe4\xb8\xad ok\n' >"$tmp/wide.txt"
+cp "$tmp/wide.txt" "$tmp/wide.orig"
+CDFKIT_UTF8=1 "$cdf" box --stdout --editbox "$tmp/wide.txt" 10 40 --keys 'Tab Enter' >"$tmp/out" 2>"$tmp/err"
+check "editbox of a line outside the code page: exit" 255 "$?"
+check "editbox of a line outside the code page: no answer" "" "$(<"$tmp/out")"
+[[ $(<"$tmp/err") == *"--editbox: '$tmp/wide.txt' line 2: character U+4E2D"* ]] || fail "editbox names the line" "$(<"$tmp/err")"
+cmp -s "$tmp/wide.txt" "$tmp/wide.orig" || fail "editbox left its file as it was"
 
 # The directory selection: Enter goes into the lit directory (or up), OK
 # answers with the one shown; a path that is not there starts at the
