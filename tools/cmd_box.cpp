@@ -1933,7 +1933,10 @@ bool rename_entry(BoxArguments& a, std::string& out, BoxExit& exit) {
       exit = BoxExit::kExtra;
       return true;
     }
-    if (exit == BoxExit::kError || exit == BoxExit::kTimeout) return true;
+    if (exit == BoxExit::kError || exit == BoxExit::kTimeout) {
+      out.clear();  // no answer, as after any box that timed out
+      return true;
+    }
     // Back to the menu, on that entry.
     a.default_item = tag;
     a.has_default_item = true;

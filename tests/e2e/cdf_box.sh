@@ -127,6 +127,7 @@ timeouts=(
   "tailbox|wait:3|255|timeout|--tailbox $tmp/notes.txt 10 40"
   "tailbox, keys in time|wait:1.5 Right wait:1.5 Enter|0||--tailbox $tmp/notes.txt 10 40"
   "editbox|str:a wait:2.5 Tab Enter|255|timeout|--editbox $tmp/notes.txt 10 40"
+  "inputmenu, in its rename box|Tab Right Enter wait:3|255|timeout|--inputmenu Names 0 0 2 1 Ann 2 Bob"
 )
 for c in "${timeouts[@]}"; do
   IFS='|' read -r name keys want_rc want args <<<"$c"
