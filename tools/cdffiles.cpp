@@ -174,8 +174,15 @@ bstr module_argument(const std::string& arg) {
 }
 
 void report_no_module(const char* command, const std::string& file, const bstr& name) {
+  // A name typed in a UTF-8 shell with a character the code page lacks was
+  // looked up as its bytes (module_argument): it is told as it was typed,
+  // not as the glyphs of those bytes.
+  bstr bytes;
+  cp437::TextError bad;
+  const bool typed =
+      shell_utf8() && !cp437::text_from_utf8(name, bytes, &bad) && bad.message.starts_with("character ");
   std::fprintf(stderr, "cdf %s: %s has no module '%s'%s\n", command, shown_host(file).c_str(),
-               shown(name).c_str(), lineend_hint().c_str());
+               (typed ? shown_host(name) : shown(name)).c_str(), lineend_hint().c_str());
 }
 
 std::string toolkit_file(const char* name) {

@@ -85,7 +85,7 @@ bool check_texts(const BoxArguments& a, std::string& error) {
   std::vector<std::string> texts = {a.title,     a.backtitle, a.ok_label,    a.cancel_label,
                                     a.yes_label, a.no_label,  a.extra_label, a.help_label};
   const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect ||
-                    a.kind == BoxKind::kTailbox || a.kind == BoxKind::kDselect;
+                    a.kind == BoxKind::kTailbox || a.kind == BoxKind::kDselect || a.kind == BoxKind::kEditbox;
   for (std::size_t i = path ? 1 : 0; i < a.args.size(); ++i)
     if (a.kind != BoxKind::kPrgbox || i + 3 != a.args.size())  // a command is the host's own
       texts.push_back(a.args[i]);
@@ -832,17 +832,29 @@ bool build_fselect(const BoxArguments& a, const Size& s, const bstr& /*text*/, B
 }
 
 // The lines of a file as an edit box holds them: code page 437, tabs
-// expanded, control bytes blanks; false when it cannot be read.
-bool edit_lines(const std::string& path, std::vector<bstr>& out) {
+// expanded, control bytes blanks; false with `error` when it cannot be read
+// or holds a character the code page lacks, which OK would give back
+// changed in a line nobody touched.
+bool edit_lines(const std::string& path, std::vector<bstr>& out, std::string& error) {
   std::string content;
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec) || !read_host_file(path, content)) return false;
+  if (std::filesystem::is_directory(path, ec) || !read_host_file(path, content)) {
+    error = "--editbox: cannot read '" + shown_host(path) + "'";
+    return false;
+  }
   out.clear();
   std::size_t from = 0;
-  while (from < content.size()) {
+  for (int line = 1; from < content.size(); ++line) {
     std::size_t end = content.find('\n', from);
     if (end == std::string::npos) end = content.size();
-    out.push_back(value_text(expanded(box_text(content.substr(from, end - from)))));
+    const std::string text = content.substr(from, end - from);
+    bstr bytes = text;
+    cp437::TextError bad;
+    if (shell_utf8() && !cp437::text_from_utf8(text, bytes, &bad)) {
+      error = "--editbox: '" + shown_host(path) + "' line " + std::to_string(line) + ": " + bad.message;
+      return false;
+    }
+    out.push_back(value_text(expanded(bytes)));
     from = end + 1;
   }
   return true;
@@ -853,10 +865,7 @@ bool edit_lines(const std::string& path, std::vector<bstr>& out) {
 // Enter makes a new line, Ctrl+Y takes one away), then OK and Cancel.
 bool build_editbox(const BoxArguments& a, const Size& s, const bstr& /*text*/, BoxModule& m,
                    std::string& error) {
-  if (!edit_lines(a.args[0], m.edited)) {
-    error = "--editbox: cannot read '" + a.args[0] + "'";
-    return false;
-  }
+  if (!edit_lines(a.args[0], m.edited, error)) return false;
   begin_box(m, a, s, bstr(), 0);
   const int rows = s.high > 0 ? std::clamp(s.high - 4, 1, kMaxHigh - 4)
                               : std::clamp(static_cast<int>(m.edited.size()) + 1, 5, kMaxHigh - 4);
@@ -1006,7 +1015,7 @@ bool build_box(const BoxArguments& given, BoxModule& m, std::string& error) {
   Size s;
   if (!box_size(v[1], v[2], s, error)) return false;
   const bool path = a.kind == BoxKind::kTextbox || a.kind == BoxKind::kFselect ||
-                    a.kind == BoxKind::kTailbox || a.kind == BoxKind::kDselect;
+                    a.kind == BoxKind::kTailbox || a.kind == BoxKind::kDselect || a.kind == BoxKind::kEditbox;
   const bstr text = path ? bstr() : box_text(v[0]);
   switch (a.kind) {
     case BoxKind::kMsgbox:
@@ -1867,7 +1876,8 @@ void print_help() {
       "\n"
       "Exit 0 for OK or Yes, 1 for Cancel or No, 2 Help, 3 Extra, 255 Escape and\n"
       "errors; DIALOG_OK, DIALOG_CANCEL, DIALOG_HELP, DIALOG_EXTRA, DIALOG_ESC\n"
-      "and DIALOG_ERROR set other codes. docs/shell.md is the guide.\n\n"
+      "and DIALOG_ERROR set other codes, DIALOG_TIMEOUT that of --timeout.\n"
+      "docs/shell.md is the guide.\n\n"
       "%s",
       interactive_help().c_str());
 }
@@ -1920,7 +1930,10 @@ bool rename_entry(BoxArguments& a, std::string& out, BoxExit& exit) {
       exit = BoxExit::kExtra;
       return true;
     }
-    if (exit == BoxExit::kError) return true;
+    if (exit == BoxExit::kError || exit == BoxExit::kTimeout) {
+      out.clear();  // no answer, as after any box that timed out
+      return true;
+    }
     // Back to the menu, on that entry.
     a.default_item = tag;
     a.has_default_item = true;
@@ -1978,7 +1991,7 @@ bool one_box(BoxArguments& a, bool first, BoxExit& exit, int& code) {
   std::string out;
   if (!show_box(a, m, bytes, out, exit)) return false;
   if (a.kind == BoxKind::kInputmenu && exit == BoxExit::kExtra && !rename_entry(a, out, exit)) return false;
-  if (!first && exit != BoxExit::kError) out = a.separate_widget + out;
+  if (!first && exit != BoxExit::kError && exit != BoxExit::kTimeout) out = a.separate_widget + out;
   if (!out.empty() && !write_all(a.output_fd, out)) {
     std::fprintf(stderr, "cdf box: the result could not be written to descriptor %d: %s\n", a.output_fd,
                  std::strerror(errno));
@@ -2024,7 +2037,7 @@ int run_boxes(const std::vector<std::string>& argv) {
     int code = 0;
     if (!one_box(a, first, exit, code)) return code;
     if (next == BoxNext::kNone || exit == BoxExit::kEscape || exit == BoxExit::kError ||
-        (next == BoxNext::kChain && exit != BoxExit::kOk))
+        exit == BoxExit::kTimeout || (next == BoxNext::kChain && exit != BoxExit::kOk))
       return code;
     before = a;
     args = with_dialogopts(rest);
@@ -2157,8 +2170,10 @@ bool show_box(BoxArguments& a, BoxModule& m, const bstr& bytes, std::string& out
   out.clear();
   if (timed_out) {
     // No key for --timeout seconds: dialog's error, its word on stderr,
-    // after the screen of a headless run.
-    exit = BoxExit::kError;
+    // after the screen of a headless run. DIALOG_TIMEOUT set asks for a
+    // code of its own, as dialog exits with it then.
+    const char* own = std::getenv("DIALOG_TIMEOUT");
+    exit = own != nullptr && *own != '\0' ? BoxExit::kTimeout : BoxExit::kError;
     const bool shown = end_command(0) == 0;
     std::fputs("\ntimeout\n", stderr);
     return shown;

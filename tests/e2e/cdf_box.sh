@@ -127,6 +127,7 @@ timeouts=(
   "tailbox|wait:3|255|timeout|--tailbox $tmp/notes.txt 10 40"
   "tailbox, keys in time|wait:1.5 Right wait:1.5 Enter|0||--tailbox $tmp/notes.txt 10 40"
   "editbox|str:a wait:2.5 Tab Enter|255|timeout|--editbox $tmp/notes.txt 10 40"
+  "inputmenu, in its rename box|Tab Right Enter wait:3|255|timeout|--inputmenu Names 0 0 2 1 Ann 2 Bob"
 )
 for c in "${timeouts[@]}"; do
   IFS='|' read -r name keys want_rc want args <<<"$c"
@@ -134,6 +135,15 @@ for c in "${timeouts[@]}"; do
   run box --timeout 2 --stdout --keys "$keys" "${argv[@]}"
   check "--timeout $name: exit" "$want_rc" "$rc"
   check "--timeout $name: result" "$want" "$(echo $out $err)"
+done
+# DIALOG_TIMEOUT set: the time running out exits with its code, and the
+# chain still ends there.
+for c in "msgbox|wait:3|--msgbox Hi 0 0" "chain|wait:3 Enter|--inputbox A 0 0 a --and-widget --msgbox B 0 0"; do
+  IFS='|' read -r name keys args <<<"$c"
+  read -ra argv <<<"$args"
+  out=$(DIALOG_TIMEOUT=5 "$cdf" box --timeout 2 --stdout --keys "$keys" "${argv[@]}" 2>"$tmp/err")
+  check "DIALOG_TIMEOUT $name: exit" 5 "$?"
+  check "DIALOG_TIMEOUT $name: result" "timeout" "$(echo $out $(<"$tmp/err"))"
 done
 
 # --pause: the bar counts the seconds down; OK, or the time running out,
@@ -262,6 +272,18 @@ run box --editbox "$tmp/none" 10 40 --headless
 [[ $rc == 255 && $err == *"--editbox: cannot read"* ]] || fail "editbox of a missing file" "$rc $err"
 run box --editbox "$tmp/edit.txt" 0 0 --keys 'str:A Tab Enter'
 check "editbox answers on standard error" $'0 first lineA\nsecond  x\nthird' "$rc $err"
+# In a UTF-8 shell: a file named outside the code page is still a file; a
+# line the code page cannot hold is refused rather than answered changed.
+printf 'Gr\xc3\xbc\xc3\x9fe\n' >"$tmp/名.txt"
+out=$(CDFKIT_UTF8=1 "$cdf" box --stdout --editbox "$tmp/名.txt" 10 40 --keys 'Tab Enter' 2>&1)
+check "editbox of a file named outside the code page" $'0 Grüße' "$? $out"
+printf 'one\n\xe4\xb8\xad ok\n' >"$tmp/wide.txt"
+cp "$tmp/wide.txt" "$tmp/wide.orig"
+CDFKIT_UTF8=1 "$cdf" box --stdout --editbox "$tmp/wide.txt" 10 40 --keys 'Tab Enter' >"$tmp/out" 2>"$tmp/err"
+check "editbox of a line outside the code page: exit" 255 "$?"
+check "editbox of a line outside the code page: no answer" "" "$(<"$tmp/out")"
+[[ $(<"$tmp/err") == *"--editbox: '$tmp/wide.txt' line 2: character U+4E2D"* ]] || fail "editbox names the line" "$(<"$tmp/err")"
+cmp -s "$tmp/wide.txt" "$tmp/wide.orig" || fail "editbox left its file as it was"
 
 # The directory selection: Enter goes into the lit directory (or up), OK
 # answers with the one shown; a path that is not there starts at the

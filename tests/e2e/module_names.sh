@@ -43,6 +43,12 @@ for cmd in show run view colors menu; do
   run $cmd u.cdf "N${E}[2J" "${keys[@]}"
   check "$cmd: missing name shown" "cdf $cmd: u.cdf has no module 'N←[2J'" "$err"
 done
+# A name with a character the code page lacks, as it was typed.
+for cmd in show run; do
+  run $cmd u.cdf "N中${E}" --keys Esc
+  [[ $cmd == show ]] && run show u.cdf "N中${E}"
+  check "$cmd: missing name outside the code page" "cdf $cmd: u.cdf has no module 'N中←'" "$err"
+done
 run design u.cdf "N${E}x"
 check "design: no module name, shown" "cdf design: 'N←x' is no module name" "$(head -1 <<<"$err")"
 
