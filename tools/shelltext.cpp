@@ -10,7 +10,7 @@ namespace cdfkit::tools {
 bool shell_utf8() {
   // The terminal host's own decision, so that what a script reads is what
   // the terminal is sent.
-  static const bool utf8 = platform::detect_terminal_caps().utf8;
+  static const bool utf8 = platform::detect_utf8();
   return utf8;
 }
 

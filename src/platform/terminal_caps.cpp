@@ -138,13 +138,7 @@ TerminalCaps decide_terminal_caps(const TerminalFacts& f, std::string* warning) 
   else if (palette == "vga" && c.colours >= 256)
     c.colour_mode = ColourMode::kNearest256;
 
-  if (f.utf8_setting == "1") {
-    c.utf8 = true;
-  } else if (f.utf8_setting == "0") {
-    c.utf8 = false;
-  } else {
-    c.utf8 = names_utf8(f.codeset);
-  }
+  c.utf8 = decide_utf8(f);
   if (!c.utf8) c.narrow = narrow_charset(f);
   return c;
 }
@@ -166,12 +160,15 @@ std::string terminal_settings_warning() {
   return terminal_settings_warning(f);
 }
 
-TerminalFacts gather_terminal_facts() {
-  TerminalFacts f;
-  const char* term = std::getenv("TERM");
-  f.term_set = term != nullptr;
-  f.term = term ? term : "";
-  if (!f.term.empty()) query_terminfo(f.term, f);
+bool decide_utf8(const TerminalFacts& f) {
+  if (f.utf8_setting == "1") return true;
+  if (f.utf8_setting == "0") return false;
+  return names_utf8(f.codeset);
+}
+
+namespace {
+
+void gather_locale_facts(TerminalFacts& f) {
   // The locale's character set, without changing the program's locale (the
   // toolkit's byte handling must not depend on it). The variable that sets
   // the character set, the first of these that is not empty, names it
@@ -198,10 +195,27 @@ TerminalFacts gather_terminal_facts() {
     }
     std::setlocale(LC_CTYPE, before.c_str());
   }
+  f.utf8_setting = env("CDFKIT_UTF8");
+}
+
+}  // namespace
+
+TerminalFacts gather_terminal_facts() {
+  TerminalFacts f;
+  const char* term = std::getenv("TERM");
+  f.term_set = term != nullptr;
+  f.term = term ? term : "";
+  if (!f.term.empty()) query_terminfo(f.term, f);
+  gather_locale_facts(f);
   f.colorterm = env("COLORTERM");
   f.palette = env("CDFKIT_PALETTE");
-  f.utf8_setting = env("CDFKIT_UTF8");
   return f;
+}
+
+bool detect_utf8() {
+  TerminalFacts f;
+  gather_locale_facts(f);
+  return decide_utf8(f);
 }
 
 TerminalCaps detect_terminal_caps(std::string* warning) {

@@ -81,6 +81,10 @@ std::string terminal_settings_warning();
 TerminalFacts gather_terminal_facts();
 // Both: what the terminal the program runs in can show.
 TerminalCaps detect_terminal_caps(std::string* warning = nullptr);
+// Whether the terminal speaks UTF-8 (CDFKIT_UTF8, else the locale's
+// character set): detect_terminal_caps's `utf8` without asking terminfo.
+bool decide_utf8(const TerminalFacts& facts);
+bool detect_utf8();
 
 // Asks the terminfo database about `term`; false without a database (or a
 // build without terminfo).

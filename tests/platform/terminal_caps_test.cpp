@@ -339,6 +339,7 @@ TEST(TerminalCaps, CodesetFromTheVariableThatSetsIt) {
     EXPECT_EQ(decide_terminal_caps(f).utf8, c.utf8)
         << (c.all ? c.all : "-") << " " << (c.ctype ? c.ctype : "-") << " " << (c.lang ? c.lang : "-") << ": "
         << f.codeset;
+    EXPECT_EQ(detect_utf8(), c.utf8) << "the same answer without terminfo";
     EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), before);
   }
   LocaleVariables missing(nullptr, nullptr, "zz_ZZ.ISO-8859-15");
