@@ -583,31 +583,50 @@ i16 writemodule(const StrArray& lines, const StrArray& comments, i32& startpos, 
   return FALSE;
 }
 
+namespace {
+
+// The current definition file held locked while a store looks at what it
+// holds now and writes: no other program's write comes between. A store
+// that cannot lock it, or is refused, is counted as not written.
+class StoreLock {
+ public:
+  StoreLock() : f_(current_file()) {
+    if (f_ <= 0 || !platform::file_lock(f_)) {
+      f_ = 0;
+      ++cdfstate().unwritten;
+    }
+  }
+  ~StoreLock() {
+    if (f_ > 0) platform::file_unlock(f_);
+  }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+  bool held() const { return f_ > 0; }
+  bstr where(const bstr& name) const { return platform::file_host_path(f_) + ": module " + name; }
+  // Refuses the store with the reason told.
+  i16 refuse(const bstr& name, const char* why) const {
+    progerror(where(name) + why);
+    ++cdfstate().unwritten;
+    return FALSE;
+  }
+
+ private:
+  i16 f_;
+};
+
+}  // namespace
+
 i16 storemodule(const bstr& name, const StrArray& readlines, const StrArray& readcomments,
                 const StrArray& lines, const StrArray& comments, i32& startpos, i32& endpos) {
   if (cdfstate().nostore) return FALSE;
-  const i16 f = current_file();
-  if (f <= 0 || !platform::file_lock(f)) {
-    ++cdfstate().unwritten;
-    return FALSE;
-  }
-  struct Unlock {
-    i16 f;
-    ~Unlock() { platform::file_unlock(f); }
-  } unlock{f};
+  const StoreLock lock;
+  if (!lock.held()) return FALSE;
   StrArray now(0, 0), nowcomments;
   i32 start = 0, end = 0;
-  const bstr where = platform::file_host_path(f) + ": module " + name;
-  if (!readmodule(name, now, nowcomments, start, end)) {
-    progerror(where + " is no longer there: nothing written");
-    ++cdfstate().unwritten;
-    return FALSE;
-  }
-  if (!samelines(now, readlines) || !samelines(nowcomments, readcomments)) {
-    progerror(where + " changed since it was read: nothing written");
-    ++cdfstate().unwritten;
-    return FALSE;
-  }
+  if (!readmodule(name, now, nowcomments, start, end))
+    return lock.refuse(name, " is no longer there: nothing written");
+  if (!samelines(now, readlines) || !samelines(nowcomments, readcomments))
+    return lock.refuse(name, " changed since it was read: nothing written");
   startpos = start;
   endpos = end;
   return writemodule(lines, comments, startpos, endpos);
@@ -615,23 +634,11 @@ i16 storemodule(const bstr& name, const StrArray& readlines, const StrArray& rea
 
 i16 storemoduletext(const bstr& name, std::string_view readbody, const bstr& text) {
   if (cdfstate().nostore) return FALSE;
-  const i16 f = current_file();
-  if (f <= 0 || !platform::file_lock(f)) {
-    ++cdfstate().unwritten;
-    return FALSE;
-  }
-  struct Unlock {
-    i16 f;
-    ~Unlock() { platform::file_unlock(f); }
-  } unlock{f};
-  const bstr where = platform::file_host_path(f) + ": module " + name;
+  const StoreLock lock;
+  if (!lock.held()) return FALSE;
   std::string_view now;
   std::size_t offset = 0;
-  if (!lookupbody(name, now, offset)) {
-    progerror(where + " is no longer there: nothing written");
-    ++cdfstate().unwritten;
-    return FALSE;
-  }
+  if (!lookupbody(name, now, offset)) return lock.refuse(name, " is no longer there: nothing written");
   // The lines with their comments are the body behind its header line, as
   // splitmodule cuts it: the same lines and comments are the same text.
   const bool same = bodylines(now) == bodylines(readbody);
@@ -639,11 +646,7 @@ i16 storemoduletext(const bstr& name, std::string_view readbody, const bstr& tex
   i32 startpos = static_cast<i32>((crlf == std::string_view::npos ? 0 : crlf + 1) + 2 + offset);
   i32 endpos = static_cast<i32>(now.size() + 1 + offset);
   pieces().letgo();
-  if (!same) {
-    progerror(where + " changed since it was read: nothing written");
-    ++cdfstate().unwritten;
-    return FALSE;
-  }
+  if (!same) return lock.refuse(name, " changed since it was read: nothing written");
   if (replacetext(text, startpos, endpos)) return TRUE;
   ++cdfstate().unwritten;
   return FALSE;
