@@ -6,6 +6,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define CDFKIT_HAVE_AVX2_SEARCH 1
 #endif
@@ -51,6 +52,21 @@ __attribute__((target("avx2"))) std::size_t find_avx2(std::string_view text, std
     if (std::memcmp(base + i, what.data(), n) == 0) return i;
   return npos;
 }
+
+// Whether the processor has AVX2 and the system saves its registers: asked
+// the first time a search needs it. (__builtin_cpu_supports would bring the
+// compiler's processor survey, a dozen CPUID instructions that a virtual
+// machine traps one by one, into the start of every program.)
+bool cpu_has_avx2() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+  unsigned lo = 0, hi = 0;
+  __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+  if ((lo & 6) != 6) return false;  // the XMM and YMM state
+  if (__get_cpuid_max(0, nullptr) < 7) return false;
+  __cpuid_count(7, 0, a, b, c, d);
+  return (b & bit_AVX2) != 0;
+}
 #endif
 
 }  // namespace
@@ -60,7 +76,7 @@ std::size_t find_bytes(std::string_view text, std::string_view what, std::size_t
   if (what.empty()) return from;
   if (text.size() - from < what.size()) return npos;
 #ifdef CDFKIT_HAVE_AVX2_SEARCH
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = cpu_has_avx2();
   if (avx2 && what.size() >= 2) return find_avx2(text, what, from);
 #endif
   const void* hit = memmem(text.data() + from, text.size() - from, what.data(), what.size());
