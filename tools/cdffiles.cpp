@@ -223,6 +223,16 @@ void load_display_colours(const std::string& file) {
   if (!beside_program(s.displaytype == 0 ? "MONOCOL.CDF" : "DWXDEMO.CDF", file, other)) return;
   auto& cdf = cdfstate();
   const i16 saved = cdf.CDFno;
+  // The standard file is open already (run_on_screen opens it first): its
+  // slot serves, rather than the same file opened and read once more.
+  const i16 standard = cdf.cdffile(MAXCDF);
+  std::error_code ec;
+  if (standard != 0 && std::filesystem::equivalent(platform::file_host_path(standard), other, ec)) {
+    cdf.CDFno = MAXCDF;
+    if (readmodule(listname, lines, comments, startpos, endpos)) loadcolorlist(lines);
+    cdf.CDFno = saved;
+    return;
+  }
   cdf.CDFno = 1;
   const i16 wasopen = cdf.cdffile(1);
   if (wasopen == 0) open_definition(other);
