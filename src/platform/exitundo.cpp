@@ -118,22 +118,29 @@ void remove_directory(const char* path) {
   ::rmdir(path);
 }
 
-}  // namespace
-
-int remember_mode(const std::string& host_path) {
-  struct stat st {};
-  if (host_path.empty() || host_path.size() >= PATH_MAX || ::stat(host_path.c_str(), &st) != 0) return -1;
+// A free slot of `table` filled with `host_path` (and `mode`), the signals
+// guarded from then on; -1 when every slot is taken. The slot is marked used
+// last, so that a signal never finds it half filled.
+int take_slot(Slot (&table)[kSlots], const std::string& host_path, mode_t mode) {
   register_at_exit();
   for (int i = 0; i < kSlots; ++i) {
-    Slot& s = slots[i];
+    Slot& s = table[i];
     if (s.used) continue;
     std::memcpy(s.path, host_path.c_str(), host_path.size() + 1);
-    s.mode = st.st_mode & 07777;
+    s.mode = mode;
     s.used = 1;
     guard_signals();
     return i;
   }
   return -1;
+}
+
+}  // namespace
+
+int remember_mode(const std::string& host_path) {
+  struct stat st {};
+  if (host_path.empty() || host_path.size() >= PATH_MAX || ::stat(host_path.c_str(), &st) != 0) return -1;
+  return take_slot(slots, host_path, st.st_mode & 07777);
 }
 
 void forget_mode(int slot) {
@@ -144,16 +151,7 @@ void forget_mode(int slot) {
 
 int remember_directory(const std::string& host_path) {
   if (host_path.empty() || host_path.size() >= PATH_MAX) return -1;
-  register_at_exit();
-  for (int i = 0; i < kSlots; ++i) {
-    Slot& s = directories[i];
-    if (s.used) continue;
-    std::memcpy(s.path, host_path.c_str(), host_path.size() + 1);
-    s.used = 1;
-    guard_signals();
-    return i;
-  }
-  return -1;
+  return take_slot(directories, host_path, 0);
 }
 
 void forget_directory(int slot) {
